@@ -1,0 +1,88 @@
+#include "TFileStream.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Exception.h"
+
+namespace {
+
+[[noreturn]] void ThrowOpenError(const std::string& path, const std::string& reason, int fd) {
+  if (fd >= 0) ::close(fd);
+  throw EFOpenError("Cannot open file " + path, reason);
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& path) : path_(path) {
+  // O_NONBLOCK keeps open() from waiting on a FIFO; it is cleared again once the file
+  // is known to be a regular one.
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) ThrowOpenError(path, ErrnoText(errno), -1);
+
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) ThrowOpenError(path, ErrnoText(errno), fd);
+  if (!S_ISREG(info.st_mode)) ThrowOpenError(path, "not a regular file", fd);
+
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    ThrowOpenError(path, error == EWOULDBLOCK ? "locked by another process" : ErrnoText(error),
+                   fd);
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    ThrowOpenError(path, ErrnoText(errno), fd);
+  fd_ = fd;
+}
+
+TFileStream::~TFileStream() { ::close(fd_); }
+
+std::size_t TFileStream::ReadFrom(std::int64_t position, void* buffer, std::size_t count) const {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd_, bytes + done, count - done, position + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string reason = ErrnoText(errno);
+      throw EReadError("Cannot read file " + path_ + ": " + reason, reason);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count) {
+  std::size_t done = ReadFrom(position_, buffer, count);
+  position_ += static_cast<std::int64_t>(done);
+  return done;
+}
+
+std::size_t TFileStream::ReadAt(std::int64_t position, void* buffer, std::size_t count) const {
+  std::size_t done = ReadFrom(position, buffer, count);
+  std::memset(static_cast<unsigned char*>(buffer) + done, 0, count - done);
+  return done;
+}
+
+void TFileStream::Write(const void* buffer, std::size_t count) {
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pwrite(fd_, bytes + done, count - done, position_ + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string reason = n < 0 ? ErrnoText(errno) : "nothing was written";
+      throw EWriteError("Cannot write file " + path_ + ": " + reason, reason);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  position_ += static_cast<std::int64_t>(done);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A seekable stream on an existing regular file, open for reading and writing and held
+// with an exclusive advisory lock (flock) for its whole life, so that a second opener
+// that honours locks is refused. All reads and writes are positioned (pread/pwrite).
+class TFileStream {
+ public:
+  // Opens path. Never creates a file. Throws EFOpenError with the message
+  // "Cannot open file <path>" and the reason ("No such file or directory", "Permission
+  // denied", "locked by another process", "not a regular file", ...) when the file is
+  // missing, not writable, not a regular file or already locked.
+  explicit TFileStream(const std::string& path);
+  ~TFileStream();
+
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  const std::string& FileName() const noexcept { return path_; }
+
+  // Absolute byte position of the next Read or Write; any value >= 0 is allowed.
+  std::int64_t Position() const noexcept { return position_; }
+  void SetPosition(std::int64_t position) noexcept { position_ = position; }
+
+  // Reads up to count bytes at Position() into buffer and advances past those read.
+  // Returns the number read, which is below count only at the end of the file; the rest
+  // of buffer is left as it was. Throws EReadError on an I/O error.
+  std::size_t Read(void* buffer, std::size_t count);
+
+  // Reads count bytes at position without moving Position(). Bytes past the end of the
+  // file are set to zero. Returns the number of bytes the file held. Throws EReadError.
+  std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count) const;
+
+  // Writes all count bytes at Position() and advances past them; a write at or past the
+  // end lengthens the file. Throws EWriteError, naming the file and the reason, when
+  // the bytes could not all be written.
+  void Write(const void* buffer, std::size_t count);
+
+ private:
+  std::size_t ReadFrom(std::int64_t position, void* buffer, std::size_t count) const;
+
+  std::string path_;
+  int fd_ = -1;
+  std::int64_t position_ = 0;
+};

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Sets up a fresh Debian 12 machine, builds everything into build/ and runs every test.
+# Exits non-zero on any failure.
+set -eu
+cd "$(dirname "$0")"
+. tools/setup.sh
+
+vq_install_packages $VQ_BUILD_PACKAGES
+vq_build build
+cd build
+ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,24 @@
+# Shared by test.sh and run.sh: installs the Debian packages the build needs when they
+# are missing, then configures and builds into build/.
+# Usage: . tools/setup.sh; vq_install_packages pkg...; vq_build [cmake options...]
+
+vq_install_packages() {
+  missing=""
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing="$missing $package"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+VQ_BUILD_PACKAGES="build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest fonts-dejavu-core"
+
+vq_build() {
+  dir="$1"
+  shift
+  cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"
+}
