@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+
+#include "Exception.h"
+
+// Colours are 0xRRGGBB.
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+// Largest raster a bitmap (and an image control) may have: 32767 pixels a side, the
+// X11 and QPainter coordinate limit, and 16,777,216 pixels in all (64 MiB at 4 bytes a
+// pixel). Bigger sizes are refused with EOutOfResources.
+constexpr int MaxRasterSide = 32767;
+constexpr std::int64_t MaxRasterPixels = std::int64_t{1} << 24;
+
+// Throws EOutOfResources, saying what was asked and what the limit is, when a raster
+// of width x height exceeds the limits above or either side is negative.
+void CheckRasterSize(int width, int height);
+
+class TPen {
+ public:
+  TColor Color = clBlack;  // solid, 1 pixel wide: the only pen there is
+};
+
+class TBrush {
+ public:
+  TColor Color = clWhite;  // solid
+};
+
+class TBitmap;
+
+// Draws on a bitmap's pixels directly.
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+
+  TPen Pen;
+  TBrush Brush;
+
+  // Covers the pixels X1 <= x < X2, Y1 <= y < Y2: a 1-pixel outline in Pen.Color around
+  // an inside filled with Brush.Color, clipped at the raster's edges. A rectangle two
+  // pixels wide or high is all outline; an empty one draws nothing.
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+
+  // Releases the canvas's drawing objects; changes nothing that can be seen.
+  void Refresh() {}
+
+ private:
+  TBitmap& bitmap_;
+};
+
+// A raster of 0xFFRRGGBB pixels (QImage::Format_RGB32) with its canvas.
+class TBitmap {
+ public:
+  TBitmap();
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+
+  // Makes the raster width x height. Pixels kept from the old raster stay, new ones are
+  // white. Throws EOutOfResources beyond the raster limits (the raster is then as it was).
+  void SetSize(int width, int height);
+
+  TCanvas& Canvas() { return canvas_; }
+  const QImage& Image() const { return image_; }
+  TColor Pixel(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFF; }
+
+  // Called after the raster changed (a resize or a drawing), at most once until
+  // ChangeSeen() is called: the control showing the bitmap repaints then.
+  std::function<void()> OnChange;
+  void ChangeSeen() { changePending_ = false; }
+
+ private:
+  friend class TCanvas;
+  void Changed();
+
+  QImage image_;
+  TCanvas canvas_;
+  bool changePending_ = false;
+};
+
+// What an image control shows: a bitmap, made on first use.
+class TPicture {
+ public:
+  bool HasBitmap() const { return bitmap_ != nullptr; }
+  TBitmap& Bitmap();
+
+  std::function<void()> OnChange;  // handed on to the bitmap it makes
+
+ private:
+  std::unique_ptr<TBitmap> bitmap_;
+};

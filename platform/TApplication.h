@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <string>
+
+// The application object: runs the event loop and is the one place where failures
+// reach the user. Every exception that leaves an event handler is caught at the event
+// boundary (Qt never sees it unwind), printed on standard error with its reason and
+// shown in a modal error box; then the program goes on with the next event.
+class TApplication : public QApplication {
+  Q_OBJECT
+ public:
+  TApplication(int& argc, char** argv);
+
+  // Title of the error box: the executable's file name without its directory, cut at
+  // its first ".", every character after the first in lower case.
+  QString Title() const;
+
+  // Runs the event loop until the last window closes; returns the exit status.
+  int Run();
+
+  // Reports a failure: standard error gets "<title>: <message> (<reason>)", the user a
+  // modal error box with the stop icon and one OK button.
+  void ShowException(const std::exception& error);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // The first command-line argument, "" when there is none.
+  static QString FirstArgument();
+
+  // The title rule above, applied to an executable path.
+  static QString TitleFromExecutable(const QString& path);
+  // The message as the box shows it: a "." appended when the message is not empty and
+  // its last character's code is above that of ".".
+  static QString BoxText(const QString& message);
+};
+
+TApplication* Application();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "Graphics.h"
+
+// Shows its picture's bitmap at 1:1 from the top-left corner, never stretched or
+// smoothed (on a scaled screen every bitmap pixel becomes a whole block of device
+// pixels), and repaints after every change of the bitmap.
+class TImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  TPicture& Picture() { return picture_; }
+
+  // The bitmap's canvas. Makes the bitmap at the control's size when there is none yet.
+  TCanvas& Canvas();
+
+  // Places the control (in its parent's coordinates) and sizes it. Throws
+  // EOutOfResources beyond the raster limits, leaving the control as it was.
+  void SetBounds(int left, int top, int width, int height);
+  void SetSize(int width, int height);
+
+  // Runs on every mouse press, any button, with the position in bitmap pixels.
+  std::function<void(Qt::MouseButton button, int X, int Y)> OnMouseDown;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  TPicture picture_;
+};
