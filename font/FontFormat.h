@@ -11,8 +11,8 @@
 //   at the offset  16 row words, row 0 first; column c is bit 15 - c.
 namespace FontFormat {
 
-constexpr int CharCount = 241;  // characters stored in a file
-constexpr int RowCount = 16;    // row words per character bitmap
+constexpr int CharCount = 241;   // characters stored in a file
+constexpr int RowCount = 16;     // row words per character bitmap
 constexpr int ColumnCount = 16;  // bits per row word
 constexpr int BitmapBytes = RowCount * 2;
 constexpr int TableEnd = 4 + 4 * CharCount;  // 968: the header and table end here

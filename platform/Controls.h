@@ -18,7 +18,8 @@ class TLabel : public QLabel {
   QString Caption() const { return text(); }
 };
 
-// Runs OnTimer every Interval() milliseconds while enabled.
+// Runs OnTimer every Interval() milliseconds while enabled. Made enabled with an interval
+// of 1000 ms; it fires only once the event loop runs.
 class TTimer : public QObject {
   Q_OBJECT
  public:
@@ -52,8 +53,9 @@ class TPopupMenu : public QMenu {
 // A top-level window. With AutoSize on, its client area always equals the bounding box
 // of its visible children (measured from the client area's top-left corner), restored
 // after every change of a child's size, position or visibility; the user cannot resize
-// it. Its PopupMenu opens where the right mouse button is released anywhere over the
-// window, children included.
+// it. Qt reports no such change while the window is hidden: it is caught up when the
+// window is shown, or at once with FitToChildren(). Its PopupMenu opens where the right
+// mouse button is released anywhere over the window, children included.
 class TForm : public QWidget {
   Q_OBJECT
  public:

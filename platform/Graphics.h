@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "Exception.h"
 
@@ -50,6 +52,8 @@ class TCanvas {
   void Refresh() {}
 
  private:
+  void Draw(int X1, int Y1, int X2, int Y2);  // a rectangle that is not empty
+
   TBitmap& bitmap_;
 };
 
@@ -58,8 +62,9 @@ class TBitmap {
  public:
   TBitmap();
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  // The size last set, even when one side is 0 (the image is then null).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   // Makes the raster width x height. Pixels kept from the old raster stay, new ones are
   // white. Throws EOutOfResources beyond the raster limits (the raster is then as it was).
@@ -76,9 +81,22 @@ class TBitmap {
 
  private:
   friend class TCanvas;
-  void Changed();
+  void Changed() {
+    if (!changePending_ && OnChange) Notify();
+  }
+  void Notify();
+  // The first pixel of a raster that is not null, not shared with any copy of Image().
+  std::uint32_t* Pixels() {
+    if (!image_.isDetached()) Detach();
+    return pixels_;
+  }
+  void Detach();
 
   QImage image_;
+  int width_ = 0;
+  int height_ = 0;
+  std::uint32_t* pixels_ = nullptr;  // image_'s pixels while it is not shared
+  std::ptrdiff_t stride_ = 0;        // pixels from one row to the next
   TCanvas canvas_;
   bool changePending_ = false;
 };

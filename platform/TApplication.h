@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <functional>
 #include <string>
 
 // The application object: runs the event loop and is the one place where failures
@@ -24,6 +25,10 @@ class TApplication : public QApplication {
   // modal error box with the stop icon and one OK button.
   void ShowException(const std::exception& error);
 
+  // When set, ShowException calls it with the box's title and text instead of showing
+  // the box (tests set it: a modal box would wait for a user who is not there).
+  static inline std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
+
   bool notify(QObject* receiver, QEvent* event) override;
 
   // The first command-line argument, "" when there is none.
@@ -36,4 +41,10 @@ class TApplication : public QApplication {
   static QString BoxText(const QString& message);
 };
 
+// The application object; nullptr when it is not a TApplication.
 TApplication* Application();
+
+// Runs handler, an event handler called from inside Qt's own code. An exception leaving
+// it is reported as notify() reports one and goes no further, so the Qt code around the
+// call always runs to its end. Without a TApplication the exception goes on to the caller.
+void RunHandler(const std::function<void()>& handler);

@@ -33,8 +33,7 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
 
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
-    ThrowOpenError(path, error == EWOULDBLOCK ? "locked by another process" : ErrnoText(error),
-                   fd);
+    ThrowOpenError(path, error == EWOULDBLOCK ? "locked by another process" : ErrnoText(error), fd);
   }
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)

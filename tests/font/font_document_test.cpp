@@ -112,6 +112,8 @@ struct FlipCase {
   std::uint16_t rowAfter;
 };
 
+void PrintTo(const FlipCase& c, std::ostream* out) { *out << c.name; }
+
 class FlipTest : public FontDocumentTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(FlipTest, WritesTheWidthAndTheFlippedRow) {
@@ -143,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlipCase{"Column15IsBit0", 3, 6, 1, 15, 968 + 96 + 2, 0x0001, 0x0000},
         FlipCase{"Column16FlipsNothingButWrites", 3, 20, 0, 16, 968 + 96, 0x8000, 0x8000},
         FlipCase{"OffsetZeroRewritesTheHeader", 9, 6, 1, 15, 2, 10, 11},
-        FlipCase{"WidthOf65535IsWrittenWhole", 240, 65535, 15, 7, 968 + 32 * 240 + 30, 0,
-                 0x0100}),
+        FlipCase{"WidthOf65535IsWrittenWhole", 240, 65535, 15, 7, 968 + 32 * 240 + 30, 0, 0x0100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontDocumentTest, FlippingTwiceRestoresTheRowButKeepsTheNewWidth) {

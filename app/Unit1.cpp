@@ -1,0 +1,95 @@
+#include "Unit1.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+#include "CharEditor.h"
+#include "CharSheet.h"
+#include "FontDocument.h"
+#include "ViewControls.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QFont SansSerif(int pixelSize) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
+  SetCaption("Velloquin 1.0");
+  setFont(SansSerif(11));
+
+  TrackBar1 = new TTrackBar(this);
+  TrackBar1->setGeometry(0, 0, 257, 45);
+  TrackBar1->OnChange = [this] { TrackBar1Change(); };
+
+  Label1 = new TLabel(this);
+  Label1->setFont(SansSerif(16));
+  Label1->move(8, 48);
+  Label1->SetCaption("Zeichen No.: 0dez");
+
+  Image1 = new TImage(this);
+  Image1->SetBounds(8, 72, 233, 256);
+  Image1->OnMouseDown = [this](Qt::MouseButton, int X, int Y) { Image1MouseDown(X, Y); };
+
+  Image2 = new TImage(this);
+  Image2->SetBounds(0, 336, 1000, 1000);
+  Image2->OnMouseDown = [this](Qt::MouseButton, int X, int Y) { Image2MouseDown(X, Y); };
+
+  PopupMenu1 = new TPopupMenu(this);
+  PopupMenu1->Add("Velloquin bitmap font editor");
+  PopupMenu1->Add("Version 1.0, October 23rd 2011");
+  SetPopupMenu(PopupMenu1);
+
+  Timer1 = new TTimer(this);
+  Timer1->SetInterval(1);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+
+  OnClose = [this] { FormClose(); };
+  AttachViews({Image1, Image2, TrackBar1});
+  TrackBar1->setFocus();
+  SetAutoSize(true);
+  move(497, 227);
+}
+
+void TForm1::Timer1Timer() {
+  Timer1->SetEnabled(false);
+  StartUp(TApplication::FirstArgument());
+}
+
+void TForm1::StartUp(const QString& argument) {
+  if (argument.isEmpty()) {
+    close();
+    return;
+  }
+  LoadFont(QFile::encodeName(argument).toStdString());
+  try {
+    Image2->SetSize(44 * MaxCharWidth, 22 * CharHeight);
+    TrackBar1->SetMax(MaxCharWidth);
+    CurrentChar = 0;
+    DrawCharSheet();
+    DrawChar();
+  } catch (...) {
+    ResetFontDocument();
+    throw;
+  }
+}
+
+void TForm1::Image2MouseDown(int X, int Y) {
+  if (!FontLoaded()) return;
+  PickChar(X, Y);
+  SetCaption(QString::number(CurrentChar));
+  DrawChar();
+  Label1->SetCaption(QString("Zeichen No.: %1dez").arg(CurrentChar));
+}
+
+void TForm1::Image1MouseDown(int X, int Y) { ::Image1MouseDown(X, Y); }
+
+void TForm1::TrackBar1Change() { ::TrackBar1Change(); }
+
+void TForm1::FormClose() { CloseFont(); }

@@ -1,0 +1,136 @@
+#include "Graphics.h"
+
+#include <algorithm>
+#include <string>
+
+void CheckRasterSize(int width, int height) {
+  const std::int64_t pixels = std::int64_t{width} * height;
+  if (width < 0 || height < 0 || width > MaxRasterSide || height > MaxRasterSide ||
+      pixels > MaxRasterPixels) {
+    throw EOutOfResources("Cannot make a bitmap of " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels: the limit is " +
+                          std::to_string(MaxRasterSide) + " pixels a side and " +
+                          std::to_string(MaxRasterPixels) + " pixels in all");
+  }
+}
+
+namespace {
+
+// A rectangle wholly inside the raster: no clipping, every side is drawn.
+void DrawInside(std::uint32_t* row, std::ptrdiff_t stride, int width, int height, std::uint32_t pen,
+                std::uint32_t brush) {
+  std::fill_n(row, width, pen);
+  if (height == 1) return;
+  row += stride;
+  for (int y = 2; y < height; ++y, row += stride) {
+    row[0] = pen;
+    if (width > 1) {
+      std::fill_n(row + 1, width - 2, brush);
+      row[width - 1] = pen;
+    }
+  }
+  std::fill_n(row, width, pen);
+}
+
+}  // namespace
+
+void TCanvas::Draw(int X1, int Y1, int X2, int Y2) {
+  const std::uint32_t pen = 0xFF000000u | Pen.Color;
+  const std::uint32_t brush = 0xFF000000u | Brush.Color;
+  if (X1 >= 0 && Y1 >= 0 && X2 <= bitmap_.width_ && Y2 <= bitmap_.height_) {
+    DrawInside(bitmap_.Pixels() + Y1 * bitmap_.stride_ + X1, bitmap_.stride_, X2 - X1, Y2 - Y1, pen,
+               brush);
+    return;
+  }
+  // 64-bit, so that no sum or difference of int coordinates overflows.
+  const std::int64_t left = X1, top = Y1, right = std::int64_t{X2} - 1,
+                     bottom = std::int64_t{Y2} - 1;
+  const std::int64_t x0 = std::max<std::int64_t>(left, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(right + 1, bitmap_.width_);
+  const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+  const std::int64_t y1 = std::min<std::int64_t>(bottom + 1, bitmap_.height_);
+  if (x0 < x1 && y0 < y1) {
+    const std::ptrdiff_t stride = bitmap_.stride_;
+    std::uint32_t* row = bitmap_.Pixels() + y0 * stride;
+    const bool leftEdge = left == x0;
+    const bool rightEdge = right == x1 - 1;
+    // The inside columns of a row between the top and bottom outline.
+    const std::int64_t in0 = leftEdge ? x0 + 1 : x0;
+    const std::int64_t in1 = rightEdge ? x1 - 1 : x1;
+    for (std::int64_t y = y0; y < y1; ++y, row += stride) {
+      if (y == top || y == bottom) {
+        std::fill_n(row + x0, x1 - x0, pen);
+        continue;
+      }
+      if (leftEdge) row[x0] = pen;
+      if (in0 < in1) std::fill_n(row + in0, in1 - in0, brush);
+      if (rightEdge) row[x1 - 1] = pen;
+    }
+  }
+}
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  // The views draw tens of thousands of 2 x 2 squares inside the raster per redraw; the
+  // order of the tests keeps X2 - X1 from overflowing.
+  if (X1 >= 0 && Y1 >= 0 && X2 <= bitmap_.width_ && Y2 <= bitmap_.height_ && X2 - X1 == 2 &&
+      Y2 - Y1 == 2) {
+    const std::ptrdiff_t stride = bitmap_.stride_;
+    std::uint32_t* row = bitmap_.Pixels() + Y1 * stride + X1;
+    const std::uint32_t pen = 0xFF000000u | Pen.Color;
+    row[0] = row[1] = row[stride] = row[stride + 1] = pen;
+    bitmap_.Changed();
+    return;
+  }
+  if (X2 <= X1 || Y2 <= Y1) return;
+  Draw(X1, Y1, X2, Y2);
+  bitmap_.Changed();
+}
+
+TBitmap::TBitmap() : canvas_(*this) {}
+
+void TBitmap::SetSize(int width, int height) {
+  CheckRasterSize(width, height);
+  if (width != width_ || height != height_) {
+    QImage resized;
+    if (width > 0 && height > 0) {
+      resized = QImage(width, height, QImage::Format_RGB32);
+      if (resized.isNull()) {
+        throw EOutOfResources("Cannot make a bitmap of " + std::to_string(width) + " x " +
+                              std::to_string(height) + " pixels: out of memory");
+      }
+      resized.fill(0xFFFFFFFFu);
+      const int keptWidth = std::min(width, width_);
+      const int keptHeight = std::min(height, height_);
+      for (int y = 0; y < keptHeight; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+        std::copy_n(from, keptWidth, reinterpret_cast<std::uint32_t*>(resized.scanLine(y)));
+      }
+    }
+    image_ = std::move(resized);
+    width_ = width;
+    height_ = height;
+    pixels_ = image_.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(image_.bits());
+    stride_ = image_.isNull() ? 0 : image_.bytesPerLine() / 4;
+  }
+  Changed();
+}
+
+void TBitmap::Detach() {
+  // Someone kept a copy of Image(): the copy keeps the old pixels, drawing goes on here.
+  pixels_ = reinterpret_cast<std::uint32_t*>(image_.bits());
+}
+
+void TBitmap::Notify() {
+  changePending_ = true;
+  OnChange();
+}
+
+TBitmap& TPicture::Bitmap() {
+  if (!bitmap_) {
+    bitmap_ = std::make_unique<TBitmap>();
+    bitmap_->OnChange = [this] {
+      if (OnChange) OnChange();
+    };
+  }
+  return *bitmap_;
+}

@@ -1,0 +1,109 @@
+// Fonts from outside can hold any value in any field. Whatever the file, the window
+// either starts on it and survives every action, or refuses it with EOutOfResources
+// and is left without a font; and it writes only the fields a click asks for.
+#include <gtest/gtest.h>
+
+#include "Exception.h"
+#include "FontDocument.h"
+#include "TempFile.h"
+#include "Unit1.h"
+
+namespace {
+
+struct Hostile {
+  const char* name;
+  Bytes font;
+  bool starts;  // false: the sheet exceeds the raster limit and the start is refused
+};
+
+Bytes Sized(int maxCharWidth, int charHeight, int width) {
+  return FontBuilder(maxCharWidth, charHeight).AllChars(width).Build();
+}
+
+Bytes Offsets(int offset) {
+  FontBuilder font(8, 10);
+  for (int i = 0; i < 241; ++i) font.Char(i, offset, 8);
+  return font.Build();
+}
+
+void PrintTo(const Hostile& c, std::ostream* out) { *out << c.name; }
+
+std::vector<Hostile> Cases() {
+  return {
+      {"Huge65535x65535", Sized(65535, 65535, 65535), false},
+      {"Wide65535x10", Sized(65535, 10, 8), false},
+      {"Tall8x65535", Sized(8, 65535, 8), false},
+      {"Empty0x0", Sized(0, 0, 0), true},
+      {"Tiny1x1", Sized(1, 1, 1), true},
+      {"Width0", Sized(8, 10, 0), true},
+      {"Width16", Sized(16, 16, 16), true},
+      {"Width17", Sized(16, 16, 17), true},
+      {"Width65535", Sized(8, 12, 65535), true},
+      {"OffsetsZero", Offsets(0), true},
+      {"Offsets65535", Offsets(65535), true},
+      {"OffsetsPastTheEnd", Offsets(5000), true},
+      {"ZeroBytes", {}, true},
+      {"OneByte", {8}, true},
+  };
+}
+
+class HostileFontTest : public ::testing::TestWithParam<Hostile> {
+ protected:
+  void TearDown() override { ResetFontDocument(); }
+};
+
+TEST_P(HostileFontTest, StartsOrIsRefusedAndSurvivesEveryAction) {
+  const Hostile& c = GetParam();
+  TempFile file(c.font);
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+
+  if (!c.starts) {
+    EXPECT_THROW(form.StartUp(QString::fromStdString(file.Path())), EOutOfResources);
+    EXPECT_FALSE(FontLoaded());
+    EXPECT_EQ(file.Read(), c.font);
+    return;
+  }
+  ASSERT_NO_THROW(form.StartUp(QString::fromStdString(file.Path())));
+  ASSERT_TRUE(FontLoaded());
+
+  const std::vector<std::pair<int, int>> points = {{0, 0}, {17, 21}, {1000, 1000}, {351, 219}};
+  for (auto [x, y] : points) {
+    // A character wider than any raster may be picked while the slider is at its
+    // maximum; that one action is refused, the window goes on.
+    try {
+      form.Image2MouseDown(x, y);
+    } catch (const EOutOfResources&) {
+    }
+    for (int position : {0, 3, 17, 65535}) form.TrackBar1->SetPosition(position);
+    form.Image1MouseDown(x % std::max(1, form.Image1->width()),
+                         y % std::max(1, form.Image1->height()));
+  }
+  form.close();
+  EXPECT_FALSE(FontLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, HostileFontTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileFont, OnlyTheClickedFieldsAreWritten) {
+  // Every offset 65535: the row words lie past the end of the file.
+  Bytes font = FontBuilder(8, 10).Build();
+  FontBuilder builder(8, 10);
+  for (int i = 0; i < 241; ++i) builder.Char(i, 65535, 8);
+  font = builder.Build();
+  TempFile file(font);
+  TForm1 form;
+  form.Timer1->SetEnabled(false);
+  form.StartUp(QString::fromStdString(file.Path()));
+  form.Image1MouseDown(16 * 3, 16 * 2);  // row 2, column 3: word at 65535 + 4
+
+  Bytes expected = font;
+  expected.resize(65535 + 6, 0);
+  expected[65535 + 4] = 0x00;
+  expected[65535 + 5] = 0x10;
+  EXPECT_EQ(file.Read(), expected);
+  ResetFontDocument();
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#!/bin/bash
+# Drives the real editor on a private Xvfb server with the real mouse and keyboard
+# (xdotool): picks a character, flips pixels, moves the slider by key, checks the file's
+# bytes, the title and the screen, holds a second instance off with the error box,
+# closes the window. Also leaves a screenshot of the editor on the sample font.
+# Usage: editor_e2e.sh VELLOQUIN SAMPLE_FONT OUTPUT_DIR
+set -euo pipefail
+exe=$1 sample=$2 out=$3
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool convert import python3 flock; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+mkdir -p "$out"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+
+# The word at byte position $2 of file $1.
+word() { python3 -c 'import sys; b = open(sys.argv[1], "rb").read(); p = int(sys.argv[2]); print(b[p] | b[p + 1] << 8)' "$1" "$2"; }
+
+# Waits until the window $1's title is $2.
+await_title() {
+  for _ in $(seq 100); do [ "$(xdotool getwindowname "$1")" = "$2" ] && return 0; sleep 0.05; done
+  fail "title is '$(xdotool getwindowname "$1")', expected '$2'"
+}
+
+# The screen region (x y w h) sampled down to (cols rows): '#' black, '.' white.
+picture() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -sample "$5x$6!" -threshold 50% \
+    -compress none pbm:- | tail -n +3 | tr -d ' \n' | tr 01 '.#' | fold -w "$5"
+  echo
+}
+
+expect_picture() {  # expected-rows... -- x y w h cols rows
+  local expected=() args
+  while [ "$1" != "--" ]; do expected+=("$1"); shift; done
+  shift
+  local got
+  got=$(picture "$@")
+  [ "$got" = "$(printf '%s\n' "${expected[@]}")" ] || fail "screen region $* shows
+$got
+expected
+$(printf '%s\n' "${expected[@]}")"
+}
+
+# A font of 8 x 10: every character 8 wide, character 23 5 wide with column 0 of row 1 lit.
+font="$work/test.font"
+python3 - "$font" <<'PY'
+import struct, sys
+b = bytearray(968 + 32 * 241)
+struct.pack_into("<HH", b, 0, 8, 10)
+for i in range(241):
+    struct.pack_into("<HH", b, 4 + 4 * i, 968 + 32 * i, 8)
+struct.pack_into("<H", b, 6 + 4 * 23, 5)
+struct.pack_into("<H", b, 968 + 32 * 23 + 2, 0x8000)
+open(sys.argv[1], "wb").write(b)
+PY
+
+echo "no argument: the program ends at once with status 0"
+timeout 20 "$exe" || fail "exit status $? without an argument"
+
+echo "start on the test font"
+"$exe" "$font" 2>"$work/first.err" &
+first=$!
+pids+=($first)
+win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+for _ in $(seq 100); do
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  [ "$WIDTH" = 352 ] && [ "$HEIGHT" = 556 ] && break
+  sleep 0.05
+done
+[ "$WIDTH x $HEIGHT" = "352 x 556" ] || fail "window is $WIDTH x $HEIGHT, expected 352 x 556"
+X0=$X Y0=$((Y))
+sheet_y=$((Y0 + 336))
+
+echo "pick character 23 on the sheet"
+xdotool mousemove --sync $((X0 + 17)) $((sheet_y + 21)) click 1
+await_title "$win" 23
+expect_picture "....." "#...." -- $((X0 + 8)) $((Y0 + 72)) 80 32 5 2
+
+echo "flip row 0, column 2 in the editor"
+xdotool mousemove --sync $((X0 + 8 + 35)) $((Y0 + 72 + 5)) click 1
+sleep 0.2
+[ "$(word "$font" $((968 + 32 * 23)))" = $((0x2000)) ] || fail "row 0 of character 23 not flipped"
+
+echo "widen it by one with the Right key, then flip row 1, column 5"
+xdotool windowfocus --sync "$win" key Right
+xdotool mousemove --sync $((X0 + 8 + 16 * 5 + 3)) $((Y0 + 72 + 16 + 3)) click 1
+sleep 0.2
+[ "$(word "$font" $((6 + 4 * 23)))" = 6 ] || fail "width of character 23 is not 6"
+[ "$(word "$font" $((968 + 32 * 23 + 2)))" = $((0x8400)) ] || fail "row 1 of character 23 wrong"
+expect_picture "..#..." "#....#" -- $((X0 + 8)) $((Y0 + 72)) 96 32 6 2
+expect_picture "..#....." "#....#.." -- $((X0 + 16)) $((sheet_y + 20)) 16 4 8 2
+
+echo "a second instance on the same file gets the error box"
+"$exe" "$font" 2>"$work/second.err" &
+second=$!
+pids+=($second)
+box=$(xdotool search --sync --onlyvisible --name '^velloquin$' | head -1)
+grep -q "Cannot open file $font" "$work/second.err" || fail "no message on stderr: $(cat "$work/second.err")"
+grep -q "locked by another process" "$work/second.err" || fail "no reason on stderr"
+xdotool windowfocus --sync "$box" key Return
+second_win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+python3 "$here/close_window.py" "$second_win"
+wait "$second" || fail "second instance ended with status $?"
+
+echo "close the window: the program ends and releases the file"
+python3 "$here/close_window.py" "$win"
+wait "$first" || fail "the editor ended with status $?"
+flock -n "$font" true || fail "the file is still locked"
+
+echo "screenshot of the editor on the sample font"
+cp "$sample" "$work/sample.font"
+"$exe" "$work/sample.font" &
+pids+=($!)
+win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove --sync $((X + 11 * 16 + 8)) $((Y + 336 + 32 + 16)) click 1  # 'A'
+await_title "$win" 33
+xdotool mousemove 0 0
+sleep 0.3
+import -window "$win" "$out/screenshot.png"
+python3 "$here/close_window.py" "$win"
+echo "PASS"

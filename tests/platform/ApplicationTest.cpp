@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "Controls.h"
+#include "Exception.h"
+#include "TApplication.h"
+
+namespace {
+
+TEST(ApplicationTest, TitleFromExecutable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/VELLOQUIN.EXE", "Velloquin"},
+      {"/usr/bin/velloquin", "velloquin"},
+      {"./build/app/MyEditor.tar.gz", "Myeditor"},
+      {"vELLO", "vello"},
+      {"/opt/x.y/Prog", "Prog"},
+      {".hidden", ""},
+      {"", ""},
+  };
+  for (const auto& [path, title] : cases)
+    EXPECT_EQ(TApplication::TitleFromExecutable(path), title) << path;
+}
+
+TEST(ApplicationTest, BoxTextEndsSentencesAfterLettersAndDigits) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc", "abc."}, {"x1", "x1."}, {"a/", "a/."}, {"a ", "a "}, {"a!", "a!"},
+      {"a)", "a)"},    {"a,", "a,"},  {"a-", "a-"},  {"a.", "a."}, {"", ""},
+  };
+  for (const auto& [message, text] : cases)
+    EXPECT_EQ(TApplication::BoxText(message), text) << '"' << message << '"';
+  EXPECT_EQ(TApplication::BoxText(QString::fromUtf8("Größe ä")), QString::fromUtf8("Größe ä."));
+}
+
+// Throws on every posted event of type User.
+class Thrower : public QObject {
+ public:
+  std::function<void()> Throw;
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    Throw();
+    return true;
+  }
+};
+
+struct Box {
+  QString title, text;
+  bool operator==(const Box&) const = default;
+};
+
+class ApplicationLoopTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 2;
+    static char program[] = "/opt/velloquin/bin/VELLOQUIN.bin";
+    static char argument[] = "font.bin";
+    static char* argv[] = {program, argument, nullptr};
+    application = new TApplication(argc, argv);
+  }
+  static void TearDownTestSuite() {
+    delete application;
+    application = nullptr;
+  }
+  void SetUp() override {
+    TApplication::ErrorBoxHook = [this](const QString& title, const QString& text) {
+      boxes.push_back({title, text});
+    };
+  }
+  void TearDown() override { TApplication::ErrorBoxHook = nullptr; }
+
+  static inline TApplication* application = nullptr;
+  std::vector<Box> boxes;
+};
+
+TEST_F(ApplicationLoopTest, KnowsItselfAndItsArgument) {
+  EXPECT_EQ(Application(), application);
+  EXPECT_EQ(application->Title(), "Velloquin");
+  EXPECT_EQ(TApplication::FirstArgument(), "font.bin");
+}
+
+TEST_F(ApplicationLoopTest, ExceptionFromATimerIsShownOnceAndTheProgramGoesOn) {
+  TTimer timer;
+  timer.SetInterval(1);
+  timer.OnTimer = [&] {
+    timer.SetEnabled(false);
+    throw EFOpenError("Cannot open file /no/such.fnt", "No such file or directory");
+  };
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, 5000));
+  bool later = false;
+  QTimer::singleShot(0, [&] { later = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
+  const std::string errors = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Cannot open file /no/such.fnt."}}));
+  EXPECT_NE(errors.find("Velloquin: Cannot open file /no/such.fnt (No such file or directory)\n"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(ApplicationLoopTest, NotifyCatchesWhatLeavesAnEventHandler) {
+  Thrower thrower;
+  const std::vector<std::function<void()>> throws = {
+      [] { throw std::runtime_error("Plain failure"); },
+      [] { throw Exception("No reason given", ""); },
+      [] { throw 42; },
+  };
+  for (const auto& thrown : throws) {
+    thrower.Throw = thrown;
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    testing::internal::CaptureStderr();
+    QCoreApplication::sendPostedEvents(&thrower);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("("), std::string::npos) << "no empty reason: " << errors;
+  }
+  EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Plain failure."},
+                                     {"Velloquin", "No reason given."},
+                                     {"Velloquin", "Unknown error."}}));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "TImage.h"
+
+namespace {
+
+TEST(ImageTest, CanvasMakesTheBitmapAtTheControlSize) {
+  TImage image;
+  image.SetBounds(3, 4, 30, 20);
+  EXPECT_EQ(image.geometry(), QRect(3, 4, 30, 20));
+  EXPECT_FALSE(image.Picture().HasBitmap());
+  image.Canvas();
+  EXPECT_EQ(image.Picture().Bitmap().Width(), 30);
+  EXPECT_EQ(image.Picture().Bitmap().Height(), 20);
+
+  image.SetSize(50, 60);
+  image.Canvas();
+  EXPECT_EQ(image.size(), QSize(50, 60));
+  EXPECT_EQ(image.Picture().Bitmap().Width(), 30) << "an existing bitmap keeps its size";
+}
+
+TEST(ImageTest, RefusedSizeLeavesTheControlAsItWas) {
+  TImage image;
+  image.SetBounds(8, 72, 16, 16);
+  EXPECT_THROW(image.SetSize(16 * 65535, 192), EOutOfResources);
+  EXPECT_THROW(image.SetBounds(0, 0, 5000, 5000), EOutOfResources);
+  EXPECT_EQ(image.geometry(), QRect(8, 72, 16, 16));
+}
+
+TEST(ImageTest, ShowsTheBitmapAtOneToOne) {
+  TImage image;
+  image.SetSize(5, 3);
+  image.Canvas().Brush.Color = clBlack;
+  image.Canvas().Rectangle(-1, -1, 6, 4);
+  image.Canvas().Brush.Color = clWhite;
+  image.Canvas().Rectangle(1, 0, 4, 3);
+  // On a scaled screen every bitmap pixel must be a whole block of one colour.
+  const QImage shown = image.grab().toImage();
+  const int scale = qRound(shown.devicePixelRatio());
+  ASSERT_EQ(shown.size(), QSize(5, 3) * scale);
+  std::vector<std::string> rows;
+  for (int y = 0; y < 3; ++y) {
+    std::string row;
+    for (int x = 0; x < 5; ++x) {
+      const QRgb first = shown.pixel(x * scale, y * scale);
+      bool whole = true;
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+          whole = whole && shown.pixel(x * scale + dx, y * scale + dy) == first;
+      row += !whole ? '?' : (first & 0xFFFFFF) == clBlack ? '#' : '.';
+    }
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"#####", "##.##", "#####"}));
+}
+
+struct Press {
+  Qt::MouseButton button;
+  int x, y;
+  bool operator==(const Press&) const = default;
+};
+
+TEST(ImageTest, ReportsEveryButtonInBitmapPixels) {
+  TImage image;
+  image.SetSize(40, 40);
+  std::vector<Press> presses;
+  image.OnMouseDown = [&](Qt::MouseButton button, int x, int y) {
+    presses.push_back({button, x, y});
+  };
+  QTest::mousePress(&image, Qt::LeftButton, {}, QPoint(35, 5));
+  QTest::mouseRelease(&image, Qt::LeftButton, {}, QPoint(35, 5));
+  QTest::mousePress(&image, Qt::RightButton, {}, QPoint(0, 39));
+  QTest::mouseRelease(&image, Qt::RightButton, {}, QPoint(0, 39));
+  // Positions between pixels belong to the pixel they fall in, not the nearest one.
+  QMouseEvent between(QEvent::MouseButtonPress, QPointF(16.75, 15.5), QPointF(16.75, 15.5),
+                      Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(&image, &between);
+  EXPECT_EQ(presses,
+            (std::vector<Press>{
+                {Qt::LeftButton, 35, 5}, {Qt::RightButton, 0, 39}, {Qt::MiddleButton, 16, 15}}));
+}
+
+}  // namespace

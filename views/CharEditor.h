@@ -1,0 +1,18 @@
+#pragma once
+
+// Brings the slider and Image1 in line with CurrentChar and redraws the editor: first
+// sets the slider to the character's width (a different, clamped position runs
+// TrackBar1Change, which stores it and redraws everything), then draws the character 16
+// times enlarged in a 16 w x 16 CharHeight raster, with a black line at
+// x = 16 MaxCharWidth when the width exceeds MaxCharWidth. Does nothing while no font
+// is open. Throws EOutOfResources when the raster would be too large, and what the file
+// stream throws.
+void DrawChar();
+
+// The width slider's change: CurrentChar's width in memory becomes the slider's
+// position (the file is not touched), then the sheet and the editor are redrawn.
+void TrackBar1Change();
+
+// A press on the editor at raster point (X, Y): flips that pixel of CurrentChar in the
+// file, together with the character's width, then redraws the sheet and the editor.
+void Image1MouseDown(int X, int Y);
