@@ -51,7 +51,7 @@ std::size_t TFileStream::ReadFrom(std::int64_t position, void* buffer, std::size
     if (n < 0) {
       if (errno == EINTR) continue;
       std::string reason = ErrnoText(errno);
-      throw EReadError("Cannot read file " + path_ + ": " + reason, reason);
+      throw EReadError("Cannot read file " + path_ + ": " + reason);
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
@@ -79,7 +79,7 @@ void TFileStream::Write(const void* buffer, std::size_t count) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       std::string reason = n < 0 ? ErrnoText(errno) : "nothing was written";
-      throw EWriteError("Cannot write file " + path_ + ": " + reason, reason);
+      throw EWriteError("Cannot write file " + path_ + ": " + reason);
     }
     done += static_cast<std::size_t>(n);
   }

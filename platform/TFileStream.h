@@ -35,8 +35,8 @@ class TFileStream {
   std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count) const;
 
   // Writes all count bytes at Position() and advances past them; a write at or past the
-  // end lengthens the file. Throws EWriteError, naming the file and the reason, when
-  // the bytes could not all be written.
+  // end lengthens the file. Throws EWriteError, whose message names the file and the
+  // system's reason, when the bytes could not all be written.
   void Write(const void* buffer, std::size_t count);
 
  private:

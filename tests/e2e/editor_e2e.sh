@@ -120,6 +120,26 @@ python3 "$here/close_window.py" "$win"
 wait "$first" || fail "the editor ended with status $?"
 flock -n "$font" true || fail "the file is still locked"
 
+echo "killed at once after three flips: all three are in the file, the lock is gone"
+cp "$work/test.font" "$work/kill.font"
+"$exe" "$work/kill.font" &
+victim=$!
+pids+=($victim)
+win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+for column in 0 3 7; do
+  xdotool mousemove --sync $((X + 8 + 16 * column + 8)) $((Y + 72 + 8)) click 1
+done
+# Events are handled in order: once the sheet click shows in the title, the flips
+# before it have been handled.
+xdotool mousemove --sync $((X + 1)) $((Y + 336 + 1)) click 1
+await_title "$win" 0
+kill -9 "$victim"
+wait "$victim" 2>/dev/null || true
+[ "$(word "$work/kill.font" 968)" = $((0x8000 | 0x1000 | 0x0100)) ] || fail "flips lost at SIGKILL"
+flock -n "$work/kill.font" true || fail "the lock outlived the process"
+
 echo "screenshot of the editor on the sample font"
 cp "$sample" "$work/sample.font"
 "$exe" "$work/sample.font" &

@@ -149,7 +149,6 @@ TEST(FileStream, FailedWriteRaisesErrorNamingFileAndReason) {
     EXPECT_NE(std::string(error.what()).find("Cannot write file " + file.Path() + ": "),
               std::string::npos)
         << error.what();
-    EXPECT_FALSE(error.Reason().empty());
   }
   EXPECT_EQ(file.Read(), (Bytes{1, 2, 3}));
 }

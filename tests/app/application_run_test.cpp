@@ -1,0 +1,97 @@
+// The program as it runs for a user: a TApplication whose first argument is a font,
+// the start-up through the window's timer, and failures reaching the error box.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QTest>
+#include <csignal>
+
+#include "FontDocument.h"
+#include "TApplication.h"
+#include "TempFile.h"
+#include "Unit1.h"
+
+namespace {
+
+struct Box {
+  QString title, text;
+};
+
+class ApplicationRunTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every character 8 wide; character 1's bitmap lies past the end of the file.
+    font = new TempFile(FontBuilder(8, 10).AllChars(8).Char(1, 20000, 8).Build());
+    static std::string argument = font->Path();
+    static char program[] = "/opt/bin/velloquin";
+    static char* argv[] = {program, argument.data(), nullptr};
+    static int argc = 2;
+    application = new TApplication(argc, argv);
+    TApplication::ErrorBoxHook = [](const QString& title, const QString& text) {
+      boxes.push_back({title, text});
+    };
+  }
+  static void TearDownTestSuite() {
+    TApplication::ErrorBoxHook = nullptr;
+    delete application;
+    delete font;
+  }
+  void SetUp() override { boxes.clear(); }
+  void TearDown() override { ResetFontDocument(); }
+
+  static inline TempFile* font = nullptr;
+  static inline TApplication* application = nullptr;
+  static inline std::vector<Box> boxes;
+};
+
+// Lets file writes beyond the current size of `path` fail with EFBIG while alive.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uintmax_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(ApplicationRunTest, StartsOnTheFirstArgumentAndReportsAFailedWrite) {
+  TForm1 form;
+  form.show();
+  QTRY_VERIFY_WITH_TIMEOUT(FontLoaded(), 5000);
+  EXPECT_FALSE(form.Timer1->Enabled());
+  EXPECT_EQ(form.Image2->size(), QSize(352, 220));
+
+  // Character 1's rows lie past the end: flipping one must lengthen the file, which
+  // the size limit forbids. The user is told; nothing pretends the flip happened.
+  QTest::mousePress(form.Image2, Qt::LeftButton, {}, QPoint(17, 1));
+  ASSERT_EQ(CurrentChar, 1);
+  const Bytes before = font->Read();
+  {
+    FileSizeLimit limit(before.size());
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(3, 3));
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "velloquin");
+  EXPECT_EQ(boxes[0].text,
+            QString::fromStdString("Cannot write file " + font->Path() + ": File too large."));
+  EXPECT_EQ(font->Read(), before);
+
+  // The program goes on: the next flip works.
+  QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(WordAt(font->Read(), 20000), 0x8000);
+  form.close();
+}
+
+}  // namespace
