@@ -1,12 +1,36 @@
 #!/bin/sh
-# Sets up a fresh Debian 12 machine, builds everything into build/ and runs every test.
+# Sets up a fresh Debian 12 machine, builds everything and runs every test:
+#   build/       the normal build: unit, window, end-to-end tests, benchmark smoke runs
+#   build-asan/  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the same
+#                tests again, then the fuzz target for a bounded time
 # Exits non-zero on any failure.
 set -eu
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-# The end-to-end test drives the real program on Xvfb with xdotool.
-vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux
+# The end-to-end test drives the real program on Xvfb with xdotool; clang brings the
+# sanitizers and libFuzzer.
+vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux \
+  clang libclang-rt-14-dev
+
 vq_build build
-cd build
-ctest --output-on-failure -j "$(nproc)"
+(cd build && ctest --output-on-failure -j "$(nproc)")
+
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is missing: skipping the sanitizer build and the fuzz run"
+  exit 0
+fi
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+CC=clang CXX=clang++ vq_build build-asan -DVELLOQUIN_SANITIZE=ON -DVELLOQUIN_FUZZ=ON
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "^(editor_e2e|bench)")
+
+echo "Fuzzing for ${VELLOQUIN_FUZZ_SECONDS:-60} seconds"
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+mkdir -p build-asan/fuzz-findings
+QT_QPA_PLATFORM=offscreen build-asan/tests/fuzz/font_fuzzer \
+  -max_total_time="${VELLOQUIN_FUZZ_SECONDS:-60}" -timeout=30 -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build-asan/fuzz-findings/ \
+  "$corpus" tests/fuzz/corpus tests/fuzz/crashes ||
+  { echo "The fuzz target found a failure: see build-asan/fuzz-findings/ and add the input to tests/fuzz/crashes/"; exit 1; }

@@ -75,8 +75,8 @@ void RatioReporter::Finalize() {
                                   : Format("%.2f", figure->second.time / floor->second.time);
     const std::string allocations =
         figure->second.allocations < 0 ? "-" : Format("%.2f", figure->second.allocations);
-    std::snprintf(line, sizeof line, "%-32s %12.1f %10s %14s\n", name.c_str(),
-                  figure->second.time, ratio.c_str(), allocations.c_str());
+    std::snprintf(line, sizeof line, "%-32s %12.1f %10s %14s\n", name.c_str(), figure->second.time,
+                  ratio.c_str(), allocations.c_str());
     out << line;
   }
 }

@@ -120,7 +120,8 @@ void Load(benchmark::State& state, const std::string& path) {
 }
 
 // Runs step once per iteration on a started session.
-void InSession(benchmark::State& state, const std::string& path, const std::function<void()>& step) {
+void InSession(benchmark::State& state, const std::string& path,
+               const std::function<void()>& step) {
   Session session(path);
   AllocationsPerIteration allocations(state);
   for (auto _ : state) step();
@@ -137,9 +138,8 @@ void Register(const std::string& font, const std::string& path) {
   add("DrawChar", [path](benchmark::State& state) { InSession(state, path, DrawChar); });
   // A click on the top-left pixel: width and row written, pixel flipped, both views
   // redrawn. Successive clicks light and clear it in turn.
-  add("Image1MouseDown", [path](benchmark::State& state) {
-    InSession(state, path, [] { Image1MouseDown(8, 8); });
-  });
+  add("Image1MouseDown",
+      [path](benchmark::State& state) { InSession(state, path, [] { Image1MouseDown(8, 8); }); });
   // One step of the slider: the width goes down by one and back up in turn, so the
   // editor's raster changes size every time.
   add("TrackBar1Change", [path](benchmark::State& state) {
