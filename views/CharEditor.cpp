@@ -6,6 +6,7 @@
 
 #include "CharSheet.h"
 #include "EditorGeometry.h"
+#include "Exception.h"
 #include "FontDocument.h"
 #include "ViewControls.h"
 
@@ -57,9 +58,16 @@ void DrawChar() {
   const int width = CharWidths[CurrentChar];
   const int rasterWidth = Scale * width;
   const int rasterHeight = Scale * CharHeight;
-  views.Image1->SetSize(rasterWidth, rasterHeight);
   TBitmap& bitmap = views.Image1->Picture().Bitmap();
-  bitmap.SetSize(rasterWidth, rasterHeight);
+  try {
+    views.Image1->SetSize(rasterWidth, rasterHeight);
+    bitmap.SetSize(rasterWidth, rasterHeight);
+  } catch (const EOutOfResources&) {
+    // An editor still showing the previous character would flip pixels of this one.
+    views.Image1->SetSize(0, 0);
+    bitmap.SetSize(0, 0);
+    throw;
+  }
 
   TCanvas& canvas = bitmap.Canvas();
   canvas.Rectangle(-1, -1, rasterWidth + 1, rasterHeight + 1);

@@ -5,8 +5,8 @@
 // TrackBar1Change, which stores it and redraws everything), then draws the character 16
 // times enlarged in a 16 w x 16 CharHeight raster, with a black line at
 // x = 16 MaxCharWidth when the width exceeds MaxCharWidth. Does nothing while no font
-// is open. Throws EOutOfResources when the raster would be too large, and what the file
-// stream throws.
+// is open. Throws EOutOfResources when the raster would be too large, leaving the editor
+// empty (0 x 0) so that nothing can be clicked; throws what the file stream throws.
 void DrawChar();
 
 // The width slider's change: CurrentChar's width in memory becomes the slider's

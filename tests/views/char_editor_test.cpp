@@ -138,7 +138,9 @@ TEST_F(EditorTest, TooLargeARasterIsRefusedAndTheBrushStaysWhite) {
   file = std::make_unique<TempFile>(font);
   LoadFont(file->Path());
   trackBar1.SetMax(8);
+  image1.SetSize(16, 16);
   EXPECT_THROW(DrawChar(), EOutOfResources);
+  EXPECT_EQ(image1.size(), QSize(0, 0)) << "nothing of another character is left to click";
   EXPECT_EQ(image1.Picture().Bitmap().Canvas().Brush.Color, clWhite);
 }
 
