@@ -36,8 +36,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     if (run.run_type != Run::RT_Iteration && !median) continue;
     const std::string& name = run.run_name.function_name;
-    if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
-    Figure figure{Microseconds(run.GetAdjustedRealTime(), run.time_unit), -1};
+    order_.emplace(run.family_index, name);
+    Figure figure{Microseconds(run.GetAdjustedCPUTime(), run.time_unit), -1};
     if (const auto allocations = run.counters.find("allocs"); allocations != run.counters.end())
       figure.allocations = allocations->second.value;
     if (median)
@@ -59,13 +59,13 @@ void RatioReporter::Finalize() {
   }
 
   std::ostream& out = GetOutputStream();
-  out << "\nRatios to the floor (" << floorName_ << "/<font>), real time"
+  out << "\nRatios to the floor (" << floorName_ << "/<font>), CPU time"
       << (medians_.empty() ? "" : ", medians of the repetitions") << ":\n";
   char line[160];
-  std::snprintf(line, sizeof line, "%-32s %12s %10s %14s\n", "benchmark", "time (us)", "ratio",
+  std::snprintf(line, sizeof line, "%-32s %12s %10s %14s\n", "benchmark", "CPU (us)", "ratio",
                 "allocs/iter");
   out << line;
-  for (const std::string& name : order_) {
+  for (const auto& [family, name] : order_) {
     const auto figure = figures.find(name);
     if (figure == figures.end()) continue;
     const std::string group = name.substr(name.find('/') + 1);

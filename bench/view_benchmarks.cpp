@@ -110,11 +110,13 @@ void SheetFloor(benchmark::State& state, const std::string& path) {
   ::close(fd);
 }
 
+// LoadFont after closing the font opened before: the open font holds the file's lock,
+// and a second open would be refused.
 void Load(benchmark::State& state, const std::string& path) {
   Session session(path);
   AllocationsPerIteration allocations(state);
   for (auto _ : state) {
-    CloseFont();  // the open font holds the lock; a second open would be refused
+    CloseFont();
     LoadFont(path);
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 // The font file: little-endian 16-bit words throughout.
@@ -32,6 +34,26 @@ constexpr bool IsLit(std::uint16_t row, int column) {
 // does not have.
 constexpr std::uint16_t ColumnMask(int column) {
   return column >= 0 && column < ColumnCount ? static_cast<std::uint16_t>(0x8000u >> column) : 0;
+}
+
+// The bits of a row word that a character of this width shows: columns 0 .. width - 1,
+// and never more than the 16 the data has.
+constexpr std::uint16_t ShownColumns(int width) {
+  const int columns = std::clamp(width, 0, ColumnCount);
+  return columns == 0 ? 0 : static_cast<std::uint16_t>(0xFFFFu << (ColumnCount - columns));
+}
+
+// Calls draw(first, end) for every run of lit columns first .. end - 1 of a row word,
+// leftmost run first.
+template <typename Draw>
+constexpr void ForEachLitRun(std::uint16_t row, Draw draw) {
+  std::uint32_t rest = row;
+  while (rest != 0) {
+    const int first = std::countl_zero(static_cast<std::uint16_t>(rest));
+    const int end = first + std::countl_one(static_cast<std::uint16_t>(rest << first));
+    draw(first, end);
+    rest &= 0xFFFFu >> end;
+  }
 }
 
 using CharRows = std::array<std::uint16_t, RowCount>;

@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 void CheckRasterSize(int width, int height) {
@@ -16,20 +17,32 @@ void CheckRasterSize(int width, int height) {
 
 namespace {
 
+// Sets count pixels from first on to value. Whole blocks are copied from a block made
+// once, which the compiler does with wide stores; a plain loop stores one pixel at a
+// time and made the redraws several times slower.
+void FillPixels(std::uint32_t* first, std::ptrdiff_t count, std::uint32_t value) {
+  constexpr std::ptrdiff_t BlockPixels = 8;
+  std::uint32_t block[BlockPixels];
+  std::fill_n(block, BlockPixels, value);
+  for (; count >= BlockPixels; count -= BlockPixels, first += BlockPixels)
+    std::memcpy(first, block, sizeof block);
+  for (; count > 0; --count) *first++ = value;
+}
+
 // A rectangle wholly inside the raster: no clipping, every side is drawn.
 void DrawInside(std::uint32_t* row, std::ptrdiff_t stride, int width, int height, std::uint32_t pen,
                 std::uint32_t brush) {
-  std::fill_n(row, width, pen);
+  FillPixels(row, width, pen);
   if (height == 1) return;
   row += stride;
   for (int y = 2; y < height; ++y, row += stride) {
     row[0] = pen;
     if (width > 1) {
-      std::fill_n(row + 1, width - 2, brush);
+      FillPixels(row + 1, width - 2, brush);
       row[width - 1] = pen;
     }
   }
-  std::fill_n(row, width, pen);
+  FillPixels(row, width, pen);
 }
 
 }  // namespace
@@ -59,25 +72,27 @@ void TCanvas::Draw(int X1, int Y1, int X2, int Y2) {
     const std::int64_t in1 = rightEdge ? x1 - 1 : x1;
     for (std::int64_t y = y0; y < y1; ++y, row += stride) {
       if (y == top || y == bottom) {
-        std::fill_n(row + x0, x1 - x0, pen);
+        FillPixels(row + x0, x1 - x0, pen);
         continue;
       }
       if (leftEdge) row[x0] = pen;
-      if (in0 < in1) std::fill_n(row + in0, in1 - in0, brush);
+      if (in0 < in1) FillPixels(row + in0, in1 - in0, brush);
       if (rightEdge) row[x1 - 1] = pen;
     }
   }
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  // The views draw tens of thousands of 2 x 2 squares inside the raster per redraw; the
-  // order of the tests keeps X2 - X1 from overflowing.
-  if (X1 >= 0 && Y1 >= 0 && X2 <= bitmap_.width_ && Y2 <= bitmap_.height_ && X2 - X1 == 2 &&
-      Y2 - Y1 == 2) {
+  // The sheet draws thousands of rectangles two pixels high inside the raster per
+  // redraw, each a run of lit pixels and all outline; the order of the tests keeps
+  // Y2 - Y1 from overflowing.
+  if (X1 >= 0 && Y1 >= 0 && X2 <= bitmap_.width_ && Y2 <= bitmap_.height_ && Y2 - Y1 == 2 &&
+      X2 > X1) {
     const std::ptrdiff_t stride = bitmap_.stride_;
     std::uint32_t* row = bitmap_.Pixels() + Y1 * stride + X1;
     const std::uint32_t pen = 0xFF000000u | Pen.Color;
-    row[0] = row[1] = row[stride] = row[stride + 1] = pen;
+    FillPixels(row, X2 - X1, pen);
+    FillPixels(row + stride, X2 - X1, pen);
     bitmap_.Changed();
     return;
   }

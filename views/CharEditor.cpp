@@ -1,7 +1,5 @@
 #include "CharEditor.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "CharSheet.h"
@@ -13,27 +11,6 @@
 using namespace EditorGeometry;
 
 namespace {
-
-// The row bits of the columns a character of this width shows: 0 .. width - 1, and
-// never more than the 16 the data has.
-std::uint16_t ShownColumns(int width) {
-  const int columns = std::clamp(width, 0, FontFormat::ColumnCount);
-  return columns == 0 ? 0
-                      : static_cast<std::uint16_t>(0xFFFFu << (FontFormat::ColumnCount - columns));
-}
-
-// Calls draw(first, end) for every run of lit columns first .. end - 1 of a row word,
-// leftmost run first.
-template <typename Draw>
-void ForEachLitRun(std::uint16_t row, Draw draw) {
-  std::uint32_t rest = row;
-  while (rest != 0) {
-    const int first = std::countl_zero(static_cast<std::uint16_t>(rest));
-    const int end = first + std::countl_one(static_cast<std::uint16_t>(rest << first));
-    draw(first, end);
-    rest &= 0xFFFFu >> end;
-  }
-}
 
 // The editor's brush is white except while lit pixels are drawn; this puts it back even
 // when a read fails halfway.
@@ -78,11 +55,11 @@ void DrawChar() {
   {
     BlackBrush brush(canvas);
     const FontFormat::CharRows rows = ReadCharRows(CurrentChar);
-    const std::uint16_t shown = ShownColumns(width);
+    const std::uint16_t shown = FontFormat::ShownColumns(width);
     for (int r = 0; r < FontFormat::RowCount; ++r) {
       // Pen and brush are both black: one rectangle over a run of lit pixels is the
       // same solid block as one square each.
-      ForEachLitRun(rows[r] & shown, [&](int first, int end) {
+      FontFormat::ForEachLitRun(rows[r] & shown, [&](int first, int end) {
         const Rect left = PixelRect(r, first);
         const Rect right = PixelRect(r, end - 1);
         canvas.Rectangle(left.X1, left.Y1, right.X2, right.Y2);
