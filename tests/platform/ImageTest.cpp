@@ -42,6 +42,7 @@ TEST(ImageTest, ShowsTheBitmapAtOneToOne) {
   // On a scaled screen every bitmap pixel must be a whole block of one colour.
   const QImage shown = image.grab().toImage();
   const int scale = qRound(shown.devicePixelRatio());
+  EXPECT_EQ(scale, qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2 : 1);
   ASSERT_EQ(shown.size(), QSize(5, 3) * scale);
   std::vector<std::string> rows;
   for (int y = 0; y < 3; ++y) {
