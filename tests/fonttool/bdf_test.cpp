@@ -1,0 +1,341 @@
+// Reading, writing and importing BDF text, in process.
+#include <gtest/gtest.h>
+
+#include "BdfFont.h"
+#include "BdfImport.h"
+#include "BdfWriter.h"
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+struct Glyph {
+  std::string name;
+  int encoding;
+  int advance;
+  std::string box;  // BBX's four numbers
+  std::vector<std::string> rows;
+};
+
+// A BDF text: header (FONTBOUNDINGBOX and properties), then the glyphs.
+std::string Bdf(const std::string& header, const std::vector<Glyph>& glyphs) {
+  std::string text = "STARTFONT 2.1\n" + header + "CHARS " + std::to_string(glyphs.size()) + "\n";
+  for (const Glyph& g : glyphs) {
+    text += "STARTCHAR " + g.name + "\nENCODING " + std::to_string(g.encoding) + "\nDWIDTH " +
+            std::to_string(g.advance) + " 0\nBBX " + g.box + "\nBITMAP\n";
+    for (const std::string& row : g.rows) text += row + "\n";
+    text += "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
+}
+
+// Rows 0 .. rows - 1 of character i, columns 0 .. columns - 1.
+Picture Rows(const FontData& font, int i, int columns, int rows) {
+  Picture picture;
+  for (int r = 0; r < rows; ++r) {
+    std::string line;
+    for (int c = 0; c < columns; ++c) line += FontFormat::IsLit(font.rows[i][r], c) ? '#' : '.';
+    picture.push_back(line);
+  }
+  return picture;
+}
+
+TEST(BdfReader, ReadsGlyphsAndSkipsWhatItDoesNotUse) {
+  const BdfFont font = ParseBdf(
+      "COMMENT made by hand\r\n"
+      "STARTFONT 2.1\r\n"
+      "FONT -misc-test-medium-r-normal--10-100-75-75-c-80-iso10646-1\r\n"
+      "SIZE 10 75 75\r\n"
+      "FONTBOUNDINGBOX 9 10 -1 -2\r\n"
+      "STARTPROPERTIES 3\r\n"
+      "COPYRIGHT \"ENDFONT is only a word here\"\r\n"
+      "FONT_ASCENT 8\r\n"
+      "FONT_DESCENT 2\r\n"
+      "ENDPROPERTIES\r\n"
+      "CHARS 2\r\n"
+      "STARTCHAR A\r\n"
+      "ENCODING 65\r\n"
+      "SWIDTH 600 0\r\n"
+      "DWIDTH 6 0\r\n"
+      "BBX 9 2 -1 0\r\n"
+      "BITMAP\r\n"
+      "8080\r\n"
+      "41000000\r\n"  // padded beyond the two bytes a 9-pixel row needs
+      "ENDCHAR\r\n"
+      "STARTCHAR unnumbered\r\n"
+      "ENCODING -1 32\r\n"
+      "DWIDTH 4 0\r\n"
+      "BBX 0 0 0 0\r\n"
+      "BITMAP\r\n"
+      "ENDCHAR\r\n"
+      "ENDFONT\r\n");
+  EXPECT_EQ(font.boundingBox.width, 9);
+  EXPECT_EQ(font.boundingBox.height, 10);
+  EXPECT_EQ(font.boundingBox.x, -1);
+  EXPECT_EQ(font.boundingBox.y, -2);
+  EXPECT_EQ(font.ascent, 8);
+  EXPECT_EQ(font.descent, 2);
+  ASSERT_EQ(font.glyphs.size(), 2u);
+  const BdfGlyph& a = font.glyphs[0];
+  EXPECT_EQ(a.name, "A");
+  EXPECT_EQ(a.line, 12);
+  EXPECT_EQ(a.encoding, 65);
+  EXPECT_EQ(a.advance, 6);
+  EXPECT_EQ(a.box.width, 9);
+  EXPECT_EQ(a.box.x, -1);
+  std::vector<std::pair<int, int>> lit;
+  ForEachLitPixel(a, [&](int column, int row) { lit.emplace_back(column, row); });
+  EXPECT_EQ(lit, (std::vector<std::pair<int, int>>{{0, 0}, {8, 0}, {1, 1}, {7, 1}}));
+  EXPECT_EQ(font.glyphs[1].encoding, -1);
+  EXPECT_TRUE(font.glyphs[1].bitmap.empty());
+}
+
+TEST(BdfReader, MalformedTextNamesTheLineAndTheProblem) {
+  const std::string head = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nCHARS 1\n";
+  const std::string glyphHead = "STARTCHAR A\nENCODING 65\nDWIDTH 8 0\n";  // lines 4..6
+  struct Case {
+    std::string text;
+    int line;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"", 1, "the file ends before STARTFONT"},
+      {"FONT x\n", 1, "not a BDF font: STARTFONT is missing"},
+      {"STARTFONT 3.0\n", 1, "unsupported BDF version; 2.1 is read"},
+      {"STARTFONT 2.1\nCHARS 0\nENDFONT\n", 3, "FONTBOUNDINGBOX is missing"},
+      {"STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0\n", 2, "FONTBOUNDINGBOX needs 4 numbers"},
+      {head + glyphHead + "BBX 8 x 0 0\n", 7, "'x' in BBX is not a whole number"},
+      {head + glyphHead + "BBX -1 8 0 0\n", 7, "BBX value -1 is out of range 0..1048576"},
+      {head + glyphHead + "BITMAP\n", 7, "BITMAP before BBX in glyph \"A\""},
+      {head + glyphHead + "BBX 8 1 0 0\nBITMAP\nZZ\nENDCHAR\n", 9, "bitmap row 'ZZ' is not hex"},
+      {head + glyphHead + "BBX 9 1 0 0\nBITMAP\n80\nENDCHAR\n", 9,
+       "bitmap row '80' has 2 hex digits; BBX width 9 needs 4"},
+      {head + glyphHead + "BBX 8 2 0 0\nBITMAP\n80\nENDCHAR\n", 10,
+       "ENDCHAR after 1 of 2 bitmap rows"},
+      {head + glyphHead + "BBX 8 1 0 0\nBITMAP\n80\n80\n", 10,
+       "expected ENDCHAR after the 1 bitmap rows of glyph \"A\", found '80'"},
+      {head + glyphHead + "BBX 8 1 0 0\nSTARTCHAR B\n", 8,
+       "STARTCHAR inside glyph \"A\" (line 4): ENDCHAR is missing"},
+      {head + glyphHead + "BBX 8 1 0 0\nENDCHAR\n", 8, "glyph \"A\" has no BITMAP"},
+      {head + glyphHead, 7, "the file ends inside glyph \"A\" (line 4)"},
+      {head + "STARTCHAR A\nBBX 8 0 0 0\nBITMAP\nENDCHAR\nENDFONT\n", 7,
+       "glyph \"A\" has no DWIDTH"},
+      {head + "ENDFONT\n", 4, "CHARS on line 3 says 1 glyphs, but there are 0"},
+      {head, 4, "the file ends before ENDFONT"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseBdf(c.text);
+      ADD_FAILURE() << "read without complaint: " << c.text;
+    } catch (const BdfError& error) {
+      EXPECT_EQ(error.Line(), c.line) << c.problem;
+      EXPECT_EQ(error.Problem(), c.problem);
+    }
+  }
+}
+
+TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
+  FontData font;
+  font.maxCharWidth = 3;
+  font.charHeight = 2;
+  font.widths.fill(3);
+  font.widths[0] = 3;
+  font.rows[0] = {0xA001, 0x4000, 0xFFFF};  // column 15 and row 2 are not shown
+  font.widths[1] = 0;
+  font.rows[1] = {0xFFFF, 0xFFFF};
+  font.widths[2] = 20;  // wider than the 16 columns there are
+  font.rows[2] = {0x8001, 0xFFFF};
+  const std::string text = WriteBdf(font, 65, "my-font 2.x");
+
+  EXPECT_EQ(text.rfind("STARTFONT 2.1\n"
+                       "COMMENT Velloquin font: MaxCharWidth 3, CharHeight 2.\n"
+                       "COMMENT Character i has encoding i + 65; row 0 is the top of the ascent.\n"
+                       // average width (238 x 3 + 23) / 241 = 3.06: 31 tenths
+                       "FONT -Velloquin-my font 2 x-Medium-R-Normal--2-20-72-72-P-31-ISO10646-1\n"
+                       "SIZE 2 72 72\n"
+                       "FONTBOUNDINGBOX 16 2 0 0\n",
+                       0),
+            0u)
+      << text.substr(0, 400);
+  for (const char* expected :
+       {"FONT_ASCENT 2\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 241\n",
+        "STARTCHAR uni0041\nENCODING 65\nSWIDTH 1500 0\nDWIDTH 3 0\nBBX 3 2 0 0\nBITMAP\n"
+        "A0\n40\nENDCHAR\n",
+        "STARTCHAR uni0042\nENCODING 66\nSWIDTH 0 0\nDWIDTH 0 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n",
+        "STARTCHAR uni0043\nENCODING 67\nSWIDTH 10000 0\nDWIDTH 20 0\nBBX 16 2 0 0\nBITMAP\n"
+        "8001\nFFFF\nENDCHAR\n",
+        "STARTCHAR uni0131\nENCODING 305\n", "ENDCHAR\nENDFONT\n"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_EQ(text, WriteBdf(font, 65, "my-font 2.x")) << "the same font gives the same text";
+
+  // Taller than 16 rows: the 16 rows stand at the top, over the baseline.
+  font.charHeight = 20;
+  EXPECT_NE(WriteBdf(font, 65, "f").find("DWIDTH 3 0\nBBX 3 16 0 4\n"), std::string::npos);
+  EXPECT_EQ(GlyphName(0x1F600), "u1F600");
+}
+
+TEST(BdfImport, RowZeroIsTheTopOfTheAscent) {
+  const std::vector<Glyph> glyphs = {
+      {"g", 32, 4, "3 3 1 -1", {"E0", "A0", "60"}},  // one row below the baseline
+      {"dot", 33, 2, "1 1 0 2", {"80"}},             // at the top of the ascent
+  };
+  BdfImport imported =
+      ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 3\n"
+                             "FONT_DESCENT 1\nENDPROPERTIES\n",
+                             glyphs)),
+                {});
+  EXPECT_EQ(imported.font.maxCharWidth, 4);
+  EXPECT_EQ(imported.font.charHeight, 4);
+  EXPECT_EQ(Rows(imported.font, 0, 4, 4), (Picture{"....", ".###", ".#.#", "..##"}));
+  EXPECT_EQ(Rows(imported.font, 1, 2, 4), (Picture{"#.", "..", "..", ".."}));
+  EXPECT_EQ(imported.font.widths[0], 4);
+  EXPECT_EQ(imported.font.widths[1], 2);
+  EXPECT_EQ(imported.font.widths[2], 0) << "no glyph: blank, width 0";
+  EXPECT_TRUE(imported.warnings.empty());
+
+  // Without the properties the bounding box gives ascent 3 and descent 2; the widest
+  // DWIDTH (6) beats the box's right edge (4). Options override both sizes.
+  const std::string boxOnly = Bdf("FONTBOUNDINGBOX 4 5 0 -2\n", {{"w", 32, 6, "1 1 0 -2", {"80"}}});
+  imported = ImportBdf(ParseBdf(boxOnly), {});
+  EXPECT_EQ(imported.font.maxCharWidth, 6);
+  EXPECT_EQ(imported.font.charHeight, 5);
+  EXPECT_EQ(Rows(imported.font, 0, 1, 5), (Picture{".", ".", ".", ".", "#"}));
+  BdfImportOptions sized;
+  sized.maxCharWidth = 7;
+  sized.charHeight = 6;
+  sized.firstCode = 30;
+  imported = ImportBdf(ParseBdf(boxOnly), sized);
+  EXPECT_EQ(imported.font.maxCharWidth, 7);
+  EXPECT_EQ(imported.font.charHeight, 6);
+  EXPECT_EQ(imported.font.widths[2], 6) << "encoding 32 is character 2 from code 30 on";
+}
+
+TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
+  // Ascent 4, descent 0, MaxCharWidth 4 unless a case says otherwise.
+  struct Case {
+    Glyph glyph;
+    std::optional<int> maxCharWidth;
+    std::string problem;
+    Picture cropped;  // the character's top rows after --crop, min(width, 16) columns
+  };
+  const std::vector<Case> cases = {
+      {{"left", 65, 3, "2 1 -1 3", {"C0"}},
+       {},
+       "its pixels in columns -1..0, rows 0..0 do not fit columns 0..2, rows 0..3",
+       {"#.."}},
+      {{"past", 65, 2, "3 1 0 3", {"E0"}},
+       {},
+       "its pixels in columns 0..2, rows 0..0 do not fit columns 0..1, rows 0..3",
+       {"##"}},
+      {{"high", 65, 1, "1 2 0 3", {"80", "80"}},
+       {},
+       "its pixels in columns 0..0, rows -1..0 do not fit columns 0..0, rows 0..3",
+       {"#"}},
+      {{"low", 65, 1, "1 1 0 -1", {"80"}},
+       {},
+       "its pixels in columns 0..0, rows 4..4 do not fit columns 0..0, rows 0..3",
+       {"."}},
+      {{"wide", 65, 6, "1 1 0 3", {"80"}}, 4, "width 6 is above MaxCharWidth 4", {"#..."}},
+      {{"huge", 65, 20, "20 1 0 3", {"FFFFF0"}},
+       20,
+       "its pixels in columns 0..19, rows 0..0 do not fit columns 0..15, rows 0..3",
+       {std::string(16, '#')}},
+      {{"both", 65, 5, "6 1 0 3", {"FC"}},
+       4,
+       "width 5 is above MaxCharWidth 4; its pixels in columns 0..5, rows 0..0 do not fit columns "
+       "0..3, rows 0..3",
+       {"####"}},
+  };
+  for (const Case& c : cases) {
+    const BdfFont bdf = ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", {c.glyph}));
+    BdfImportOptions options;
+    options.maxCharWidth = c.maxCharWidth.value_or(4);
+    options.sizeLimit = 65535;
+    const std::string line = "glyph \"" + c.glyph.name + "\" (encoding 65, line 4): " + c.problem;
+    try {
+      ImportBdf(bdf, options);
+      ADD_FAILURE() << c.glyph.name << " was taken";
+    } catch (const Exception& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "1 glyph does not fit (--crop cuts them to fit):\n  " + line);
+    }
+    options.crop = true;
+    const BdfImport imported = ImportBdf(bdf, options);
+    EXPECT_EQ(imported.warnings, std::vector<std::string>{"cropped " + line});
+    EXPECT_EQ(imported.font.widths[33], std::min(c.glyph.advance, *options.maxCharWidth));
+    const int columns = std::min(imported.font.widths[33], 16);
+    EXPECT_EQ(Rows(imported.font, 33, columns, 1), c.cropped) << c.glyph.name;
+  }
+
+  // Of many misfits the first 20 are named and the rest counted.
+  std::vector<Glyph> wide;
+  for (int code = 32; code < 57; ++code)
+    wide.push_back({"w" + std::to_string(code), code, 5, "1 1 0 0", {"80"}});
+  BdfImportOptions narrow;
+  narrow.maxCharWidth = 4;
+  try {
+    ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", wide)), narrow);
+    ADD_FAILURE() << "25 glyphs too wide were taken";
+  } catch (const Exception& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 21) << message;
+    EXPECT_NE(message.find("\"w51\""), std::string::npos);
+    EXPECT_EQ(message.find("\"w52\""), std::string::npos);
+    EXPECT_TRUE(message.ends_with("\n  and 5 more")) << message;
+  }
+
+  // Dark pixels may lie anywhere.
+  const BdfFont roomy = ParseBdf(
+      Bdf("FONTBOUNDINGBOX 4 4 0 0\n", {{"roomy", 65, 4, "8 3 -2 -1", {"00", "10", "00"}}}));
+  EXPECT_EQ(Rows(ImportBdf(roomy, {}).font, 33, 4, 4), (Picture{"....", "....", "....", ".#.."}));
+}
+
+TEST(BdfImport, EncodingsOutsideTheRangeAreSkippedAndRepeatsRefused) {
+  std::vector<Glyph> glyphs;
+  for (int code : {-1, 0, 31, 32, 272, 273, 300})
+    glyphs.push_back({"c" + std::to_string(code), code, 1, "1 1 0 0", {"80"}});
+  const BdfImport imported = ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), {});
+  EXPECT_EQ(imported.font.widths[0], 1);
+  EXPECT_EQ(imported.font.widths[240], 1);
+  EXPECT_EQ(imported.warnings,
+            std::vector<std::string>{"skipped 5 glyphs without an encoding in 32..272: \"c-1\" "
+                                     "(-1), \"c0\" (0), \"c31\" (31), \"c273\" (273), \"c300\" "
+                                     "(300)"});
+  glyphs.push_back({"c301", 301, 1, "1 1 0 0", {"80"}});
+  EXPECT_NE(ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), {})
+                .warnings[0]
+                .find("(300) and 1 more"),
+            std::string::npos);
+
+  const std::string twice = Bdf("FONTBOUNDINGBOX 1 1 0 0\n",
+                                {{"a", 65, 1, "1 1 0 0", {"80"}}, {"b", 65, 1, "1 1 0 0", {"80"}}});
+  try {
+    ImportBdf(ParseBdf(twice), {});
+    ADD_FAILURE() << "two glyphs for one encoding were taken";
+  } catch (const BdfError& error) {
+    EXPECT_EQ(error.Line(), 11);
+    EXPECT_EQ(error.Problem(),
+              "glyph \"b\" (encoding 65, line 11) has the encoding of glyph \"a\" (line 4)");
+  }
+}
+
+TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
+  const BdfFont tall = ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {}));
+  try {
+    ImportBdf(tall, {});
+    ADD_FAILURE() << "a 20-row font was taken";
+  } catch (const Exception& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "CharHeight 20 (the font's ascent 20 plus descent 0) is outside 1..16: pass "
+              "--height with a value in that range, or --force to allow values up to 65535");
+  }
+  BdfImportOptions forced;
+  forced.sizeLimit = 65535;
+  EXPECT_EQ(ImportBdf(tall, forced).font.charHeight, 20);
+
+  const BdfFont empty = ParseBdf(Bdf("FONTBOUNDINGBOX 0 8 0 0\n", {}));
+  EXPECT_THROW(ImportBdf(empty, {}), Exception) << "MaxCharWidth 0";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Exception.h"
+
+// A BDF (Glyph Bitmap Distribution Format) font as read: the font-wide metrics and the
+// glyphs with their lit pixels. Coordinates follow BDF: y grows upwards from the
+// baseline.
+struct BdfBox {
+  int width = 0, height = 0, x = 0, y = 0;  // x, y: lower left corner from the origin
+};
+
+struct BdfGlyph {
+  std::string name;   // from STARTCHAR
+  int line = 0;       // of STARTCHAR, counting from 1
+  int encoding = -1;  // -1 when the glyph has no standard encoding
+  int advance = 0;    // DWIDTH's x
+  BdfBox box;         // BBX
+  // The BITMAP lines, box.height of them, top row first: hex digits, at least enough
+  // for box.width bits.
+  std::vector<std::string> bitmap;
+};
+
+// Calls visit(column, row) for every lit pixel inside glyph's box, row 0 at the top,
+// row by row and left to right. Bits past the box's width are padding and not visited.
+template <typename Visit>
+void ForEachLitPixel(const BdfGlyph& glyph, Visit visit) {
+  for (int row = 0; row < static_cast<int>(glyph.bitmap.size()); ++row) {
+    const std::string& hex = glyph.bitmap[row];
+    for (int digit = 0; digit * 4 < glyph.box.width; ++digit) {
+      const char c = hex[digit];
+      const int value = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+      for (int bit = 0; bit < 4 && value != 0; ++bit) {
+        const int column = digit * 4 + bit;
+        if (column < glyph.box.width && ((value >> (3 - bit)) & 1)) visit(column, row);
+      }
+    }
+  }
+}
+
+struct BdfFont {
+  BdfBox boundingBox;            // FONTBOUNDINGBOX
+  std::optional<int> ascent;     // the FONT_ASCENT property
+  std::optional<int> descent;    // the FONT_DESCENT property
+  std::vector<BdfGlyph> glyphs;  // in the file's order
+};
+
+// A BDF text that cannot be read; Line() is where the problem was found (from 1).
+class BdfError : public Exception {
+ public:
+  BdfError(int line, const std::string& problem)
+      : Exception("line " + std::to_string(line) + ": " + problem),
+        line_(line),
+        problem_(problem) {}
+  int Line() const { return line_; }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  int line_;
+  std::string problem_;
+};
+
+// Reads a BDF 2.x text. Unknown keywords and properties are ignored; lines may end in
+// CR LF. Throws BdfError for what cannot be read: a missing STARTFONT, FONTBOUNDINGBOX,
+// BBX or ENDFONT, a number that is not one, a negative size or advance, a BITMAP line
+// that is not hex or is too short for its BBX, too few BITMAP lines, a CHARS count that
+// does not match the glyphs, a text that ends early.
+BdfFont ParseBdf(std::string_view text);

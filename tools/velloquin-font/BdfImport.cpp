@@ -1,0 +1,145 @@
+#include "BdfImport.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace FontFormat;
+
+namespace {
+
+// Glyphs named at most in one message.
+constexpr std::size_t MaxListed = 20;
+
+std::string Span(int first, int last) {
+  return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
+}
+
+std::string Describe(const BdfGlyph& glyph) {
+  return "glyph \"" + glyph.name + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
+         std::to_string(glyph.line) + ")";
+}
+
+void CheckSize(const std::string& what, int value, const std::string& origin, int limit,
+               const std::string& option) {
+  if (value >= 1 && value <= limit) return;
+  std::string message = what + " " + std::to_string(value) + origin + " is outside 1.." +
+                        std::to_string(limit) + ": pass " + option + " with a value in that range";
+  if (limit < 65535 && value > limit) message += ", or --force to allow values up to 65535";
+  throw Exception(message);
+}
+
+// Puts glyph into character i of font (whose sizes are set), its row 0 at the top of
+// the ascent, and sets the character's width. Returns what did not fit ("" when all
+// did): the width cut to MaxCharWidth, the lit pixels outside the character dropped.
+std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, FontData& font, int i) {
+  std::vector<std::string> problems;
+  int width = glyph.advance;
+  if (width > font.maxCharWidth) {
+    problems.push_back("width " + std::to_string(width) + " is above MaxCharWidth " +
+                       std::to_string(font.maxCharWidth));
+    width = font.maxCharWidth;
+  }
+  font.widths[i] = width;
+  const int columns = std::min(width, ColumnCount);
+  const int rows = std::min(font.charHeight, RowCount);
+  const int top = ascent - (glyph.box.y + glyph.box.height);  // the box's top row
+  int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
+  bool outside = false;
+  ForEachLitPixel(glyph, [&](int c, int r) {
+    const int column = glyph.box.x + c;
+    const int row = top + r;
+    left = std::min(left, column), right = std::max(right, column);
+    high = std::min(high, row), low = std::max(low, row);
+    if (column < 0 || column >= columns || row < 0 || row >= rows) {
+      outside = true;
+      return;
+    }
+    font.rows[i][row] |= ColumnMask(column);
+  });
+  if (outside) {
+    problems.push_back("its pixels in columns " + Span(left, right) + ", rows " + Span(high, low) +
+                       " do not fit columns " + Span(0, columns - 1) + ", rows " +
+                       Span(0, rows - 1));
+  }
+  std::string text;
+  for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+  return text;
+}
+
+std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, int first, int last) {
+  std::string warning = "skipped " + std::to_string(skipped.size()) +
+                        (skipped.size() == 1 ? " glyph" : " glyphs") + " without an encoding in " +
+                        Span(first, last) + ":";
+  const std::size_t named = std::min<std::size_t>(skipped.size(), 5);
+  for (std::size_t k = 0; k < named; ++k) {
+    warning += (k ? ", \"" : " \"") + skipped[k]->name + "\" (" +
+               std::to_string(skipped[k]->encoding) + ")";
+  }
+  if (skipped.size() > named) warning += " and " + std::to_string(skipped.size() - named) + " more";
+  return warning;
+}
+
+}  // namespace
+
+BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
+  const int first = options.firstCode;
+  const int last = first + CharCount - 1;
+  const BdfBox& box = bdf.boundingBox;
+  const int ascent = bdf.ascent.value_or(box.height + box.y);
+  const int descent = bdf.descent.value_or(-box.y);
+
+  std::array<const BdfGlyph*, CharCount> glyphs{};
+  std::vector<const BdfGlyph*> skipped;
+  int widestAdvance = 0;
+  for (const BdfGlyph& glyph : bdf.glyphs) {
+    if (glyph.encoding < first || glyph.encoding > last) {
+      skipped.push_back(&glyph);
+      continue;
+    }
+    const BdfGlyph*& slot = glyphs[glyph.encoding - first];
+    if (slot) {
+      throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" + slot->name +
+                                     "\" (line " + std::to_string(slot->line) + ")");
+    }
+    slot = &glyph;
+    widestAdvance = std::max(widestAdvance, glyph.advance);
+  }
+
+  BdfImport result;
+  FontData& font = result.font;
+  font.maxCharWidth = options.maxCharWidth.value_or(std::max(box.x + box.width, widestAdvance));
+  font.charHeight = options.charHeight.value_or(ascent + descent);
+  CheckSize("MaxCharWidth", font.maxCharWidth,
+            options.maxCharWidth ? "" : " (from FONTBOUNDINGBOX and the widest DWIDTH)",
+            options.sizeLimit, "--max-width");
+  CheckSize("CharHeight", font.charHeight,
+            options.charHeight ? ""
+                               : " (the font's ascent " + std::to_string(ascent) +
+                                     " plus descent " + std::to_string(descent) + ")",
+            options.sizeLimit, "--height");
+
+  std::vector<std::string> misfits;
+  for (int i = 0; i < CharCount; ++i) {
+    if (!glyphs[i]) continue;
+    const std::string problems = PlaceGlyph(*glyphs[i], ascent, font, i);
+    if (!problems.empty()) misfits.push_back(Describe(*glyphs[i]) + ": " + problems);
+  }
+  // A font far too large for the target would list every glyph; the first ones show
+  // what is wrong.
+  const std::size_t listed = std::min<std::size_t>(misfits.size(), MaxListed);
+  const std::string more =
+      misfits.size() > listed ? " and " + std::to_string(misfits.size() - listed) + " more" : "";
+  if (!misfits.empty() && !options.crop) {
+    std::string message = std::to_string(misfits.size()) +
+                          (misfits.size() == 1 ? " glyph does" : " glyphs do") +
+                          " not fit (--crop cuts them to fit):";
+    for (std::size_t k = 0; k < listed; ++k) message += "\n  " + misfits[k];
+    if (!more.empty()) message += "\n " + more;
+    throw Exception(message);
+  }
+  for (std::size_t k = 0; k < listed; ++k) result.warnings.push_back("cropped " + misfits[k]);
+  if (!more.empty()) result.warnings.push_back("cropped" + more + " glyphs");
+
+  if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, first, last));
+  return result;
+}

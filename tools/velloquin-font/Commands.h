@@ -1,0 +1,39 @@
+#pragma once
+
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Arguments.h"
+
+// One command of the program: its name, its line in the program's help, its own help
+// and what it does. run writes its results and returns normally, or throws UsageError
+// (exit status 2) or Exception (status 1); warnings go to standard error.
+struct Command {
+  std::string name;
+  std::string synopsis;  // the command and its arguments, for the program's help
+  std::string summary;   // what it does, a few words
+  std::string help;      // the whole text of "COMMAND --help"
+  std::set<std::string> valueOptions;
+  std::set<std::string> flagOptions;
+  void (*run)(const Arguments& arguments);
+};
+
+Command NewCommand();
+Command ShowCommand();
+Command PngCommand();
+Command ToBdfCommand();
+Command FromBdfCommand();
+
+// The name the program reports under, in messages and help.
+inline constexpr const char* ProgramName = "velloquin-font";
+
+// Prints "velloquin-font: warning: <text>" on standard error.
+void Warn(const std::string& text);
+
+// The first code point used when --first-code is not given: the sample font's
+// character i is code point i + 32.
+inline constexpr int DefaultFirstCode = 32;
+// The largest --first-code: the last character must still be a Unicode code point.
+inline constexpr int MaxFirstCode = 0x10FFFF - 240;

@@ -1,0 +1,48 @@
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontData.h"
+
+namespace {
+
+void Run(const Arguments& arguments) {
+  arguments.ExpectPositional(1, 1, "FILE");
+  if (!arguments.Has("--max-width")) throw UsageError("--max-width W is required");
+  if (!arguments.Has("--height")) throw UsageError("--height H is required");
+  const bool force = arguments.Flag("--force");
+  const int limit = force ? 65535 : 16;
+  FontData font;
+  try {
+    font.maxCharWidth = arguments.Number("--max-width", 1, limit, 0);
+    font.charHeight = arguments.Number("--height", 1, limit, 0);
+    font.widths.fill(
+        arguments.Number("--width", 0, force ? 65535 : font.maxCharWidth, font.maxCharWidth));
+  } catch (const UsageError& error) {
+    if (force) throw;
+    throw UsageError(std::string(error.what()) + " (--force allows up to 65535)");
+  }
+  WriteFileAtomically(arguments.Positional()[0], FontFileBytes(font), false);
+}
+
+}  // namespace
+
+Command NewCommand() {
+  return {"new",
+          "new FILE --max-width W --height H",
+          "write a blank font",
+          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N] [--force]
+
+Writes a blank font to FILE, which must not exist yet: MaxCharWidth W, CharHeight H
+and 241 characters of width N, all pixels dark. The bitmaps follow the table in order
+(character i at byte 968 + 32 i), so the file is 8680 bytes long.
+
+  --max-width W  the maximum character width, 1 to 16
+  --height H     the character height in rows, 1 to 16
+  --width N      every character's width, 0 to W (default W)
+  --force        allow W, H and N up to 65535, as the format does (a character still
+                 has at most 16 columns and 16 rows)
+)",
+          {"--max-width", "--height", "--width"},
+          {"--force"},
+          Run};
+}

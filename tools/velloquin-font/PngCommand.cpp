@@ -1,0 +1,64 @@
+#include <QApplication>
+#include <QBuffer>
+#include <cstdio>
+
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "SheetPicture.h"
+
+namespace {
+
+// Qt's warnings about the desktop it cannot find (no runtime directory, no fonts) mean
+// nothing to a picture drawn off screen; only its critical messages are passed on.
+void PassCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s: %s\n", ProgramName, qPrintable(message));
+}
+
+void Run(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FILE OUT.png");
+  const int scale = arguments.Number("--scale", 1, 64, 1);
+  // The sheet is drawn on a widget's bitmap, which needs an application object; no
+  // window is ever shown, so no display is needed either.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(PassCriticalMessages);
+  int argc = 1;
+  char name[] = "velloquin-font";
+  char* argv[] = {name, nullptr};
+  QApplication application(argc, argv);
+
+  const QImage picture = ScaledBlackAndWhite(DrawSheetOf(arguments.Positional()[0]), scale);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.save(&buffer, "PNG")) throw Exception("Cannot encode the picture as PNG");
+  WriteFileAtomically(arguments.Positional()[1], std::string_view(png.constData(), png.size()),
+                      true);
+}
+
+}  // namespace
+
+Command PngCommand() {
+  return {"png",
+          "png FILE OUT.png [--scale N]",
+          "draw the character sheet as the editor does",
+          R"(Usage: velloquin-font png FILE OUT.png [--scale N]
+
+Draws the character sheet of FILE with the editor's own drawing code, exactly as the
+editor shows it: 22 x 11 cells of 2 MaxCharWidth x 2 CharHeight pixels, every
+character at twice its size, the last cell a copy of character 240. Writes it to
+OUT.png (replacing it) as a black-and-white PNG of 44 MaxCharWidth x 22 CharHeight
+pixels, each pixel made an N x N square.
+
+  --scale N  whole-pixel scale, 1 to 64 (default 1); the picture may be at most 32767
+             pixels a side
+
+FILE is opened as the editor opens it, with its lock: a font open in the editor is
+refused. Fonts whose sheet the editor refuses (over 32767 pixels a side or 16,777,216
+pixels in all) are refused here too.
+)",
+          {"--scale"},
+          {},
+          Run};
+}

@@ -1,0 +1,83 @@
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+
+#include "Commands.h"
+#include "Exception.h"
+#include "FontData.h"
+
+using namespace FontFormat;
+
+namespace {
+
+// The characters an argument names: "65" or "65-90".
+std::vector<int> Indexes(const std::string& argument) {
+  const std::size_t dash = argument.find('-', 1);
+  const std::string what = "INDEX '" + argument + "'";
+  if (dash == std::string::npos) return {ParseNumber(argument, 0, CharCount - 1, what)};
+  const int first = ParseNumber(argument.substr(0, dash), 0, CharCount - 1, "the start of " + what);
+  const int last =
+      ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
+  std::vector<int> indexes;
+  for (int i = first; i <= last; ++i) indexes.push_back(i);
+  return indexes;
+}
+
+void Run(const Arguments& arguments) {
+  arguments.ExpectPositional(1, SIZE_MAX, "FILE [INDEX...]");
+  const std::vector<std::string>& positional = arguments.Positional();
+  std::vector<int> indexes;
+  for (std::size_t k = 1; k < positional.size(); ++k) {
+    const std::vector<int> named = Indexes(positional[k]);
+    indexes.insert(indexes.end(), named.begin(), named.end());
+  }
+  if (positional.size() == 1) {
+    for (int i = 0; i < CharCount; ++i) indexes.push_back(i);
+  }
+
+  const FontData font = ReadFontFile(positional[0]);
+  const int rows = std::clamp(font.charHeight, 0, RowCount);
+  std::string text = "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
+                     std::to_string(font.charHeight) + "\n\n";
+  for (int i : indexes) {
+    const int width = font.widths[i];
+    text += "char " + std::to_string(i) + " offset " + std::to_string(font.offsets[i]) + " width " +
+            std::to_string(width) + "\n";
+    const int columns = std::clamp(width, 0, ColumnCount);
+    for (int r = 0; r < rows && columns > 0; ++r) {
+      for (int c = 0; c < columns; ++c) text += IsLit(font.rows[i][r], c) ? '#' : '.';
+      text += '\n';
+    }
+    text += '\n';
+  }
+  std::cout << text << std::flush;
+  if (!std::cout) throw Exception("Cannot write the standard output");
+}
+
+}  // namespace
+
+Command ShowCommand() {
+  return {"show",
+          "show FILE [INDEX...]",
+          "print characters as text",
+          R"(Usage: velloquin-font show FILE [INDEX...]
+
+Prints the characters of FILE as text, for reading and for reviewing changes in
+version control: the whole font, or the characters INDEX (0 to 240, or a range such
+as 65-90) in the order given. The first line holds the font's MaxCharWidth and
+CharHeight; then each character gets a line
+
+  char INDEX offset OFFSET width WIDTH
+
+and one line a row, rows 0 to CharHeight - 1, with '#' for a lit pixel and '.' for a
+dark one in columns 0 to WIDTH - 1 (a character of width 0 has no row lines); a blank
+line follows each character. A character has at most 16 columns and 16 rows, so
+wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
+
+FILE is opened as the editor opens it, with its lock: a font open in the editor is
+refused, and FILE must be writable although nothing is written.
+)",
+          {},
+          {},
+          Run};
+}
