@@ -42,16 +42,37 @@ picture() {
   echo
 }
 
+# Waits up to 5 s for the screen region to show the expected rows.
 expect_picture() {  # expected-rows... -- x y w h cols rows
-  local expected=() args
+  local expected=() got
   while [ "$1" != "--" ]; do expected+=("$1"); shift; done
   shift
-  local got
-  got=$(picture "$@")
-  [ "$got" = "$(printf '%s\n' "${expected[@]}")" ] || fail "screen region $* shows
+  for _ in $(seq 25); do
+    got=$(picture "$@")
+    [ "$got" = "$(printf '%s\n' "${expected[@]}")" ] && return 0
+    sleep 0.2
+  done
+  fail "screen region $* shows
 $got
 expected
 $(printf '%s\n' "${expected[@]}")"
+}
+
+# Waits up to 5 s for the word at byte $2 of file $1 to be $3.
+await_word() {
+  for _ in $(seq 100); do [ "$(word "$1" "$2")" = "$3" ] && return 0; sleep 0.05; done
+  fail "word at $2 of $1 is $(word "$1" "$2"), expected $3 ($4)"
+}
+
+# Waits until window $1 has the size $2 x $3, which it takes once the font is loaded;
+# leaves its position in X and Y.
+await_size() {
+  for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$WIDTH x $HEIGHT" = "$2 x $3" ] && return 0
+    sleep 0.05
+  done
+  fail "window is $WIDTH x $HEIGHT, expected $2 x $3"
 }
 
 # A font of 8 x 10: every character 8 wide, character 23 5 wide with column 0 of row 1 lit.
@@ -75,13 +96,8 @@ echo "start on the test font"
 first=$!
 pids+=($first)
 win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
-for _ in $(seq 100); do
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  [ "$WIDTH" = 352 ] && [ "$HEIGHT" = 556 ] && break
-  sleep 0.05
-done
-[ "$WIDTH x $HEIGHT" = "352 x 556" ] || fail "window is $WIDTH x $HEIGHT, expected 352 x 556"
-X0=$X Y0=$((Y))
+await_size "$win" 352 556
+X0=$X Y0=$Y
 sheet_y=$((Y0 + 336))
 
 echo "pick character 23 on the sheet"
@@ -91,15 +107,15 @@ expect_picture "....." "#...." -- $((X0 + 8)) $((Y0 + 72)) 80 32 5 2
 
 echo "flip row 0, column 2 in the editor"
 xdotool mousemove --sync $((X0 + 8 + 35)) $((Y0 + 72 + 5)) click 1
-sleep 0.2
-[ "$(word "$font" $((968 + 32 * 23)))" = $((0x2000)) ] || fail "row 0 of character 23 not flipped"
+await_word "$font" $((968 + 32 * 23)) $((0x2000)) "row 0 of character 23"
 
 echo "widen it by one with the Right key, then flip row 1, column 5"
 xdotool windowfocus --sync "$win" key Right
+await_size "$win" 352 556
+expect_picture "..#..." "#....." -- $((X0 + 8)) $((Y0 + 72)) 96 32 6 2  # now 6 wide
 xdotool mousemove --sync $((X0 + 8 + 16 * 5 + 3)) $((Y0 + 72 + 16 + 3)) click 1
-sleep 0.2
-[ "$(word "$font" $((6 + 4 * 23)))" = 6 ] || fail "width of character 23 is not 6"
-[ "$(word "$font" $((968 + 32 * 23 + 2)))" = $((0x8400)) ] || fail "row 1 of character 23 wrong"
+await_word "$font" $((968 + 32 * 23 + 2)) $((0x8400)) "row 1 of character 23"
+await_word "$font" $((6 + 4 * 23)) 6 "width of character 23"
 expect_picture "..#..." "#....#" -- $((X0 + 8)) $((Y0 + 72)) 96 32 6 2
 expect_picture "..#....." "#....#.." -- $((X0 + 16)) $((sheet_y + 20)) 16 4 8 2
 
@@ -126,8 +142,7 @@ cp "$work/test.font" "$work/kill.font"
 victim=$!
 pids+=($victim)
 win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
+await_size "$win" 352 556
 for column in 0 3 7; do
   xdotool mousemove --sync $((X + 8 + 16 * column + 8)) $((Y + 72 + 8)) click 1
 done
@@ -145,12 +160,11 @@ cp "$sample" "$work/sample.font"
 "$exe" "$work/sample.font" &
 pids+=($!)
 win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
+await_size "$win" 352 688
 xdotool mousemove --sync $((X + 11 * 16 + 8)) $((Y + 336 + 32 + 16)) click 1  # 'A'
 await_title "$win" 33
 xdotool mousemove 0 0
-sleep 0.3
+sleep 0.5
 import -window "$win" "$out/screenshot.png"
 python3 "$here/close_window.py" "$win"
 echo "PASS"
