@@ -98,6 +98,7 @@ pids+=($first)
 win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
 await_size "$win" 352 556
 X0=$X Y0=$Y
+[ "$X0,$Y0" = "497,227" ] || fail "window placed at $X0,$Y0, expected 497,227"
 sheet_y=$((Y0 + 336))
 
 echo "pick character 23 on the sheet"
