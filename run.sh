@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 . tools/setup.sh
 
 vq_install_packages $VQ_BUILD_PACKAGES
-vq_build build -DBUILD_TESTING=OFF >/dev/null
+echo "Building the editor into build/ ..."
+vq_build_targets build velloquin velloquin-font >/dev/null
 
 if [ $# -ge 1 ]; then
   font="$1"

@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux \
   clang libclang-rt-14-dev
 
-vq_build build
+vq_build build -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
 if ! command -v clang++ >/dev/null; then
@@ -22,7 +22,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-CC=clang CXX=clang++ vq_build build-asan -DVELLOQUIN_SANITIZE=ON -DVELLOQUIN_FUZZ=ON
+CC=clang CXX=clang++ vq_build build-asan -DBUILD_TESTING=ON -DVELLOQUIN_SANITIZE=ON -DVELLOQUIN_FUZZ=ON
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "^(editor_e2e|bench)")
 
 echo "Fuzzing for ${VELLOQUIN_FUZZ_SECONDS:-60} seconds"

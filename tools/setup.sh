@@ -1,6 +1,6 @@
 # Shared by test.sh and run.sh: installs the Debian packages the build needs when they
 # are missing, then configures and builds into build/.
-# Usage: . tools/setup.sh; vq_install_packages pkg...; vq_build [cmake options...]
+# Usage: . tools/setup.sh; vq_install_packages pkg...; vq_build DIR [cmake options...]
 
 vq_install_packages() {
   missing=""
@@ -17,8 +17,16 @@ vq_install_packages() {
 
 VQ_BUILD_PACKAGES="build-essential cmake qt6-base-dev libgl-dev libgtest-dev googletest libbenchmark-dev fonts-dejavu-core"
 
+# vq_build DIR [cmake options...]: configures DIR and builds everything in it.
 vq_build() {
   dir="$1"
   shift
   cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"
+}
+
+# vq_build_targets DIR TARGET...: configures DIR and builds only the targets named.
+vq_build_targets() {
+  dir="$1"
+  shift
+  cmake -S . -B "$dir" >/dev/null && cmake --build "$dir" -j "$(nproc)" --target "$@"
 }
