@@ -13,8 +13,7 @@
 namespace {
 
 void PutWord(std::vector<char>& bytes, std::size_t position, int word) {
-  bytes[position] = static_cast<char>(word & 0xFF);
-  bytes[position + 1] = static_cast<char>((word >> 8) & 0xFF);
+  FontFormat::PutWord(reinterpret_cast<unsigned char*>(&bytes[position]), word);
 }
 
 std::vector<char> WorstFont() {

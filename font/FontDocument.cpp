@@ -14,8 +14,8 @@ using namespace FontFormat;
 namespace {
 
 void WriteWord(TFileStream& stream, std::int64_t position, std::int32_t value) {
-  const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
-                                  static_cast<unsigned char>((value >> 8) & 0xFF)};
+  unsigned char bytes[2];
+  PutWord(bytes, value);
   stream.SetPosition(position);
   stream.Write(bytes, sizeof bytes);
 }

@@ -25,6 +25,12 @@ constexpr std::int64_t WidthFieldPosition(int index) { return 6 + 4 * index; }
 // The word stored little-endian at bytes[0], bytes[1].
 constexpr std::int32_t Word(const unsigned char* bytes) { return bytes[0] | (bytes[1] << 8); }
 
+// Stores the low 16 bits of value little-endian at bytes[0], bytes[1].
+constexpr void PutWord(unsigned char* bytes, std::int32_t value) {
+  bytes[0] = static_cast<unsigned char>(value & 0xFF);
+  bytes[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
 // Whether column (0 = leftmost) of a row word is lit; columns outside 0..15 never are.
 constexpr bool IsLit(std::uint16_t row, int column) {
   return column >= 0 && column < ColumnCount && ((row >> (15 - column)) & 1) != 0;

@@ -34,8 +34,8 @@ TEST_F(SheetTest, NothingIsClippedToACellOnlyToTheRaster) {
   Start(font.Build());
 
   const Picture expected = {
-      "..####......................................",
-      "..####......................................",
+      "..####....................................##",
+      "..####....................................##",
       "......##....................................",
       "......##....................................",
       "............................................",
@@ -58,10 +58,7 @@ TEST_F(SheetTest, NothingIsClippedToACellOnlyToTheRaster) {
       "........................................####",
   };
   // Character 21's second column falls past the right edge; nothing shows at (0, 2).
-  Picture withChar21 = expected;
-  withChar21[0].replace(42, 2, "##");
-  withChar21[1].replace(42, 2, "##");
-  EXPECT_EQ(Whole(image2.Picture().Bitmap()), withChar21);
+  EXPECT_EQ(Whole(image2.Picture().Bitmap()), expected);
 }
 
 TEST_F(SheetTest, WidthComesFromMemoryAndRowsBeyondItAreHidden) {

@@ -7,8 +7,7 @@ using namespace FontFormat;
 namespace {
 
 void PutWord(std::string& bytes, std::size_t position, int value) {
-  bytes[position] = static_cast<char>(value & 0xFF);
-  bytes[position + 1] = static_cast<char>((value >> 8) & 0xFF);
+  FontFormat::PutWord(reinterpret_cast<unsigned char*>(&bytes[position]), value);
 }
 
 // Resets the font document however the reading ends.

@@ -41,16 +41,13 @@ QImage ScaledBlackAndWhite(const QImage& image, int scale) {
                     " pixels is too large: the limit is " + std::to_string(MaxSide) +
                     " pixels a side");
   }
-  QImage scaled(static_cast<int>(width), static_cast<int>(height), QImage::Format_Mono);
+  // Whole-pixel scaling is nearest-neighbour; the sheet holds only black and white, so
+  // the threshold keeps every pixel as it is.
+  const QImage scaled =
+      image
+          .scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
+                  Qt::FastTransformation)
+          .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
   if (scaled.isNull()) throw Exception("Cannot make a picture of that size: out of memory");
-  scaled.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  scaled.fill(0);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if ((image.pixel(x, y) & 0xFFFFFF) != 0) continue;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < scale; ++dx) scaled.setPixel(x * scale + dx, y * scale + dy, 1);
-    }
-  }
   return scaled;
 }
