@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <QFile>
 #include <QFontDatabase>
 
 #include "CharEditor.h"
@@ -12,8 +11,12 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-QFont SansSerif(int pixelSize) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+// The window's font by its own name; where that family is not installed, the desktop's
+// sans-serif.
+QFont WindowFont(int pixelSize) {
+  QFont font;
+  font.setFamilies({"MS Sans Serif", QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   return font;
 }
@@ -22,14 +25,14 @@ QFont SansSerif(int pixelSize) {
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
   SetCaption("Velloquin 1.0");
-  setFont(SansSerif(11));
+  setFont(WindowFont(11));
 
   TrackBar1 = new TTrackBar(this);
   TrackBar1->setGeometry(0, 0, 257, 45);
   TrackBar1->OnChange = [this] { TrackBar1Change(); };
 
   Label1 = new TLabel(this);
-  Label1->setFont(SansSerif(16));
+  Label1->setFont(WindowFont(16));
   Label1->move(8, 48);
   Label1->SetCaption("Zeichen No.: 0dez");
 
@@ -62,12 +65,12 @@ void TForm1::Timer1Timer() {
   StartUp(TApplication::FirstArgument());
 }
 
-void TForm1::StartUp(const QString& argument) {
-  if (argument.isEmpty()) {
+void TForm1::StartUp(const std::string& argument) {
+  if (argument.empty()) {
     close();
     return;
   }
-  LoadFont(QFile::encodeName(argument).toStdString());
+  LoadFont(argument);
   try {
     Image2->SetSize(44 * MaxCharWidth, 22 * CharHeight);
     TrackBar1->SetMax(MaxCharWidth);

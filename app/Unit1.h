@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "Controls.h"
 #include "TApplication.h"
@@ -29,11 +29,11 @@ class TForm1 : public TForm {
   void TrackBar1Change();
   void FormClose();
 
-  // Start-up on a given argument: an empty one closes the window; otherwise loads the
-  // font, sizes the sheet and the slider and draws character 0. If a step after the
+  // Start-up on a given argument, a path taken byte for byte: an empty one closes the
+  // window; otherwise loads the font, sizes the sheet and the slider and draws character 0. If a step after the
   // load fails, the font is closed again, so the window is left without a font rather
   // than half set up. Throws what those steps throw.
-  void StartUp(const QString& argument);
+  void StartUp(const std::string& argument);
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,10 @@
 #include "FontDocument.h"
 
-#include <cstring>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+#include "Exception.h"
 
 std::int32_t MaxCharWidth = 0;
 std::int32_t CharHeight = 0;
@@ -19,6 +23,41 @@ void WriteWord(TFileStream& stream, std::int64_t position, std::int32_t value) {
   stream.SetPosition(position);
   stream.Write(bytes, sizeof bytes);
 }
+
+// The file's length and the words at the given positions as they were when it was made,
+// for putting them back after a failed edit.
+class SavedWords {
+ public:
+  SavedWords(TFileStream& stream, std::initializer_list<std::int64_t> positions)
+      : stream_(stream), size_(stream.Size()) {
+    for (std::int64_t position : positions) {
+      Word word{position, {}, 0};
+      word.present = stream.ReadAt(position, word.bytes, sizeof word.bytes);
+      words_.push_back(word);
+    }
+  }
+
+  // Writes back the bytes that lay inside the file and restores its length. Throws
+  // EWriteError when that fails too.
+  void Restore() {
+    for (const Word& word : words_) {
+      if (word.present == 0) continue;
+      stream_.SetPosition(word.position);
+      stream_.Write(word.bytes, word.present);
+    }
+    stream_.SetSize(size_);
+  }
+
+ private:
+  struct Word {
+    std::int64_t position;
+    unsigned char bytes[2];
+    std::size_t present;  // how many of the two bytes the file held
+  };
+  TFileStream& stream_;
+  std::int64_t size_;
+  std::vector<Word> words_;
+};
 
 }  // namespace
 
@@ -51,13 +90,31 @@ CharRows ReadCharRows(int index) {
 
 void ToggleCharPixel(int row, int column) {
   if (!FontStream || row < 0 || row >= RowCount) return;
+  TFileStream& stream = *FontStream;
   const int c = CurrentChar;
-  WriteWord(*FontStream, WidthFieldPosition(c), CharWidths[c]);
+  const std::int64_t widthPosition = WidthFieldPosition(c);
+  const std::int64_t rowPosition = CharOffsets[c] + 2 * static_cast<std::int64_t>(row);
 
-  const std::int64_t position = CharOffsets[c] + 2 * static_cast<std::int64_t>(row);
-  unsigned char bytes[2];
-  FontStream->ReadAt(position, bytes, sizeof bytes);
-  WriteWord(*FontStream, position, Word(bytes) ^ ColumnMask(column));
+  // The two writes land together or not at all: the room past the end of the file is
+  // had before anything is written (so a full disk or a file size limit refuses the
+  // click whole), and should a write still fail, what was written and the old length are
+  // put back.
+  SavedWords saved(stream, {widthPosition, rowPosition});
+  stream.Reserve(std::max(widthPosition, rowPosition) + 2);
+  try {
+    WriteWord(stream, widthPosition, CharWidths[c]);
+    unsigned char bytes[2];
+    stream.ReadAt(rowPosition, bytes, sizeof bytes);  // after the width: they may overlap
+    WriteWord(stream, rowPosition, Word(bytes) ^ ColumnMask(column));
+  } catch (const Exception& error) {
+    try {
+      saved.Restore();
+    } catch (const Exception& restore) {
+      throw EWriteError(error.what(), error.Reason() + "; the file could not be put back as it was (" +
+                                          restore.Reason() + ")");
+    }
+    throw;
+  }
 }
 
 void CloseFont() { FontStream.reset(); }

@@ -36,7 +36,9 @@ FontFormat::CharRows ReadCharRows(int index);
 // CharWidths[CurrentChar] into the character's width field, then reads row word `row`,
 // flips the bit of `column` (none for columns above 15) and writes the word back.
 // Rows outside 0..15 are not part of the character: nothing is flipped or written.
-// Does nothing while no font is open. Throws EReadError or EWriteError.
+// All or nothing: when it throws (EReadError or EWriteError), the file holds the bytes
+// and the length it had before the call, unless the error says it could not be put back.
+// Does nothing while no font is open.
 void ToggleCharPixel(int row, int column);
 
 // Closes the file; does nothing when none is open. The values stay as they were.

@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "TApplication.h"
@@ -57,7 +58,7 @@ void TForm::SetAutoSize(bool on) {
   if (on) FitToChildren();
 }
 
-void TForm::FitToChildren() {
+QSize TForm::ChildrenBox() const {
   int width = 0;
   int height = 0;
   for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -66,7 +67,15 @@ void TForm::FitToChildren() {
     width = std::max(width, child->x() + child->width());
     height = std::max(height, child->y() + child->height());
   }
-  if (size() != QSize(width, height)) setFixedSize(width, height);
+  return {width, height};
+}
+
+void TForm::FitToChildren() {
+  const QSize box = ChildrenBox();
+  setFixedSize(box);
+  // setFixedSize leaves the size alone when the limits are already these, as after a
+  // resize from outside.
+  if (size() != box) resize(box);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -85,7 +94,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::RightButton) break;
       PopupAt(mouse->globalPosition().toPoint());
-      return true;  // the form would open it a second time if the release reached it
+      return true;  // the form would handle it a second time if the release reached it
     }
     case QEvent::ContextMenu:
       return true;  // the menu opens on the release above, never from this event
@@ -114,6 +123,20 @@ void TForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!autoSize_) return;
+  // Resized from outside (a window manager that ignores the size hints, a tool): back to
+  // the children's box. A desktop that imposes the same size again right away (a screen
+  // too small for the window) is not fought, or the two would resize each other forever.
+  if (event->size() == ChildrenBox()) {
+    imposedSize_ = QSize();
+  } else if (event->size() != imposedSize_) {
+    imposedSize_ = event->size();
+    FitToChildren();
+  }
+}
+
 void TForm::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     PopupAt(event->globalPosition().toPoint());
@@ -129,5 +152,6 @@ void TForm::Watch(QObject* child) {
 }
 
 void TForm::PopupAt(const QPoint& globalPosition) {
-  if (popupMenu_) popupMenu_->popup(globalPosition);
+  // A press inside that is released outside the window opens nothing.
+  if (popupMenu_ && rect().contains(mapFromGlobal(globalPosition))) popupMenu_->popup(globalPosition);
 }

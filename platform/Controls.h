@@ -52,10 +52,11 @@ class TPopupMenu : public QMenu {
 
 // A top-level window. With AutoSize on, its client area always equals the bounding box
 // of its visible children (measured from the client area's top-left corner), restored
-// after every change of a child's size, position or visibility; the user cannot resize
-// it. Qt reports no such change while the window is hidden: it is caught up when the
+// after every change of a child's size, position or visibility and after any resize of
+// the window itself, from wherever it comes; the user cannot resize it. Qt reports no such change while the window is hidden: it is caught up when the
 // window is shown, or at once with FitToChildren(). Its PopupMenu opens where the right
-// mouse button is released anywhere over the window, children included.
+// mouse button is released anywhere over the window, children included (a press released
+// outside the window opens nothing).
 class TForm : public QWidget {
   Q_OBJECT
  public:
@@ -81,12 +82,15 @@ class TForm : public QWidget {
   void childEvent(QChildEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QSize ChildrenBox() const;
   void Watch(QObject* child);
   void PopupAt(const QPoint& globalPosition);
 
   bool autoSize_ = false;
   bool closed_ = false;
+  QSize imposedSize_;  // the last size the window was given from outside
   TPopupMenu* popupMenu_ = nullptr;
 };

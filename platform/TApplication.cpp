@@ -1,35 +1,62 @@
 #include "TApplication.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <csignal>
 #include <iostream>
 
 #include "Exception.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
 
-QString TApplication::Title() const {
-  const QStringList arguments = QCoreApplication::arguments();
-  return TitleFromExecutable(arguments.isEmpty() ? applicationFilePath() : arguments.first());
+// What Qt is handed of the command line: the program name alone. QApplication keeps
+// references to both for its whole life.
+int qtArgc = 1;
+char* qtArgv[] = {nullptr, nullptr};
+
+// Runs before Qt starts, so that nothing Qt writes either (font caches) can end the
+// process at a file size limit.
+int& PrepareProcess(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  static char noName[] = "";
+  qtArgv[0] = argc > 0 && argv[0] ? argv[0] : noName;
+  return qtArgc;
 }
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(PrepareProcess(argc, argv), qtArgv) {
+  firstArgument_ = argc > 1 && argv[1] ? argv[1] : "";
+}
+
+QString TApplication::Title() const { return TitleFromExecutable(QFile::decodeName(qtArgv[0])); }
 
 int TApplication::Run() { return exec(); }
 
 void TApplication::ShowException(const std::exception& error) {
   const QString title = Title();
+  const auto* exception = dynamic_cast<const Exception*>(&error);
+  const std::string reason = exception ? exception->Reason() : std::string();
   std::string line = title.toStdString() + ": " + error.what();
-  if (const auto* exception = dynamic_cast<const Exception*>(&error);
-      exception && !exception->Reason().empty()) {
-    line += " (" + exception->Reason() + ")";
-  }
+  if (!reason.empty()) line += " (" + reason + ")";
   std::cerr << line << std::endl;
 
   const QString text = BoxText(QString::fromUtf8(error.what()));
+  const QString informative = QString::fromUtf8(reason);
   if (ErrorBoxHook) {
-    ErrorBoxHook(title, text);
+    ErrorBoxHook(title, text, informative);
     return;
   }
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  if (!informative.isEmpty()) {
+    box.setInformativeText(informative);
+    // The informative label takes rich text when the text looks like it; it never is.
+    for (QLabel* label : box.findChildren<QLabel*>("qt_msgbox_informativelabel"))
+      label->setTextFormat(Qt::PlainText);
+  }
   box.exec();
 }
 
@@ -48,7 +75,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-QString TApplication::FirstArgument() { return QCoreApplication::arguments().value(1); }
+std::string TApplication::FirstArgument() { return firstArgument_; }
 
 QString TApplication::TitleFromExecutable(const QString& path) {
   const QString name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);

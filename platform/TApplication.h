@@ -9,6 +9,12 @@
 // reach the user. Every exception that leaves an event handler is caught at the event
 // boundary (Qt never sees it unwind), printed on standard error with its reason and
 // shown in a modal error box; then the program goes on with the next event.
+//
+// The command line belongs to the program, not to Qt: Qt is handed only the program
+// name, so an argument such as "-reverse" or "-style" is the user's file, never a Qt
+// option (Qt's own settings still come from its environment variables). The process
+// ignores SIGXFSZ, so a write past a file size limit fails with EFBIG and is reported
+// instead of ending the program.
 class TApplication : public QApplication {
   Q_OBJECT
  public:
@@ -22,23 +28,32 @@ class TApplication : public QApplication {
   int Run();
 
   // Reports a failure: standard error gets "<title>: <message> (<reason>)", the user a
-  // modal error box with the stop icon and one OK button.
+  // modal error box with the stop icon and one OK button. The box shows the message
+  // (BoxText) as its text and the reason, when there is one, as its informative text,
+  // both as plain text: nothing in a file name is taken for markup.
   void ShowException(const std::exception& error);
 
-  // When set, ShowException calls it with the box's title and text instead of showing
-  // the box (tests set it: a modal box would wait for a user who is not there).
-  static inline std::function<void(const QString& title, const QString& text)> ErrorBoxHook;
+  // When set, ShowException calls it with the box's title, text and informative text
+  // instead of showing the box (tests set it: a modal box would wait for a user who is
+  // not there).
+  static inline std::function<void(const QString& title, const QString& text,
+                                   const QString& informative)>
+      ErrorBoxHook;
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // The first command-line argument, "" when there is none.
-  static QString FirstArgument();
+  // The first command-line argument exactly as the program was given it (its bytes,
+  // not a decoded string), "" when there is none.
+  static std::string FirstArgument();
 
   // The title rule above, applied to an executable path.
   static QString TitleFromExecutable(const QString& path);
   // The message as the box shows it: a "." appended when the message is not empty and
   // its last character's code is above that of ".".
   static QString BoxText(const QString& message);
+
+ private:
+  static inline std::string firstArgument_;
 };
 
 // The application object; nullptr when it is not a TApplication.

@@ -50,8 +50,7 @@ std::size_t TFileStream::ReadFrom(std::int64_t position, void* buffer, std::size
     ssize_t n = ::pread(fd_, bytes + done, count - done, position + done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string reason = ErrnoText(errno);
-      throw EReadError("Cannot read file " + path_ + ": " + reason);
+      throw EReadError("Cannot read file " + path_, ErrnoText(errno));
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
@@ -78,10 +77,33 @@ void TFileStream::Write(const void* buffer, std::size_t count) {
     ssize_t n = ::pwrite(fd_, bytes + done, count - done, position_ + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      std::string reason = n < 0 ? ErrnoText(errno) : "nothing was written";
-      throw EWriteError("Cannot write file " + path_ + ": " + reason);
+      throw EWriteError("Cannot write file " + path_, n < 0 ? ErrnoText(errno) : "nothing was written");
     }
     done += static_cast<std::size_t>(n);
   }
   position_ += static_cast<std::int64_t>(done);
+}
+
+std::int64_t TFileStream::Size() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) throw EReadError("Cannot read file " + path_, ErrnoText(errno));
+  return info.st_size;
+}
+
+void TFileStream::Reserve(std::int64_t end) {
+  const std::int64_t size = Size();
+  if (end <= size) return;
+  const int error = ::posix_fallocate(fd_, size, end - size);
+  if (error == 0) return;
+  // The C library may have written part of the room by hand before it failed.
+  (void)::ftruncate(fd_, size);
+  // A file system that cannot reserve space leaves the writes to find out for themselves.
+  if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) return;
+  throw EWriteError("Cannot write file " + path_, ErrnoText(error));
+}
+
+void TFileStream::SetSize(std::int64_t size) {
+  while (::ftruncate(fd_, size) != 0) {
+    if (errno != EINTR) throw EWriteError("Cannot write file " + path_, ErrnoText(errno));
+  }
 }

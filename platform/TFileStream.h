@@ -35,9 +35,22 @@ class TFileStream {
   std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t count) const;
 
   // Writes all count bytes at Position() and advances past them; a write at or past the
-  // end lengthens the file. Throws EWriteError, whose message names the file and the
-  // system's reason, when the bytes could not all be written.
+  // end lengthens the file. Throws EWriteError ("Cannot write file <path>", with the
+  // system's reason) when the bytes could not all be written; some of them may have been.
   void Write(const void* buffer, std::size_t count);
+
+  // The file's length in bytes now. Throws EReadError.
+  std::int64_t Size() const;
+
+  // Makes the file at least end bytes long, the new bytes zero, with the disk space for
+  // them allocated, so that writes up to end cannot fail for want of space or for a file
+  // size limit. Does nothing when the file is already that long. Throws EWriteError and
+  // leaves the length as it was when the room cannot be had; on a file system that
+  // cannot reserve space it does nothing.
+  void Reserve(std::int64_t end);
+
+  // Cuts or lengthens the file to size bytes. Throws EWriteError.
+  void SetSize(std::int64_t size);
 
  private:
   std::size_t ReadFrom(std::int64_t position, void* buffer, std::size_t count) const;

@@ -63,6 +63,14 @@ void TTrackBar::mousePressEvent(QMouseEvent* event) {
   if (event->isAccepted()) mouseOperation_ = true;
 }
 
+void TTrackBar::mouseMoveEvent(QMouseEvent* event) {
+  const int before = notifications_;
+  QSlider::mouseMoveEvent(event);
+  // The slider reports a drag movement only when it changes the position; every
+  // movement counts here.
+  if (mouseOperation_ && isSliderDown() && notifications_ == before) UserNotification();
+}
+
 void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
   QSlider::mouseReleaseEvent(event);
   if (!mouseOperation_ || event->buttons() != Qt::NoButton) return;
@@ -71,6 +79,7 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TTrackBar::UserNotification() {
+  ++notifications_;
   position_ = sliderPosition();
   if (value() != position_) {
     // The slider would take it only after this notification; the handler sees it now.

@@ -31,6 +31,7 @@ class TTrackBar : public QSlider {
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
@@ -39,4 +40,5 @@ class TTrackBar : public QSlider {
   int max_ = 10;
   int position_ = 0;
   bool mouseOperation_ = false;  // a press the slider took is not yet released
+  int notifications_ = 0;        // user notifications sent so far
 };

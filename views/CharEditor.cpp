@@ -79,7 +79,18 @@ void TrackBar1Change() {
 void Image1MouseDown(int X, int Y) {
   if (!FontLoaded()) return;
   const Pixel pixel = PixelAt(X, Y);
-  ToggleCharPixel(pixel.row, pixel.column);
+  try {
+    ToggleCharPixel(pixel.row, pixel.column);
+  } catch (const Exception&) {
+    // The screen shows what the file holds. The flip's failure is the one to report: a
+    // redraw that fails as well fails for the same file and shows again on the next draw.
+    try {
+      DrawCharSheet();
+      DrawChar();
+    } catch (const Exception&) {
+    }
+    throw;
+  }
   DrawCharSheet();
   DrawChar();
 }

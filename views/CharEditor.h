@@ -15,4 +15,6 @@ void TrackBar1Change();
 
 // A press on the editor at raster point (X, Y): flips that pixel of CurrentChar in the
 // file, together with the character's width, then redraws the sheet and the editor.
+// When the flip fails, the file is left as it was, both views are redrawn from it and the
+// flip's error goes on to the caller.
 void Image1MouseDown(int X, int Y);

@@ -1,11 +1,10 @@
 // The program as it runs for a user: a TApplication whose first argument is a font,
 // the start-up through the window's timer, and failures reaching the error box.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QTest>
-#include <csignal>
 
+#include "FileSizeLimit.h"
 #include "FontDocument.h"
 #include "TApplication.h"
 #include "TempFile.h"
@@ -14,7 +13,7 @@
 namespace {
 
 struct Box {
-  QString title, text;
+  QString title, text, informative;
 };
 
 class ApplicationRunTest : public testing::Test {
@@ -28,8 +27,9 @@ class ApplicationRunTest : public testing::Test {
     static char* argv[] = {program, argument.data(), nullptr};
     static int argc = 2;
     application = new TApplication(argc, argv);
-    TApplication::ErrorBoxHook = [](const QString& title, const QString& text) {
-      boxes.push_back({title, text});
+    TApplication::ErrorBoxHook = [](const QString& title, const QString& text,
+                                    const QString& informative) {
+      boxes.push_back({title, text, informative});
     };
   }
   static void TearDownTestSuite() {
@@ -45,26 +45,6 @@ class ApplicationRunTest : public testing::Test {
   static inline std::vector<Box> boxes;
 };
 
-// Lets file writes beyond the current size of `path` fail with EFBIG while alive.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(std::uintmax_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
-
 TEST_F(ApplicationRunTest, StartsOnTheFirstArgumentAndReportsAFailedWrite) {
   TForm1 form;
   form.show();
@@ -73,7 +53,8 @@ TEST_F(ApplicationRunTest, StartsOnTheFirstArgumentAndReportsAFailedWrite) {
   EXPECT_EQ(form.Image2->size(), QSize(352, 220));
 
   // Character 1's rows lie past the end: flipping one must lengthen the file, which
-  // the size limit forbids. The user is told; nothing pretends the flip happened.
+  // the size limit forbids. The program itself ignores SIGXFSZ, so it lives to tell the
+  // user; nothing pretends the flip happened.
   QTest::mousePress(form.Image2, Qt::LeftButton, {}, QPoint(17, 1));
   ASSERT_EQ(CurrentChar, 1);
   const Bytes before = font->Read();
@@ -83,8 +64,8 @@ TEST_F(ApplicationRunTest, StartsOnTheFirstArgumentAndReportsAFailedWrite) {
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "velloquin");
-  EXPECT_EQ(boxes[0].text,
-            QString::fromStdString("Cannot write file " + font->Path() + ": File too large."));
+  EXPECT_EQ(boxes[0].text, QString::fromStdString("Cannot write file " + font->Path() + "."));
+  EXPECT_EQ(boxes[0].informative, "File too large");
   EXPECT_EQ(font->Read(), before);
 
   // The program goes on: the next flip works.

@@ -59,12 +59,12 @@ TEST_P(HostileFontTest, StartsOrIsRefusedAndSurvivesEveryAction) {
   form.Timer1->SetEnabled(false);
 
   if (!c.starts) {
-    EXPECT_THROW(form.StartUp(QString::fromStdString(file.Path())), EOutOfResources);
+    EXPECT_THROW(form.StartUp(file.Path()), EOutOfResources);
     EXPECT_FALSE(FontLoaded());
     EXPECT_EQ(file.Read(), c.font);
     return;
   }
-  ASSERT_NO_THROW(form.StartUp(QString::fromStdString(file.Path())));
+  ASSERT_NO_THROW(form.StartUp(file.Path()));
   ASSERT_TRUE(FontLoaded());
 
   const std::vector<std::pair<int, int>> points = {{0, 0}, {17, 21}, {1000, 1000}, {351, 219}};
@@ -95,7 +95,7 @@ TEST(HostileFont, OnlyTheClickedFieldsAreWritten) {
   TempFile file(font);
   TForm1 form;
   form.Timer1->SetEnabled(false);
-  form.StartUp(QString::fromStdString(file.Path()));
+  form.StartUp(file.Path());
   form.Image1MouseDown(16 * 3, 16 * 2);  // row 2, column 3: word at 65535 + 4
 
   Bytes expected = font;

@@ -23,7 +23,7 @@ class MainWindowTest : public ::testing::Test {
 
   void StartOn(const Bytes& font) {
     file = std::make_unique<TempFile>(font);
-    form->StartUp(QString::fromStdString(file->Path()));
+    form->StartUp(file->Path());
   }
 
   void Press(QWidget* widget, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, RightClickOnTheEditorFlipsThenOpensTheMenu) {
 
 TEST_F(MainWindowTest, FailedOpenLeavesTheWindowWithoutAFont) {
   TempFile dir;
-  EXPECT_THROW(form->StartUp(QString::fromStdString(dir.Path() + ".missing")), EFOpenError);
+  EXPECT_THROW(form->StartUp(dir.Path() + ".missing"), EFOpenError);
   EXPECT_FALSE(FontLoaded());
   Press(form->Image2, 17, 21);
   Press(form->Image1, 35, 5);
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, FailedOpenLeavesTheWindowWithoutAFont) {
 
 TEST_F(MainWindowTest, SheetTooLargeIsRefusedAndTheFontReleased) {
   TempFile font(FontBuilder(65535, 10).AllChars(1).Build());
-  EXPECT_THROW(form->StartUp(QString::fromStdString(font.Path())), EOutOfResources);
+  EXPECT_THROW(form->StartUp(font.Path()), EOutOfResources);
   EXPECT_FALSE(FontLoaded());
   EXPECT_NO_THROW(TFileStream again(font.Path()));
 }

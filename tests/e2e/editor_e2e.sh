@@ -156,6 +156,86 @@ wait "$victim" 2>/dev/null || true
 [ "$(word "$work/kill.font" 968)" = $((0x8000 | 0x1000 | 0x0100)) ] || fail "flips lost at SIGKILL"
 flock -n "$work/kill.font" true || fail "the lock outlived the process"
 
+# Starts the editor with the arguments given (from $work), waits for its window to take
+# the test font's size; leaves the process in $editor, the window in $win, its place in
+# X and Y.
+start_editor() {
+  (cd "$work" && exec "$exe" "$@") 2>>"$work/editor.err" &
+  editor=$!
+  pids+=($editor)
+  win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+  await_size "$win" 352 556
+}
+
+# Clicks pixel (row $2, column $3) of the editor of window $1 at X, Y.
+click_pixel() { xdotool mousemove --sync $((X + 8 + 16 * $3 + 8)) $((Y + 72 + 16 * $2 + 8)) click 1; }
+
+# Waits until the sheet click at the top left shows in the title: every event before it
+# has been handled. Then closes the window.
+settle_and_close() {
+  xdotool mousemove --sync $((X + 1)) $((Y + 336 + 1)) click 1
+  await_title "$win" 0
+  python3 "$here/close_window.py" "$win"
+  wait "$editor" || fail "the editor ended with status $?"
+}
+
+echo "a name that is not UTF-8 is opened as it is, never its look-alike"
+raw=$(printf '\xff.font')
+lookalike=$(printf '\xef\xbf\xbd.font')  # what decoding would make of it
+cp "$font" "$work/$raw"
+cp "$work/test.font" "$work/$lookalike"
+cp "$work/$lookalike" "$work/lookalike.before"
+start_editor "$raw"
+click_pixel "$win" 0 1
+settle_and_close
+[ "$(word "$work/$raw" 968)" = $((0x4000 ^ $(word "$font" 968))) ] || fail "the named file was not edited"
+cmp -s "$work/$lookalike" "$work/lookalike.before" || fail "the look-alike file was changed"
+
+echo "an argument that looks like a Qt option is the font"
+cp "$font" "$work/-reverse"
+start_editor -reverse
+[ "$X,$Y" = "497,227" ] || fail "window placed at $X,$Y"
+click_pixel "$win" 0 0
+settle_and_close
+[ "$(word "$work/-reverse" 968)" = $((0x8000 ^ $(word "$font" 968))) ] || fail "-reverse was not edited"
+
+# Character 0's row 0 straddles the end of the file: a flip must lengthen it by one byte,
+# which the file size limit forbids.
+python3 - "$work/limit.font" <<'PY2'
+import struct, sys
+size = 968 + 32 * 241
+b = bytearray(size)
+struct.pack_into("<HH", b, 0, 8, 10)
+for i in range(241):
+    struct.pack_into("<HH", b, 4 + 4 * i, 968 + 32 * i, 8)
+struct.pack_into("<H", b, 4, size - 1)
+open(sys.argv[1], "wb").write(b)
+PY2
+cp "$work/limit.font" "$work/limit.before"
+size=$(stat -c %s "$work/limit.font")
+for slider in "" Left; do
+  echo "a file size limit inside a row word: the click is refused whole${slider:+ (width changed first)}"
+  : >"$work/editor.err"
+  (cd "$work" && exec prlimit --fsize="$size" "$exe" limit.font) 2>"$work/editor.err" &
+  editor=$!
+  pids+=($editor)
+  win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+  await_size "$win" 352 556
+  [ -z "$slider" ] || xdotool windowfocus --sync "$win" key "$slider"
+  [ -z "$slider" ] || await_size "$win" 352 556
+  click_pixel "$win" 0 1
+  box=$(xdotool search --sync --onlyvisible --name '^velloquin$' | head -1)
+  grep -q "Cannot write file limit.font (File too large)" "$work/editor.err" ||
+    fail "no reason given: $(cat "$work/editor.err")"
+  kill -0 "$editor" 2>/dev/null || fail "the editor died"
+  xdotool windowfocus --sync "$box" key Return
+  cmp -s "$work/limit.font" "$work/limit.before" || fail "the file changed: $(cmp "$work/limit.font" "$work/limit.before")"
+  # The editor shows the file, not the refused flip.
+  expect_picture "........" -- $((X + 8)) $((Y + 72)) 128 16 8 1
+  settle_and_close
+  cmp -s "$work/limit.font" "$work/limit.before" || fail "the file changed at close"
+done
+
 echo "screenshot of the editor on the sample font"
 cp "$sample" "$work/sample.font"
 "$exe" "$work/sample.font" &

@@ -146,11 +146,21 @@ TEST(FileStream, FailedWriteRaisesErrorNamingFileAndReason) {
     stream.Write(word, 2);
     FAIL() << "the write cannot have succeeded";
   } catch (const EWriteError& error) {
-    EXPECT_NE(std::string(error.what()).find("Cannot write file " + file.Path() + ": "),
-              std::string::npos)
-        << error.what();
+    EXPECT_EQ(error.what(), "Cannot write file " + file.Path());
+    EXPECT_FALSE(error.Reason().empty());
   }
   EXPECT_EQ(file.Read(), (Bytes{1, 2, 3}));
+}
+
+TEST(FileStream, ReserveLengthensWithZerosAndSetSizeCuts) {
+  TempFile file({1, 2, 3});
+  TFileStream stream(file.Path());
+  stream.Reserve(2);
+  EXPECT_EQ(stream.Size(), 3);
+  stream.Reserve(6);
+  EXPECT_EQ(file.Read(), (Bytes{1, 2, 3, 0, 0, 0}));
+  stream.SetSize(2);
+  EXPECT_EQ(file.Read(), (Bytes{1, 2}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "Exception.h"
+#include "FileSizeLimit.h"
 #include "FontDocument.h"
 #include "TempFile.h"
 
@@ -180,6 +183,69 @@ TEST_F(FontDocumentTest, FlipPastTheEndLengthensTheFile) {
   EXPECT_EQ(WordAt(after, 1004), 0x4000);
   EXPECT_EQ(WordAt(after, 968), 0) << "the gap reads as zeros";
 }
+
+struct RefusedFlipCase {
+  const char* name;
+  Bytes font;
+  int character;
+  int row;
+};
+
+void PrintTo(const RefusedFlipCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedFlipTest : public FontDocumentTest,
+                        public ::testing::WithParamInterface<RefusedFlipCase> {
+ protected:
+  // The editor's application object ignores the signal for the whole program.
+  void SetUp() override { previous_ = std::signal(SIGXFSZ, SIG_IGN); }
+  void TearDown() override {
+    std::signal(SIGXFSZ, previous_);
+    FontDocumentTest::TearDown();
+  }
+
+ private:
+  void (*previous_)(int) = nullptr;
+};
+
+// A flip that would lengthen the file past a size limit is refused whole: neither the
+// changed width nor any byte of the row word reaches the file, and its length stays.
+TEST_P(RefusedFlipTest, LeavesTheFileAsItWas) {
+  const RefusedFlipCase& c = GetParam();
+  TempFile file(c.font);
+  LoadFont(file.Path());
+  CurrentChar = c.character;
+  CharWidths[c.character] += 1;
+  {
+    FileSizeLimit limit(c.font.size());
+    EXPECT_THROW(ToggleCharPixel(c.row, 0), EWriteError);
+  }
+  EXPECT_EQ(file.Read(), c.font);
+  ToggleCharPixel(c.row, 0);  // without the limit the same flip lands
+  EXPECT_NE(file.Read(), c.font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFlipTest,
+    ::testing::Values(
+        // The file ends between the two bytes of row 1 of character 2.
+        RefusedFlipCase{"RowWordStraddlesTheEnd",
+                        [] {
+                          Bytes b = FontBuilder(8, 10).Char(2, 1000, 4).Rows(1000, {0x1234, 0xABCD}).Build();
+                          b.resize(1003);
+                          return b;
+                        }(),
+                        2, 1},
+        RefusedFlipCase{"RowWordPastTheEnd", FontBuilder(8, 10).Char(0, 4000, 4).Build(), 0, 3},
+        // Character 100's width field lies past the end of a 300-byte file; its row
+        // words (offset 0) lie inside it.
+        RefusedFlipCase{"WidthFieldPastTheEnd",
+                        [] {
+                          Bytes b = FontBuilder(8, 10).Build();
+                          b.resize(300);
+                          return b;
+                        }(),
+                        100, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontDocumentTest, RowsOutsideTheBitmapAreNeitherFlippedNorWritten) {
   // Row 16 of character 0 would be character 1's row 0.

@@ -102,7 +102,7 @@ TEST_F(ToolTest, NewWritesABlankFontThatShowPrintsAndTheEditorOpens) {
 
   TForm1 editor;
   editor.Timer1->SetEnabled(false);
-  editor.StartUp(QString::fromStdString(path));
+  editor.StartUp(path);
   EXPECT_TRUE(FontLoaded());
   EXPECT_EQ(editor.Image2->size(), QSize(44 * 3, 22 * 2));
   EXPECT_EQ(editor.TrackBar1->Max(), 3);
@@ -198,7 +198,7 @@ TEST_F(ToolTest, PngIsTheEditorsSheet) {
   {
     TForm1 editor;
     editor.Timer1->SetEnabled(false);
-    editor.StartUp(QString::fromStdString(path));
+    editor.StartUp(path);
     editorSheet = Rows(editor.Image2->Picture().Bitmap().Image());
     editor.FormClose();
   }

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteFont(data, size);
   try {
-    form->StartUp(QString::fromStdString(fontPath));
+    form->StartUp(fontPath);
   } catch (const EOutOfResources&) {
     return 0;
   }

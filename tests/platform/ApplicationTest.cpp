@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -47,7 +49,7 @@ class Thrower : public QObject {
 };
 
 struct Box {
-  QString title, text;
+  QString title, text, informative;
   bool operator==(const Box&) const = default;
 };
 
@@ -55,10 +57,13 @@ class ApplicationLoopTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 2;
+    // Qt's own options and a name that is not UTF-8: all of it the program's, none Qt's.
+    static int argc = 4;
     static char program[] = "/opt/velloquin/bin/VELLOQUIN.bin";
-    static char argument[] = "font.bin";
-    static char* argv[] = {program, argument, nullptr};
+    static char argument[] = "-reverse\xff.font";
+    static char style[] = "-style";
+    static char fusion[] = "fusion";
+    static char* argv[] = {program, argument, style, fusion, nullptr};
     application = new TApplication(argc, argv);
   }
   static void TearDownTestSuite() {
@@ -66,8 +71,9 @@ class ApplicationLoopTest : public testing::Test {
     application = nullptr;
   }
   void SetUp() override {
-    TApplication::ErrorBoxHook = [this](const QString& title, const QString& text) {
-      boxes.push_back({title, text});
+    TApplication::ErrorBoxHook = [this](const QString& title, const QString& text,
+                                        const QString& informative) {
+      boxes.push_back({title, text, informative});
     };
   }
   void TearDown() override { TApplication::ErrorBoxHook = nullptr; }
@@ -79,7 +85,33 @@ class ApplicationLoopTest : public testing::Test {
 TEST_F(ApplicationLoopTest, KnowsItselfAndItsArgument) {
   EXPECT_EQ(Application(), application);
   EXPECT_EQ(application->Title(), "Velloquin");
-  EXPECT_EQ(TApplication::FirstArgument(), "font.bin");
+  EXPECT_EQ(TApplication::FirstArgument(), "-reverse\xff.font");
+  EXPECT_EQ(QCoreApplication::arguments(), QStringList{"/opt/velloquin/bin/VELLOQUIN.bin"});
+  EXPECT_FALSE(QGuiApplication::isRightToLeft());
+}
+
+// The box itself, not the hook: what a file name holds is never taken for markup, and
+// the reason stands under the message.
+TEST_F(ApplicationLoopTest, BoxShowsMessageAndReasonAsPlainText) {
+  TApplication::ErrorBoxHook = nullptr;
+  QString text, informative;
+  std::vector<Qt::TextFormat> formats;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    informative = box->informativeText();
+    for (const QLabel* label : box->findChildren<QLabel*>())
+      if (label->text() == text || label->text() == informative) formats.push_back(label->textFormat());
+    box->accept();
+  });
+  testing::internal::CaptureStderr();
+  application->ShowException(EFOpenError("Cannot open file a<b>x</b>.font", "locked by <i>another</i>"));
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(text, "Cannot open file a<b>x</b>.font.");
+  EXPECT_EQ(informative, "locked by <i>another</i>");
+  EXPECT_EQ(formats, (std::vector<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
 }
 
 TEST_F(ApplicationLoopTest, ExceptionFromATimerIsShownOnceAndTheProgramGoesOn) {
@@ -96,7 +128,8 @@ TEST_F(ApplicationLoopTest, ExceptionFromATimerIsShownOnceAndTheProgramGoesOn) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
   const std::string errors = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Cannot open file /no/such.fnt."}}));
+  EXPECT_EQ(boxes, (std::vector<Box>{
+                       {"Velloquin", "Cannot open file /no/such.fnt.", "No such file or directory"}}));
   EXPECT_NE(errors.find("Velloquin: Cannot open file /no/such.fnt (No such file or directory)\n"),
             std::string::npos)
       << errors;
@@ -117,9 +150,9 @@ TEST_F(ApplicationLoopTest, NotifyCatchesWhatLeavesAnEventHandler) {
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors.find("("), std::string::npos) << "no empty reason: " << errors;
   }
-  EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Plain failure."},
-                                     {"Velloquin", "No reason given."},
-                                     {"Velloquin", "Unknown error."}}));
+  EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Plain failure.", ""},
+                                     {"Velloquin", "No reason given.", ""},
+                                     {"Velloquin", "Unknown error.", ""}}));
 }
 
 }  // namespace

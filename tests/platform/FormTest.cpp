@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWindow>
 
 #include "Controls.h"
 #include "TImage.h"
@@ -72,6 +73,29 @@ TEST(FormTest, RightReleaseOverAnyChildOpensTheMenuAfterThePress) {
 
   QTest::mouseClick(w.editor, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_FALSE(w.menu->isVisible());
+}
+
+TEST(FormTest, RightPressReleasedOutsideTheWindowOpensNothing) {
+  Window w;
+  for (QWidget* target : {static_cast<QWidget*>(w.editor), static_cast<QWidget*>(&w.form)}) {
+    QTest::mousePress(target, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(target, Qt::RightButton, {}, target->mapFrom(&w.form, QPoint(-20, 5)));
+    EXPECT_FALSE(w.menu->isVisible());
+  }
+}
+
+// A window manager that ignores the size hints, or a tool, resizes the window: it is
+// brought back to its children's box at once.
+TEST(FormTest, ResizeFromOutsideIsUndone) {
+  Window w;
+  w.sheet->SetSize(528, 308);
+  ASSERT_EQ(w.form.size(), QSize(528, 644));
+  for (const QSize outside : {QSize(300, 900), QSize(700, 644), QSize(300, 900)}) {
+    w.form.windowHandle()->resize(outside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.form.size(), QSize(528, 644));
+    EXPECT_EQ(w.form.windowHandle()->size(), QSize(528, 644));
+  }
 }
 
 TEST(FormTest, OnCloseRunsOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <vector>
 
@@ -126,6 +128,33 @@ TEST(TrackBarTest, MouseClickNotifiesStepAndRelease) {
   QTest::mouseRelease(&r.bar, Qt::LeftButton, {}, rightEnd);
   EXPECT_EQ(r.bar.Position(), 2);
   EXPECT_EQ(r.runs, (std::vector<int>{2, 2}));
+}
+
+// Every movement of a drag notifies, also one that leaves the position where it was.
+TEST(TrackBarTest, EveryDragMovementNotifies) {
+  Recorded r;
+  r.bar.resize(257, 45);
+  r.bar.show();
+  r.bar.SetPosition(5);
+  r.runs.clear();
+  QStyleOptionSlider option;
+  option.initFrom(&r.bar);
+  option.orientation = Qt::Horizontal;
+  option.minimum = 0;
+  option.maximum = 10;
+  option.sliderPosition = option.sliderValue = 5;
+  option.tickPosition = QSlider::TicksBelow;
+  option.subControls = QStyle::SC_SliderHandle;
+  const QPoint handle =
+      r.bar.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &r.bar).center();
+
+  QTest::mousePress(&r.bar, Qt::LeftButton, {}, handle);
+  ASSERT_TRUE(r.bar.isSliderDown());
+  QTest::mouseMove(&r.bar, handle + QPoint(1, 0));   // not far enough for a new value
+  QTest::mouseMove(&r.bar, handle + QPoint(1, 10));  // across the slider only
+  QTest::mouseMove(&r.bar, QPoint(250, handle.y()));
+  QTest::mouseRelease(&r.bar, Qt::LeftButton, {}, QPoint(250, handle.y()));
+  EXPECT_EQ(r.runs, (std::vector<int>{5, 5, 10, 10}));
 }
 
 }  // namespace
