@@ -120,6 +120,10 @@ await_word "$font" $((6 + 4 * 23)) 6 "width of character 23"
 expect_picture "..#..." "#....#" -- $((X0 + 8)) $((Y0 + 72)) 96 32 6 2
 expect_picture "..#....." "#....#.." -- $((X0 + 16)) $((sheet_y + 20)) 16 4 8 2
 
+echo "resized from outside, the window takes its size back"
+xdotool windowsize "$win" 300 300
+await_size "$win" 352 556
+
 echo "a second instance on the same file gets the error box"
 "$exe" "$font" 2>"$work/second.err" &
 second=$!
