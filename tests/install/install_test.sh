@@ -1,0 +1,36 @@
+#!/bin/bash
+# Installs the build into a temporary staging root (DESTDIR) under the default prefix
+# and checks what a user's system gets: both programs, the desktop entry (valid by
+# desktop-file-validate), the icon and the manual pages (clean under groff's warnings).
+# Usage: install_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+for tool in desktop-file-validate groff; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$stage" cmake --install "$build" >"$stage.log" 2>&1 || { cat "$stage.log"; fail "cmake --install"; }
+rm -f "$stage.log"
+root="$stage/usr/local"
+
+for program in velloquin velloquin-font; do
+  [ -x "$root/bin/$program" ] || fail "bin/$program is not installed"
+done
+"$root/bin/velloquin-font" --help >/dev/null || fail "the installed velloquin-font does not run"
+
+entry="$root/share/applications/velloquin.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+grep -qx 'Exec=velloquin %f' "$entry" || fail "the entry does not open a file with the editor"
+icon="$root/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg"
+[ -s "$icon" ] || fail "no icon at $icon"
+
+for page in "$root"/share/man/man1/velloquin.1; do
+  [ -f "$page" ] || fail "no manual page $page"
+  warnings=$(groff -man -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+done
+echo PASS
