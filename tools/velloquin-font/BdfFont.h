@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,18 +28,19 @@ struct BdfGlyph {
   std::string_view bitmap;
 };
 
-// The words of the non-blank lines of text, in order: what ForEachLitPixel walks.
+// Whether c separates words in BDF: the C locale's white space.
+constexpr bool IsBdfSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first word of each non-blank line of text, in order: what ForEachLitPixel walks.
 template <typename Visit>
 void ForEachBitmapRow(std::string_view text, Visit visit) {
-  constexpr std::string_view Space = " \t\n\v\f\r";
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    const std::size_t start = line.find_first_not_of(Space);
-    if (start == std::string_view::npos) continue;
-    line.remove_prefix(start);
-    visit(line.substr(0, line.find_first_of(Space)));
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBdfSpace(text[i])) ++i;  // blank lines too
+    const std::size_t start = i;
+    while (i < text.size() && !IsBdfSpace(text[i])) ++i;
+    if (i > start) visit(text.substr(start, i - start));
+    while (i < text.size() && text[i] != '\n') ++i;
   }
 }
 

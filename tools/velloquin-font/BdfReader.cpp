@@ -1,4 +1,3 @@
-#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -41,13 +40,14 @@ class LineReader {
 
   // Word i of the line (0 is the keyword); empty past the last.
   std::string_view Word(std::size_t i) const {
-    std::size_t start = 0;
+    std::size_t end = 0;
     for (std::size_t k = 0;; ++k) {
-      start = line_.find_first_not_of(Space, start);
-      if (start == std::string_view::npos) return {};
-      const std::size_t end = std::min(line_.find_first_of(Space, start), line_.size());
+      std::size_t start = end;
+      while (start < line_.size() && IsBdfSpace(line_[start])) ++start;
+      if (start == line_.size()) return {};
+      end = start;
+      while (end < line_.size() && !IsBdfSpace(line_[end])) ++end;
       if (k == i) return line_.substr(start, end - start);
-      start = end;
     }
   }
 
@@ -74,14 +74,16 @@ class LineReader {
   [[noreturn]] void Fail(const std::string& problem) const { throw BdfError(number_, problem); }
 
  private:
-  static constexpr std::string_view Space = " \t\n\v\f\r";
-
   std::string_view text_;
   std::string_view line_;
   std::string_view keyword_;
   std::size_t position_ = 0;
   int number_ = 0;
 };
+
+constexpr bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
 
 // A size in BBX or FONTBOUNDINGBOX: generous, but small enough that no sum overflows.
 constexpr int MaxSize = 1 << 20;
@@ -98,7 +100,7 @@ void CheckBitmapRow(const LineReader& lines, int width, int row) {
   const std::string_view hex = lines.Word(0);
   const std::size_t digits = 2 * ((static_cast<std::size_t>(width) + 7) / 8);
   for (char c : hex)
-    if (!std::isxdigit(static_cast<unsigned char>(c)))
+    if (!IsHexDigit(c))
       lines.Fail("bitmap row '" + Shown(hex) + "' is not hex");
   if (hex.size() < digits) {
     lines.Fail("bitmap row '" + Shown(hex) + "' has " + std::to_string(hex.size()) +
@@ -132,7 +134,7 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
       const std::string rows = Count(glyph.box.height, "bitmap row");
       const char* first = nullptr;
       for (int row = 0; row < glyph.box.height; ++row) {
-        lines.Expect(where + " after " + std::to_string(row) + " of its " + rows);
+        if (!lines.Next()) lines.Fail("the file ends " + where + " after " + std::to_string(row) + " of its " + rows);
         if (lines.Keyword() == "ENDCHAR")
           lines.Fail("ENDCHAR after " + std::to_string(row) + " of " + rows);
         CheckBitmapRow(lines, glyph.box.width, row);
