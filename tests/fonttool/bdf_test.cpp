@@ -113,14 +113,14 @@ TEST(BdfReader, MalformedTextNamesTheLineAndTheProblem) {
       {head + glyphHead + "BBX 8 2 0 0\nBITMAP\n80\nENDCHAR\n", 10,
        "ENDCHAR after 1 of 2 bitmap rows"},
       {head + glyphHead + "BBX 8 1 0 0\nBITMAP\n80\n80\n", 10,
-       "expected ENDCHAR after the 1 bitmap rows of glyph \"A\", found '80'"},
+       "expected ENDCHAR after the 1 bitmap row of glyph \"A\", found '80'"},
       {head + glyphHead + "BBX 8 1 0 0\nSTARTCHAR B\n", 8,
        "STARTCHAR inside glyph \"A\" (line 4): ENDCHAR is missing"},
       {head + glyphHead + "BBX 8 1 0 0\nENDCHAR\n", 8, "glyph \"A\" has no BITMAP"},
       {head + glyphHead, 7, "the file ends inside glyph \"A\" (line 4)"},
       {head + "STARTCHAR A\nBBX 8 0 0 0\nBITMAP\nENDCHAR\nENDFONT\n", 7,
        "glyph \"A\" has no DWIDTH"},
-      {head + "ENDFONT\n", 4, "CHARS on line 3 says 1 glyphs, but there are 0"},
+      {head + "ENDFONT\n", 4, "CHARS on line 3 says 1 glyph, but there are 0"},
       {head, 4, "the file ends before ENDFONT"},
   };
   for (const Case& c : cases) {

@@ -220,23 +220,52 @@ TEST_F(ToolTest, PngIsTheEditorsSheet) {
   EXPECT_EQ(Rows(QImage(QString::fromStdString(In("sheet3.png")))), Enlarged(editorSheet, 3));
 }
 
-TEST_F(ToolTest, FontHeldByTheEditorIsRefused) {
-  const std::string path = Put("held.font", FontBuilder(4, 4).AllChars(4).Build());
+TEST_F(ToolTest, FontHeldByTheEditorIsNeitherReadNorReplaced) {
+  const Bytes held = FontBuilder(4, 4).AllChars(4).Build();
+  const std::string path = Put("held.font", held);
+  const std::string other = Put("other.font", FontBuilder(2, 2).AllChars(2).Build());
   LoadFont(path);
-  const std::string refusal =
-      "velloquin-font: Cannot open file " + path + " (locked by another process)\n";
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"show", path},
-                                               {"to-bdf", path, In("out.bdf")},
-                                               {"png", path, In("out.png")}}) {
+  const std::string unread = "Cannot open file " + path + " (locked by another process)";
+  const std::string unwritten = "Cannot write file " + path + " (locked by another process)";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"show", path}, unread},
+      {{"to-bdf", path, In("out.bdf")}, unread},
+      {{"png", path, In("out.png")}, unread},
+      {{"to-bdf", other, path}, unwritten},
+      {{"png", other, path}, unwritten},
+  };
+  for (const auto& [args, message] : cases) {
     const ToolResult result = RunTool(args);
     EXPECT_EQ(result.status, 1) << args[0];
-    EXPECT_EQ(result.err, refusal) << args[0];
+    EXPECT_EQ(result.err, "velloquin-font: " + message + "\n") << args[0];
     EXPECT_EQ(result.out, "") << args[0];
   }
   EXPECT_FALSE(fs::exists(In("out.bdf")));
   EXPECT_FALSE(fs::exists(In("out.png")));
+  EXPECT_EQ(ReadBytes(path), held);
+  // The editor's flips still reach the file it named.
+  ToggleCharPixel(0, 0);
+  EXPECT_EQ(WordAt(ReadBytes(path), 968), 0x8000);
   CloseFont();
   EXPECT_EQ(RunTool({"show", path, "0"}).status, 0);
+}
+
+TEST_F(ToolTest, NumbersInHexadecimalAndTheVersion) {
+  const std::string path = Put("a.font", FontBuilder(2, 1).AllChars(2).Picture(33, {"#."}).Build());
+  const ToolResult shown = RunTool({"show", path, "0x21", "U+22-0x23"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "MaxCharWidth 2 CharHeight 1\n\n"
+            "char 33 offset 2024 width 2\n#.\n\n"
+            "char 34 offset 2056 width 2\n..\n\n"
+            "char 35 offset 2088 width 2\n..\n\n");
+  ASSERT_EQ(RunTool({"to-bdf", path, In("a.bdf"), "--first-code", "U+3040"}).status, 0);
+  EXPECT_NE(Slurp(In("a.bdf")).find("STARTCHAR uni3061\nENCODING 12385\n"), std::string::npos)
+      << "character 33 is U+3040 + 33";
+
+  const ToolResult version = RunTool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "velloquin-font 1.0\n");
 }
 
 TEST_F(ToolTest, BadCommandLinesExitWithStatus2) {

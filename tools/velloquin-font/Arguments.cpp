@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Messages.h"
+
 Arguments::Arguments(const std::vector<std::string>& args,
                      const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions) {
@@ -19,7 +21,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name == "--help" || name == "-h" || flagOptions.count(name)) {
-      if (equals != std::string::npos) throw UsageError("option " + name + " takes no value");
+      if (equals != std::string::npos) throw UsageError("option " + Shown(name) + " takes no value");
       flags_.insert(name == "-h" ? "--help" : name);
     } else if (valueOptions.count(name)) {
       if (equals != std::string::npos) {
@@ -27,10 +29,10 @@ Arguments::Arguments(const std::vector<std::string>& args,
       } else if (i + 1 < args.size()) {
         values_[name] = args[++i];
       } else {
-        throw UsageError("option " + name + " needs a value");
+        throw UsageError("option " + Shown(name) + " needs a value");
       }
     } else {
-      throw UsageError("unknown option " + name);
+      throw UsageError("unknown option " + Shown(name));
     }
   }
 }
@@ -47,12 +49,23 @@ void Arguments::ExpectPositional(std::size_t min, std::size_t max, const std::st
 }
 
 int ParseNumber(const std::string& text, int min, int max, const std::string& what) {
+  // Decimal, or hexadecimal after 0x or U+ as codes are written.
+  int base = 10;
+  std::string_view digits = text;
+  for (const std::string_view prefix : {"0x", "0X", "U+", "u+"}) {
+    if (digits.substr(0, 2) == prefix) {
+      base = 16;
+      digits.remove_prefix(2);
+      break;
+    }
+  }
   long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < min || value > max) {
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
+  if (digits.empty() || digits[0] == '-' || error != std::errc() || stop != end || value < min ||
+      value > max) {
     throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", not '" + text + "'");
+                     std::to_string(max) + ", not '" + Shown(text) + "'");
   }
   return static_cast<int>(value);
 }

@@ -39,5 +39,6 @@ class Arguments {
   std::set<std::string> flags_;
 };
 
-// text as a whole number from min to max; what names it in the message. Throws UsageError.
+// text as a whole number from min to max, decimal or hexadecimal ("0x41", "U+0041");
+// what names it in the message. Throws UsageError.
 int ParseNumber(const std::string& text, int min, int max, const std::string& what);

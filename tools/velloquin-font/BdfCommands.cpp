@@ -16,11 +16,17 @@ void RunToBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
   const int firstCode = FirstCode(arguments);
   const std::string& path = arguments.Positional()[0];
-  const FontData font = ReadFontFile(path);
-  if (font.charHeight == 0) throw Exception(path + " has CharHeight 0: it has no rows to write");
-  const std::string family = std::filesystem::path(path).stem().string();
-  WriteFileAtomically(arguments.Positional()[1], WriteBdf(font, firstCode, family), true);
+  const FontData font = ReadFont(path, arguments.Flag("--force"));
+  if (font.charHeight == 0)
+    throw Exception(Shown(path) + " has CharHeight 0: it has no rows to write");
+  Output output(arguments.Positional()[1], Existing::Replaced);
+  const std::string family = path == "-" ? "untitled" : std::filesystem::path(path).stem().string();
+  output.Write(WriteBdf(font, firstCode, family));
+  output.Commit();
 }
+
+// The most of a BDF text that is read.
+constexpr std::size_t MaxBdfSize = std::size_t{256} << 20;
 
 void RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
@@ -38,65 +44,63 @@ void RunFromBdf(const Arguments& arguments) {
     throw UsageError(error.what() + hint);
   }
   const std::string& input = arguments.Positional()[0];
-  const std::string& output = arguments.Positional()[1];
-  // Refused before the work, not only at the end.
-  std::error_code unknown;  // an unknown status is left to the final, atomic check
-  if (std::filesystem::exists(std::filesystem::symlink_status(output, unknown)))
-    throw Exception("Cannot create file " + output, "File exists");
-
+  // An existing FILE is refused before the work, not only at its end.
+  Output output(arguments.Positional()[1], Existing::Refused);
   BdfImport imported;
   try {
-    imported = ImportBdf(ParseBdf(ReadWholeFile(input)), options);
+    imported = ImportBdf(ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused)), options);
   } catch (const BdfError& error) {
-    throw Exception(input + ":" + std::to_string(error.Line()) + ": " + error.Problem());
+    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.Line()) +
+                    ": " + error.Problem());
   }
   for (const std::string& warning : imported.warnings) Warn(warning);
-  WriteFileAtomically(output, FontFileBytes(imported.font), false);
+  output.Write(FontFileBytes(imported.font));
+  output.Commit();
 }
 
 }  // namespace
 
 Command ToBdfCommand() {
   return {"to-bdf",
-          "to-bdf FILE OUT.bdf",
+          "to-bdf FILE OUT.bdf [--first-code C] [--force]",
           "convert a font to BDF 2.1",
-          R"(Usage: velloquin-font to-bdf FILE OUT.bdf [--first-code C]
+          R"(Usage: velloquin-font to-bdf FILE OUT.bdf [--first-code C] [--force]
 
-Writes FILE as a BDF 2.1 font to OUT.bdf (replacing it), for the font tools that read
-BDF. Character i becomes the glyph with encoding i + C, named after it (uni0041 for
-U+0041). Its DWIDTH is the character's width and its BBX covers the part the editor
-shows: columns 0 to min(width, 16) - 1, rows 0 to min(CharHeight, 16) - 1. The font's
-FONT_ASCENT is CharHeight and its FONT_DESCENT 0 (the format has no baseline), and its
-FONTBOUNDINGBOX is MaxCharWidth (or the widest glyph box) x CharHeight. All 241
-characters are written, blank or not. The output depends only on the font and the
-name of FILE. Pixels the editor does not show are not written, so from-bdf gives
-back every width and every pixel shown, and no more.
+Writes FILE as a BDF 2.1 font to OUT.bdf (replacing it; - for the standard output),
+for the font tools that read BDF. Character i becomes the glyph with encoding i + C,
+named after it (uni0041 for U+0041). Its DWIDTH is the character's width and its BBX
+covers the part the editor shows: columns 0 to min(width, 16) - 1, rows 0 to
+min(CharHeight, 16) - 1. The font's FONT_ASCENT is CharHeight and its FONT_DESCENT 0
+(the format has no baseline), and its FONTBOUNDINGBOX is MaxCharWidth (or the widest
+glyph box) x CharHeight. All 241 characters are written, blank or not. The output
+depends only on the font and the name of FILE. Pixels the editor does not show are
+not written, so from-bdf gives back every width and every pixel shown, and no more.
 
   --first-code C  encoding of character 0, 0 to 1113871 (default 32: the bundled
                   sample font holds code points 32 to 272, character 0 being the
                   space and the printable ASCII characters following it)
-
-FILE is opened as the editor opens it, with its lock: a font open in the editor is
-refused, and FILE must be writable although nothing is written.
-)",
+  --force         read FILE even when it does not look like a font (shorter than 968
+                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+)" + std::string(FileRulesHelp),
           {"--first-code"},
-          {},
+          {"--force"},
           RunToBdf};
 }
 
 Command FromBdfCommand() {
   return {"from-bdf",
-          "from-bdf IN.bdf FILE",
+          "from-bdf IN.bdf FILE [--max-width W] [--height H] [--first-code C] [--crop] [--force]",
           "convert a BDF font into a new font file",
           R"(Usage: velloquin-font from-bdf IN.bdf FILE [--max-width W] [--height H]
                                 [--first-code C] [--crop] [--force]
 
-Reads the BDF font IN.bdf and writes its glyphs as a new font file FILE, which must
-not exist yet, laid out as "new" lays out a font. Character i takes the glyph with
-encoding i + C; glyphs with other encodings (or none) are skipped with a warning, and
-characters without a glyph are blank with width 0. A character's width is its glyph's
-DWIDTH. Row 0 is the top of the font's ascent (FONT_ASCENT, else the top of
-FONTBOUNDINGBOX); the glyphs stand on the baseline below row ascent - 1.
+Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
+font file FILE (- for the standard output), which must not exist yet, laid out as
+"new" lays out a font. Character i takes the glyph with encoding i + C; glyphs with
+other encodings (or none) are skipped with a warning, and characters without a glyph
+are blank with width 0. A character's width is its glyph's DWIDTH. Row 0 is the top
+of the font's ascent (FONT_ASCENT, else the top of FONTBOUNDINGBOX); the glyphs stand
+on the baseline below row ascent - 1.
 
   --max-width W   MaxCharWidth, 1 to 16 (default: the right edge of FONTBOUNDINGBOX
                   or the widest DWIDTH, whichever is larger)
@@ -111,7 +115,8 @@ A glyph does not fit when its width is above MaxCharWidth, or when it has a lit 
 outside its character: left of column 0, at or past the column of its width, above
 row 0 or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). Without
 --crop such glyphs are refused, the first 20 named with their encodings and lines,
-and nothing is written.
+and nothing is written. FILE is written to a temporary file and renamed into place
+when whole; a file size limit or a full disk leaves nothing behind.
 )",
           {"--max-width", "--height", "--first-code"},
           {"--crop", "--force"},

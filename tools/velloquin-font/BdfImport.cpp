@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "Messages.h"
+
 using namespace FontFormat;
 
 namespace {
@@ -15,7 +17,7 @@ std::string Span(int first, int last) {
 }
 
 std::string Describe(const BdfGlyph& glyph) {
-  return "glyph \"" + glyph.name + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
+  return "glyph \"" + Shown(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
          std::to_string(glyph.line) + ")";
 }
 
@@ -67,12 +69,11 @@ std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, FontData& font, int i)
 }
 
 std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, int first, int last) {
-  std::string warning = "skipped " + std::to_string(skipped.size()) +
-                        (skipped.size() == 1 ? " glyph" : " glyphs") + " without an encoding in " +
-                        Span(first, last) + ":";
+  std::string warning = "skipped " + Count(static_cast<long long>(skipped.size()), "glyph") +
+                        " without an encoding in " + Span(first, last) + ":";
   const std::size_t named = std::min<std::size_t>(skipped.size(), 5);
   for (std::size_t k = 0; k < named; ++k) {
-    warning += (k ? ", \"" : " \"") + skipped[k]->name + "\" (" +
+    warning += (k ? ", \"" : " \"") + Shown(skipped[k]->name) + "\" (" +
                std::to_string(skipped[k]->encoding) + ")";
   }
   if (skipped.size() > named) warning += " and " + std::to_string(skipped.size() - named) + " more";
@@ -98,7 +99,8 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
     }
     const BdfGlyph*& slot = glyphs[glyph.encoding - first];
     if (slot) {
-      throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" + slot->name +
+      throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" +
+                                     Shown(slot->name) +
                                      "\" (line " + std::to_string(slot->line) + ")");
     }
     slot = &glyph;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "Messages.h"
 
 // One command of the program: its name, its line in the program's help, its own help
 // and what it does. run writes its results and returns normally, or throws UsageError
@@ -26,11 +27,15 @@ Command PngCommand();
 Command ToBdfCommand();
 Command FromBdfCommand();
 
-// The name the program reports under, in messages and help.
-inline constexpr const char* ProgramName = "velloquin-font";
-
-// Prints "velloquin-font: warning: <text>" on standard error.
-void Warn(const std::string& text);
+// The rules of Files.h, for the help of the commands that read a font and write an
+// output.
+inline constexpr const char* FileRulesHelp = R"(
+FILE is only read (read access is enough) and is refused while the editor has it
+open. The output is never FILE (also under another name or through a link); it is
+written to a temporary file and renamed into place when whole, keeps the permissions
+of the file it replaces, is not replaced while the editor has it open, and is written
+directly when it is not a regular file (/dev/null, a FIFO).
+)";
 
 // The first code point used when --first-code is not given: the sample font's
 // character i is code point i + 32.

@@ -1,64 +1,87 @@
 #include "Files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "Exception.h"
+#include "Messages.h"
 
 namespace {
 
-constexpr off_t MaxInputSize = off_t{256} << 20;
-
 std::string Reason(int error) { return std::strerror(error); }
 
-// Closes the descriptor and removes the temporary file unless Keep() was called.
-class TemporaryFile {
+// A descriptor closed at the end of its scope.
+class Descriptor {
  public:
-  explicit TemporaryFile(const std::string& target) {
-    const std::filesystem::path directory = std::filesystem::path(target).parent_path();
-    const std::filesystem::path name = std::filesystem::path(target).filename();
-    path_ = (directory / ("." + name.string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) throw Exception("Cannot create file " + target, Reason(errno));
-  }
-  ~TemporaryFile() {
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(path_.c_str());
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  int Descriptor() const { return fd_; }
-  const std::string& Path() const { return path_; }
-  // Closes the file, reporting a failed close (which can be a failed write on some file
-  // systems) as errno.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  void Keep() { kept_ = true; }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
 
  private:
-  std::string path_;
-  int fd_ = -1;
-  bool kept_ = false;
+  int fd_;
 };
 
-void WriteAll(int fd, std::string_view bytes, const std::string& target) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw Exception("Cannot write file " + target, n < 0 ? Reason(errno) : "no space");
-    done += static_cast<std::size_t>(n);
+// The files read so far in this run, which no output may be.
+struct InputIdentity {
+  dev_t device;
+  ino_t inode;
+  std::string name;
+};
+std::vector<InputIdentity>& Inputs() {
+  static std::vector<InputIdentity> inputs;
+  return inputs;
+}
+
+std::string SizeText(std::size_t bytes) {
+  return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                              : Count(static_cast<long long>(bytes), "byte");
+}
+
+// The descriptor that an output path names: "-" and /dev/stdout the standard output,
+// /dev/stderr, /dev/fd/N and /proc/self/fd/N.
+std::optional<int> NamedDescriptor(const std::string& path) {
+  if (path == "-" || path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size() || path.size() > prefix.size() + 9)
+      continue;
+    const std::string digits = path.substr(prefix.size());
+    if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::stoi(digits);
   }
+  return std::nullopt;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  return directory.empty() ? "." : directory;
+}
+
+// path with its symbolic links followed to the name that is not one (which may not
+// exist). Links are followed by name, so the result names the file that a rename onto
+// it replaces.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink(path, error);
+    if (error) return path;  // whatever stops reading it stops writing it, with its reason
+    path = link.is_absolute() ? link.string() : (DirectoryOf(path) / link).string();
+  }
+  return path;  // too many links: opening it reports that
 }
 
 mode_t CreationMode() {
@@ -79,49 +102,151 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw Exception("Cannot open file " + path, Reason(errno));
+std::string ReadInput(const std::string& path, std::size_t limit, Excess excess) {
+  const bool standard = path == "-";
+  const std::string name = standard ? "the standard input" : Shown(path);
+  const auto fail = [&](const std::string& reason) -> Exception {
+    return Exception(standard ? "Cannot read the standard input" : "Cannot open file " + name,
+                     reason);
+  };
+  // O_NONBLOCK keeps open() from waiting on a FIFO, which is refused below.
+  const Descriptor opened(
+      standard ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const int fd = standard ? 0 : opened.Get();
+  if (fd < 0) throw fail(Reason(errno));
   struct stat info {};
-  std::string reason;
-  if (::fstat(fd, &info) != 0) {
-    reason = Reason(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    reason = "not a regular file";
-  } else if (info.st_size > MaxInputSize) {
-    reason = "larger than 256 MiB";
+  if (::fstat(fd, &info) != 0) throw fail(Reason(errno));
+  if (!standard) {
+    if (!S_ISREG(info.st_mode)) throw fail("not a regular file");
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+      throw fail(errno == EWOULDBLOCK ? "locked by another process" : Reason(errno));
   }
+  if (S_ISREG(info.st_mode)) Inputs().push_back({info.st_dev, info.st_ino, name});
+
+  // One byte more than the limit tells a longer input.
+  const std::size_t wanted = excess == Excess::Refused ? limit + 1 : limit;
   std::string content;
-  while (reason.empty()) {
+  if (S_ISREG(info.st_mode))
+    content.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), wanted));
+  while (content.size() < wanted) {
     char buffer[65536];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, wanted - content.size()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) reason = Reason(errno);
-    if (n <= 0) break;
+    if (n < 0) throw fail(Reason(errno));
+    if (n == 0) break;
     content.append(buffer, static_cast<std::size_t>(n));
-    if (static_cast<off_t>(content.size()) > MaxInputSize) reason = "larger than 256 MiB";
   }
-  ::close(fd);
-  if (!reason.empty()) throw Exception("Cannot open file " + path, reason);
+  if (content.size() > limit) throw fail("larger than " + SizeText(limit));
   return content;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes, bool replace) {
-  struct stat existing {};
-  if (!replace && ::lstat(path.c_str(), &existing) == 0)
-    throw Exception("Cannot create file " + path, Reason(EEXIST));
-
-  TemporaryFile temporary(path);
-  if (::fchmod(temporary.Descriptor(), CreationMode()) != 0)
-    throw Exception("Cannot create file " + path, Reason(errno));
-  WriteAll(temporary.Descriptor(), bytes, path);
-  if (::fsync(temporary.Descriptor()) != 0 || !temporary.Close())
-    throw Exception("Cannot write file " + path, Reason(errno));
-
-  const bool renamed = replace ? ::rename(temporary.Path().c_str(), path.c_str()) == 0
-                               : RenameNoReplace(temporary.Path(), path);
-  if (!renamed) {
-    throw Exception((replace ? "Cannot write file " : "Cannot create file ") + path, Reason(errno));
+Output::Output(const std::string& path, Existing existing) : path_(path), existing_(existing) {
+  if (const std::optional<int> descriptor = NamedDescriptor(path)) {
+    struct stat info {};
+    if (::fstat(*descriptor, &info) != 0) Fail(Reason(errno));
+    CheckNotAnInput(info);
+    fd_ = *descriptor;
+    return;
   }
-  temporary.Keep();
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  if (exists) CheckNotAnInput(info);
+  if (existing == Existing::Refused) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0) Fail(Reason(EEXIST));
+    target_ = path;
+    CreateTemporary(nullptr);
+    return;
+  }
+  if (exists && S_ISDIR(info.st_mode)) Fail(Reason(EISDIR));
+  if (exists && !S_ISREG(info.st_mode)) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) Fail(Reason(errno));
+    ownsFd_ = true;
+    return;
+  }
+  target_ = FollowLinks(path);
+  if (exists) {
+    // The editor's lock: refused while the editor, or a reader, holds the file.
+    lockFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (lockFd_ < 0) Fail(Reason(errno));
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0)
+      Fail(errno == EWOULDBLOCK ? "locked by another process" : Reason(errno));
+    if (::fstat(lockFd_, &info) != 0) Fail(Reason(errno));
+    CheckNotAnInput(info);  // in case the name changed hands since the first look
+  }
+  CreateTemporary(exists ? &info : nullptr);
+}
+
+Output::~Output() {
+  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void Output::CheckNotAnInput(const struct stat& info) const {
+  for (const InputIdentity& input : Inputs()) {
+    if (input.device == info.st_dev && input.inode == info.st_ino)
+      Fail("the same file as the input " + input.name);
+  }
+}
+
+void Output::CreateTemporary(const struct stat* replaced) {
+  // A short name of its own, so that any legal output name works.
+  std::string name = DirectoryOf(target_) + "/.velloquin-font-XXXXXX";
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) Fail(Reason(errno));
+  ownsFd_ = true;
+  temporary_ = name;
+  mode_t mode = CreationMode();
+  if (replaced) {
+    // Only root can give a file away; others keep at least the group when they may.
+    if (::fchown(fd_, replaced->st_uid, replaced->st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), replaced->st_gid) != 0) {
+      // the new file stays ours, in our group
+    }
+    mode = replaced->st_mode & 0777;
+  }
+  if (::fchmod(fd_, mode) != 0) Fail(Reason(errno));
+}
+
+void Output::Write(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(Reason(n < 0 ? errno : ENOSPC));
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void Output::Commit() {
+  if (!temporary_.empty() && ::fsync(fd_) != 0) Fail(Reason(errno));
+  if (ownsFd_) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(Reason(errno));  // some file systems report write errors here
+  }
+  if (!temporary_.empty()) {
+    const bool placed = existing_ == Existing::Replaced
+                            ? ::rename(temporary_.c_str(), target_.c_str()) == 0
+                            : RenameNoReplace(temporary_, target_);
+    if (!placed) Fail(Reason(errno));
+    temporary_.clear();
+  }
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+void Output::Fail(const std::string& reason) const {
+  if (path_ == "-") throw Exception("Cannot write the standard output", reason);
+  throw Exception(
+      (existing_ == Existing::Refused ? "Cannot create file " : "Cannot write file ") + Shown(path_),
+      reason);
+}
+
+void WriteOutput(const std::string& path, std::string_view bytes, Existing existing) {
+  Output output(path, existing);
+  output.Write(bytes);
+  output.Commit();
 }

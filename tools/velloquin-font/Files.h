@@ -1,18 +1,82 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Whole files in and out. Every failure throws Exception with the message "Cannot open
-// file <path>", "Cannot create file <path>" or "Cannot write file <path>" and the
-// system's reason.
+// The one way the program reads its inputs and writes its outputs, so that every
+// command follows the same rules:
+// - An input is opened read-only and read under a shared lock (flock): any number of
+//   readers share a file, and a file that the editor holds (exclusive lock) is refused.
+// - An output is never a file read as an input before it: same device and inode, so
+//   also under another name, through a symbolic link or a hard link.
+// - A regular output file is written to a temporary file in the directory where it
+//   lands and renamed into place only when whole; on any failure the temporary file is
+//   removed and the output is as it was. An existing output is replaced only when its
+//   own exclusive lock can be had, that is when no editor and no reader holds it; the
+//   new file keeps the old one's permissions (and, as root, owner and group). A symbolic
+//   link stays and its target is replaced.
+// - Outputs that are not regular files (/dev/null, a FIFO, a terminal) and the
+//   standard streams ("-", /dev/stdout, /dev/fd/N) are written directly.
+// Every failure throws Exception with the message "Cannot open file <path>", "Cannot
+// create file <path>", "Cannot write file <path>" or "Cannot read/write the standard
+// input/output", and the reason.
 
-// The whole content of the regular file at path (at most 256 MiB).
-std::string ReadWholeFile(const std::string& path);
+// What happens when an input holds more than the bytes asked for.
+enum class Excess {
+  Refused,  // the input is refused: "larger than N MiB"
+  Ignored,  // the rest is not read
+};
 
-// Puts bytes at path so that path is never seen half written: they go to a temporary
-// file in the same directory, which is flushed to disk and then renamed onto path; on
-// any failure the temporary file is removed and path is as it was. With replace false
-// an existing path (of any kind) is refused, also when it appears while writing.
-// The new file gets the permissions 0666 less the umask.
-void WriteFileAtomically(const std::string& path, std::string_view bytes, bool replace);
+// Up to limit bytes of the regular file at path, or of the standard input when path is
+// "-" (which may be a pipe). The file is remembered as an input for the rest of the run.
+std::string ReadInput(const std::string& path, std::size_t limit, Excess excess);
+
+// What happens when an output exists already.
+enum class Existing {
+  Refused,   // "Cannot create file <path> (File exists)", also for a symbolic link
+  Replaced,  // replaced, as the rules above say
+};
+
+// One output, prepared by the constructor, filled by Write and put in place by Commit.
+class Output {
+ public:
+  // Prepares the output path: "-" and the names of open descriptors (/dev/stdout,
+  // /dev/stderr, /dev/fd/N, /proc/self/fd/N) write that descriptor. Checks everything
+  // that can be known before writing (an input, an existing file, a lock, a directory)
+  // and throws Exception when the output cannot be written; nothing is changed then.
+  Output(const std::string& path, Existing existing);
+  // Without Commit: removes the temporary file, leaving the output as it was.
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  // Appends bytes. Throws Exception ("Cannot write file <path>", with the reason).
+  void Write(std::string_view bytes);
+  // Puts the whole output in place: flushes the temporary file to disk and renames it
+  // onto the output. Throws Exception; the output is then as it was.
+  void Commit();
+
+ private:
+  // Creates the temporary file beside target_, with the mode (and owner) of the file it
+  // replaces, or the mode of a new file when replaced is null.
+  void CreateTemporary(const struct stat* replaced);
+  // Throws Fail's exception when info is a file read as an input.
+  void CheckNotAnInput(const struct stat& info) const;
+  // Throws "Cannot write file <path>" ("Cannot create file" for Existing::Refused) with reason.
+  [[noreturn]] void Fail(const std::string& reason) const;
+
+  std::string path_;       // as the user named it
+  std::string target_;     // the file a regular output lands in: path_ with links followed
+  std::string temporary_;  // the temporary file; empty when written directly
+  Existing existing_;
+  int fd_ = -1;         // where Write writes
+  bool ownsFd_ = false;  // false for the standard streams
+  int lockFd_ = -1;     // the replaced file, held with an exclusive lock until Commit
+  bool committed_ = false;
+};
+
+// Writes bytes to the output path as a whole: Output, Write and Commit.
+void WriteOutput(const std::string& path, std::string_view bytes, Existing existing);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "FontFormat.h"
 
@@ -27,9 +29,19 @@ constexpr int NewFontOffset(int index) {
 // stored as their low 16 bits.
 std::string FontFileBytes(const FontData& font);
 
-// Opens the font file at path as the editor opens it (for reading and writing, locked
-// against every other opener that honours locks) and reads all of it through the font
-// document, which is closed and reset again before returning. Rows that lie past the end
-// of the file read as 0. Throws EFOpenError ("Cannot open file <path>", with the reason,
-// such as "locked by another process") or EReadError.
-FontData ReadFontFile(const std::string& path);
+// The most of a font file that can matter: a bitmap starts at an offset of at most
+// 65535 and is 32 bytes long; nothing past it is ever read.
+constexpr std::size_t FontFileReach = 65535 + FontFormat::BitmapBytes;
+
+// The first FontFileReach bytes of the font file at path, read as Files.h reads inputs
+// (read-only, under a shared lock; a font the editor holds is refused). Unless force is
+// set, refuses with Exception a file that does not look like a font of this format: one
+// shorter than the header and table (968 bytes) or with a MaxCharWidth or CharHeight
+// outside 1..16. The message names the odd value and that --force reads it anyway.
+std::string ReadFontBytes(const std::string& path, bool force);
+
+// The font that bytes hold, read as the editor reads a file: what they lack reads as 0.
+FontData ParseFont(std::string_view bytes);
+
+// ParseFont(ReadFontBytes(path, force)).
+FontData ReadFont(const std::string& path, bool force);

@@ -1,5 +1,4 @@
 #include "Commands.h"
-#include "Exception.h"
 #include "Files.h"
 #include "FontData.h"
 
@@ -21,18 +20,18 @@ void Run(const Arguments& arguments) {
     if (force) throw;
     throw UsageError(std::string(error.what()) + " (--force allows up to 65535)");
   }
-  WriteFileAtomically(arguments.Positional()[0], FontFileBytes(font), false);
+  WriteOutput(arguments.Positional()[0], FontFileBytes(font), Existing::Refused);
 }
 
 }  // namespace
 
 Command NewCommand() {
   return {"new",
-          "new FILE --max-width W --height H",
+          "new FILE --max-width W --height H [--width N] [--force]",
           "write a blank font",
           R"(Usage: velloquin-font new FILE --max-width W --height H [--width N] [--force]
 
-Writes a blank font to FILE, which must not exist yet: MaxCharWidth W, CharHeight H
+Writes a blank font to FILE (- for the standard output), which must not exist yet: MaxCharWidth W, CharHeight H
 and 241 characters of width N, all pixels dark. The bitmaps follow the table in order
 (character i at byte 968 + 32 i), so the file is 8680 bytes long.
 

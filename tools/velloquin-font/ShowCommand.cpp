@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 
 #include "Commands.h"
-#include "Exception.h"
+#include "Files.h"
 #include "FontData.h"
 
 using namespace FontFormat;
@@ -13,7 +12,7 @@ namespace {
 // The characters an argument names: "65" or "65-90".
 std::vector<int> Indexes(const std::string& argument) {
   const std::size_t dash = argument.find('-', 1);
-  const std::string what = "INDEX '" + argument + "'";
+  const std::string what = "INDEX '" + Shown(argument) + "'";
   if (dash == std::string::npos) return {ParseNumber(argument, 0, CharCount - 1, what)};
   const int first = ParseNumber(argument.substr(0, dash), 0, CharCount - 1, "the start of " + what);
   const int last =
@@ -35,7 +34,8 @@ void Run(const Arguments& arguments) {
     for (int i = 0; i < CharCount; ++i) indexes.push_back(i);
   }
 
-  const FontData font = ReadFontFile(positional[0]);
+  const FontData font = ReadFont(positional[0], arguments.Flag("--force"));
+  Output output("-", Existing::Replaced);
   const int rows = std::clamp(font.charHeight, 0, RowCount);
   std::string text = "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
                      std::to_string(font.charHeight) + "\n\n";
@@ -50,21 +50,21 @@ void Run(const Arguments& arguments) {
     }
     text += '\n';
   }
-  std::cout << text << std::flush;
-  if (!std::cout) throw Exception("Cannot write the standard output");
+  output.Write(text);
+  output.Commit();
 }
 
 }  // namespace
 
 Command ShowCommand() {
   return {"show",
-          "show FILE [INDEX...]",
+          "show FILE [INDEX...] [--force]",
           "print characters as text",
-          R"(Usage: velloquin-font show FILE [INDEX...]
+          R"(Usage: velloquin-font show FILE [INDEX...] [--force]
 
 Prints the characters of FILE as text, for reading and for reviewing changes in
 version control: the whole font, or the characters INDEX (0 to 240, or a range such
-as 65-90) in the order given. The first line holds the font's MaxCharWidth and
+as 65-90 or 0x41-0x5A) in the order given. The first line holds the font's MaxCharWidth and
 CharHeight; then each character gets a line
 
   char INDEX offset OFFSET width WIDTH
@@ -74,10 +74,13 @@ dark one in columns 0 to WIDTH - 1 (a character of width 0 has no row lines); a 
 line follows each character. A character has at most 16 columns and 16 rows, so
 wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
 
-FILE is opened as the editor opens it, with its lock: a font open in the editor is
-refused, and FILE must be writable although nothing is written.
+  --force  read FILE even when it does not look like a font (shorter than 968 bytes,
+           or MaxCharWidth or CharHeight outside 1 to 16)
+
+FILE is only read (read access is enough) and is refused while the editor has it
+open.
 )",
           {},
-          {},
+          {"--force"},
           Run};
 }

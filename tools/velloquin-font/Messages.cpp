@@ -1,0 +1,71 @@
+#include "Messages.h"
+
+#include <iostream>
+
+namespace {
+
+// The length of the UTF-8 sequence of a character U+00A0 or above that starts text
+// (the C1 controls U+0080..U+009F are left out); 0 when there is none.
+std::size_t PrintableSequence(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead == 0xC2) {
+    length = 2, low = 0xA0;
+  } else if (lead >= 0xC3 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+}  // namespace
+
+void Warn(const std::string& text) {
+  std::cerr << ProgramName << ": warning: " << text << std::endl;
+}
+
+std::string Shown(std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0x80 ? PrintableSequence(text.substr(i)) : 0;
+    if (length > 0) {
+      shown.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    // A control character, or a byte of a C1 control or of no character at all.
+    shown += "\\x";
+    shown += Hex[c >> 4];
+    shown += Hex[c & 15];
+    ++i;
+  }
+  return shown;
+}
+
+std::string Count(long long count, const std::string& singular, const std::string& plural) {
+  return std::to_string(count) + " " +
+         (count == 1 ? singular : plural.empty() ? singular + "s" : plural);
+}

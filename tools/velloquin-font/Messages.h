@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Texts for the user: every message and warning of the program is made with these.
+
+// The name the program reports under, in messages and help.
+inline constexpr const char* ProgramName = "velloquin-font";
+
+// Prints "velloquin-font: warning: <text>" on standard error.
+void Warn(const std::string& text);
+
+// text as it may stand inside a message: control characters (C0, DEL, C1) and bytes
+// that are not UTF-8 become \xHH escapes, so a file name or a word from a file can
+// neither break the message's line nor send commands to a terminal. Everything else
+// is kept as it is.
+std::string Shown(std::string_view text);
+
+// "1 glyph", "2 glyphs", "0 glyphs": count with the noun in the right number.
+std::string Count(long long count, const std::string& singular, const std::string& plural = {});

@@ -1,7 +1,0 @@
-#include <iostream>
-
-#include "Commands.h"
-
-void Warn(const std::string& text) {
-  std::cerr << ProgramName << ": warning: " << text << std::endl;
-}
