@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QBackingStore>
+#include <QMouseEvent>
 #include <QTest>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "Regions.h"
+#include "PaintLog.h"
 #include "TImage.h"
 
 namespace {
@@ -90,29 +88,6 @@ TEST(ImageTest, ReportsEveryButtonInBitmapPixels) {
                 {Qt::LeftButton, 35, 5}, {Qt::RightButton, 0, 39}, {Qt::MiddleButton, 16, 15}}));
 }
 
-// The regions of the paint events a widget receives.
-class PaintLog : public QObject {
- public:
-  explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-  // The rectangles of each paint event since the last call, one list per event.
-  std::vector<std::vector<QRect>> Take() { return std::exchange(events_, {}); }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      events_.push_back(RectsOf(static_cast<QPaintEvent*>(event)->region()));
-    return false;
-  }
-
- private:
-  std::vector<std::vector<QRect>> events_;
-};
-
-// Lets the control repaint what the last drawing changed, and the window paint it.
-void Repaint() {
-  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
-}
-
 // Clears the whole raster, then draws black rectangles: a redraw as the views do it.
 void Redraw(TImage& image, const std::vector<QRect>& black) {
   TCanvas& canvas = image.Canvas();
@@ -143,8 +118,6 @@ std::vector<std::string> OnScreen(QWidget& window) {
   return rows;
 }
 
-using PaintEvents = std::vector<std::vector<QRect>>;
-
 TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
   QWidget window;
   window.setFixedSize(10, 4);
@@ -153,20 +126,20 @@ TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
   Redraw(image, {});
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  Repaint();
+  ProcessRepaints();
   PaintLog log(&image);
   PaintLog windowLog(&window);
 
   Redraw(image, {QRect(1, 1, 2, 2)});
-  Repaint();
+  ProcessRepaints();
   EXPECT_EQ(log.Take(), (PaintEvents{{QRect(1, 1, 2, 2)}}));
 
   Redraw(image, {QRect(1, 1, 2, 2)});
-  Repaint();
+  ProcessRepaints();
   EXPECT_EQ(log.Take(), PaintEvents{}) << "the same pixels again";
 
   Redraw(image, {QRect(0, 0, 1, 1), QRect(1, 1, 2, 2), QRect(5, 3, 1, 1)});
-  Repaint();
+  ProcessRepaints();
   EXPECT_EQ(log.Take(), (PaintEvents{{QRect(0, 0, 1, 1), QRect(5, 3, 1, 1)}}));
 
   // Wider: only the new columns. Narrower: the window paints its background where the
@@ -174,7 +147,7 @@ TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
   image.SetSize(8, 4);
   image.Picture().Bitmap().SetSize(8, 4);
   Redraw(image, {QRect(0, 0, 1, 1), QRect(1, 1, 2, 2), QRect(5, 3, 1, 1)});
-  Repaint();
+  ProcessRepaints();
   EXPECT_EQ(log.Take(), (PaintEvents{{QRect(6, 0, 2, 4)}}));
   windowLog.Take();
   EXPECT_EQ(OnScreen(window), (std::vector<std::string>{"#.......oo",  //
@@ -184,7 +157,7 @@ TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
   image.SetSize(5, 4);
   image.Picture().Bitmap().SetSize(5, 4);
   Redraw(image, {QRect(0, 0, 1, 1), QRect(1, 1, 2, 2)});
-  Repaint();
+  ProcessRepaints();
   EXPECT_EQ(log.Take(), PaintEvents{});
   EXPECT_EQ(windowLog.Take(), (PaintEvents{{QRect(5, 0, 3, 4)}}));
   EXPECT_EQ(OnScreen(window), (std::vector<std::string>{"#....ooooo",  //

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Regions.h"
+#include "PaintLog.h"
 #include "ShownRaster.h"
 
 namespace {
