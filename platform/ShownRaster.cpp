@@ -44,8 +44,8 @@ QRegion TShownRaster::Take(const QImage& now) {
 
   QRegion changed;
   // The bands are sorted top to bottom, their spans left to right and never touching:
-  // the form setRects takes as it stands.
-  changed.setRects(rects_.data(), static_cast<int>(rects_.size()));
+  // the form setRects takes as it stands. No rectangles, no allocation.
+  if (!rects_.empty()) changed.setRects(rects_.data(), static_cast<int>(rects_.size()));
   if (!sameSize) {
     changed += QRegion(before).xored(QRegion(after));
     shown_ = now.copy();

@@ -13,7 +13,15 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
   // A resize repaints only the area it uncovers; RepaintChanges() does the rest.
   setAttribute(Qt::WA_StaticContents);
   picture_.OnChange = [this] {
-    QMetaObject::invokeMethod(this, &TImage::RepaintChanges, Qt::QueuedConnection);
+    if (repaintPosted_) return;
+    repaintPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          repaintPosted_ = false;
+          RepaintChanges();
+        },
+        Qt::QueuedConnection);
   };
 }
 

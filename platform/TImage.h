@@ -41,4 +41,5 @@ class TImage : public QWidget {
  private:
   TPicture picture_;
   TShownRaster shown_;
+  bool repaintPosted_ = false;  // a call of RepaintChanges() waits in the event queue
 };
