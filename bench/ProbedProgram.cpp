@@ -23,6 +23,15 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+char** ParseOptions(int argc, char** argv,
+                    const std::function<bool(const std::string& name, const char* value)>& take) {
+  int i = 1;
+  for (; i < argc && std::string(argv[i]) != "--"; i += 2) {
+    if (i + 1 >= argc || !take(argv[i], argv[i + 1])) return nullptr;
+  }
+  return i + 1 < argc ? argv + i + 1 : nullptr;
+}
+
 namespace {
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }

@@ -26,6 +26,12 @@ int ProbeMain(const std::function<int()>& body);
 
 double MillisecondsSince(Clock::time_point start);
 
+// Reads the options "NAME VALUE" up to "--" and returns what follows it, the program to
+// run; take(NAME, VALUE) handles one and says whether it knows NAME. Returns nullptr on
+// wrong usage: an unknown name, a name without a value, no program.
+char** ParseOptions(int argc, char** argv,
+                    const std::function<bool(const std::string& name, const char* value)>& take);
+
 // Opens the display, ignores the X errors a window that changes or goes away causes,
 // and selects the mapping of top-level windows for AwaitMap(). Fails when it cannot.
 Display* OpenDisplay();

@@ -57,36 +57,32 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
   Options options;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") break;
-    if (i + 1 >= argc) Usage();
-    const char* value = argv[++i];
-    if (arg == "--click") {
+  options.program = ParseOptions(argc, argv, [&](const std::string& name, const char* value) {
+    if (name == "--click") {
       options.click = true;
-      if (std::sscanf(value, "%d,%d", &options.x, &options.y) != 2) Usage();
-    } else if (arg == "--keys") {
+      return std::sscanf(value, "%d,%d", &options.x, &options.y) == 2;
+    }
+    if (name == "--keys") {
       std::istringstream list(value);
       for (std::string key; std::getline(list, key, ',');) options.keys.push_back(key);
-    } else if (arg == "-n") {
+    } else if (name == "-n") {
       options.events = std::atoi(value);
-    } else if (arg == "--warmup") {
+    } else if (name == "--warmup") {
       options.warmup = std::atoi(value);
-    } else if (arg == "--quiet") {
+    } else if (name == "--quiet") {
       options.quietMs = std::atoi(value);
-    } else if (arg == "--settle") {
+    } else if (name == "--settle") {
       options.settleMs = std::atoi(value);
-    } else if (arg == "--timeout") {
+    } else if (name == "--timeout") {
       options.timeoutMs = std::atoi(value);
     } else {
-      Usage();
+      return false;
     }
-  }
-  if (i + 1 >= argc || options.click == !options.keys.empty() || options.events < 1 ||
-      options.warmup < 0 || options.quietMs < 1)
+    return true;
+  });
+  if (options.program == nullptr || options.click == !options.keys.empty() ||
+      options.events < 1 || options.warmup < 0 || options.quietMs < 1)
     Usage();
-  options.program = argv + i + 1;
   return options;
 }
 

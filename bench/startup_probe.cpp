@@ -52,34 +52,28 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
   Options options;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") break;
-    if (i + 1 >= argc) Usage();
-    const char* value = argv[++i];
-    if (arg == "--region") {
-      if (std::sscanf(value, "%d,%d,%d,%d", &options.x, &options.y, &options.width,
-                      &options.height) != 4)
-        Usage();
-    } else if (arg == "--expect") {
+  options.program = ParseOptions(argc, argv, [&](const std::string& name, const char* value) {
+    if (name == "--region")
+      return std::sscanf(value, "%d,%d,%d,%d", &options.x, &options.y, &options.width,
+                         &options.height) == 4;
+    if (name == "--expect") {
       options.expect = value;
-    } else if (arg == "--capture") {
+    } else if (name == "--capture") {
       options.capture = value;
-    } else if (arg == "--settle") {
+    } else if (name == "--settle") {
       options.settleMs = std::atoi(value);
-    } else if (arg == "--timeout") {
+    } else if (name == "--timeout") {
       options.timeoutMs = std::atoi(value);
-    } else if (arg == "--poll") {
+    } else if (name == "--poll") {
       options.pollMs = std::atoi(value);
     } else {
-      Usage();
+      return false;
     }
-  }
-  if (i + 1 >= argc || options.width <= 0 || options.height <= 0 ||
+    return true;
+  });
+  if (options.program == nullptr || options.width <= 0 || options.height <= 0 ||
       options.expect.empty() == options.capture.empty())
     Usage();
-  options.program = argv + i + 1;
   return options;
 }
 
