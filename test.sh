@@ -8,11 +8,11 @@ set -eu
 cd "$(dirname "$0")"
 . tools/setup.sh
 
-# The end-to-end test drives the real program on Xvfb with xdotool; the install test
-# validates the desktop entry and the manual pages; clang brings the
-# sanitizers and libFuzzer.
+# The end-to-end test drives the real program on Xvfb with xdotool; the benchmarks'
+# probes talk to Xvfb with Xlib, XTEST, DAMAGE and XFIXES; the install test validates the
+# desktop entry and the manual pages; clang brings the sanitizers and libFuzzer.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux \
-  desktop-file-utils groff-base \
+  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base \
   clang libclang-rt-14-dev
 
 vq_build build -DBUILD_TESTING=ON

@@ -21,32 +21,11 @@ bare=$build/bench/bare_window
 probe=$build/bench/startup_probe
 sample=$here/../samples/sample.font
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
 [ -x "$probe" ] || { echo "SKIP: $probe was not built (Xlib missing)"; exit 77; }
 for file in "$editor" "$bare"; do
   [ -x "$file" ] || { echo "no $file: build first" >&2; exit 1; }
 done
-
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  [ $i -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-DISPLAY=":$(cat "$work/display")"
-QT_QPA_PLATFORM=xcb
-export DISPLAY QT_QPA_PLATFORM
+. "$here/common.sh"
 
 # A copy, so that the bundled file is never opened for writing.
 cp "$sample" "$work/sample.font"
@@ -83,15 +62,10 @@ while [ $i -lt "$runs" ]; do
   i=$((i + 1))
 done
 
-# median NAME FIELD: the median of FIELD (mapped_ms, drawn_ms, peak_kib) over NAME's runs.
-median() {
-  sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$work/$1" | sort -n |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 {
   for name in editor bare label; do
-    echo "$name $(median $name mapped_ms) $(median $name drawn_ms) $(median $name peak_kib)"
+    echo "$name $(median mapped_ms "$work/$name") $(median drawn_ms "$work/$name")" \
+      "$(median peak_kib "$work/$name")"
   done
 } | awk -v runs="$runs" -v width="$width" -v height="$height" '
   { mapped[$1] = $2; drawn[$1] = $3; peak[$1] = $4 / 1024 }

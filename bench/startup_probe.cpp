@@ -15,10 +15,6 @@
 // wrong usage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -33,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "ProbedProgram.h"
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 struct Options {
   int x = 0, y = 0, width = 0, height = 0;
@@ -45,11 +41,6 @@ struct Options {
   int pollMs = 2;
   char** program = nullptr;
 };
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
-  std::exit(1);
-}
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
@@ -61,44 +52,30 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
   Options options;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") break;
-    if (i + 1 >= argc) Usage();
-    const char* value = argv[++i];
-    if (arg == "--region") {
-      if (std::sscanf(value, "%d,%d,%d,%d", &options.x, &options.y, &options.width,
-                      &options.height) != 4)
-        Usage();
-    } else if (arg == "--expect") {
+  options.program = ParseOptions(argc, argv, [&](const std::string& name, const char* value) {
+    if (name == "--region")
+      return std::sscanf(value, "%d,%d,%d,%d", &options.x, &options.y, &options.width,
+                         &options.height) == 4;
+    if (name == "--expect") {
       options.expect = value;
-    } else if (arg == "--capture") {
+    } else if (name == "--capture") {
       options.capture = value;
-    } else if (arg == "--settle") {
+    } else if (name == "--settle") {
       options.settleMs = std::atoi(value);
-    } else if (arg == "--timeout") {
+    } else if (name == "--timeout") {
       options.timeoutMs = std::atoi(value);
-    } else if (arg == "--poll") {
+    } else if (name == "--poll") {
       options.pollMs = std::atoi(value);
     } else {
-      Usage();
+      return false;
     }
-  }
-  if (i + 1 >= argc || options.width <= 0 || options.height <= 0 ||
+    return true;
+  });
+  if (options.program == nullptr || options.width <= 0 || options.height <= 0 ||
       options.expect.empty() == options.capture.empty())
     Usage();
-  options.program = argv + i + 1;
   return options;
 }
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Errors while the window changes size or goes away are expected: a grab then fails
-// and is tried again.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 // The region as 0xRRGGBB pixels, row by row; empty when it cannot be read now.
 std::vector<std::uint32_t> Grab(Display* display, Window window, const Options& options) {
@@ -125,20 +102,6 @@ std::vector<std::uint32_t> Grab(Display* display, Window window, const Options& 
   }
   XDestroyImage(image);
   return pixels;
-}
-
-// Waits for the first top-level window that is mapped; nothing when time runs out.
-std::optional<Window> AwaitMap(Display* display, Clock::time_point deadline) {
-  while (Clock::now() < deadline) {
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) return event.xmap.window;
-    }
-    pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-    ::poll(&descriptor, 1, 5);
-  }
-  return std::nullopt;
 }
 
 long PeakKib(pid_t pid) {
@@ -168,41 +131,22 @@ std::vector<std::uint32_t> LoadPicture(const std::string& path, const Options& o
   return pixels;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Options options = Parse(argc, argv);
+int Probe(const Options& options) {
   const std::vector<std::uint32_t> expected =
       options.expect.empty() ? std::vector<std::uint32_t>{} : LoadPicture(options.expect, options);
 
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) Fail("cannot open the display");
-  XSetErrorHandler(IgnoreError);
-  const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
+  // X errors while the window changes size or goes away are ignored: a grab then fails
+  // and is tried again.
+  Display* display = OpenDisplay();
   // Xvfb draws the pointer into the screen; keep it off every window.
-  XWarpPointer(display, None, root, 0, 0, 0, 0, 0, 0);
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 0, 0);
   XSync(display, False);
 
   const Clock::time_point start = Clock::now();
   const Clock::time_point deadline = start + std::chrono::milliseconds(options.timeoutMs);
-  const pid_t pid = ::fork();
-  if (pid < 0) Fail("cannot fork");
-  if (pid == 0) {
-    ::execvp(options.program[0], options.program);
-    std::perror(options.program[0]);
-    ::_exit(127);
-  }
-  const auto stop = [&] {
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-  };
-
+  ProbedProgram program(options.program);
   const std::optional<Window> window = AwaitMap(display, deadline);
-  if (!window) {
-    stop();
-    Fail("no window was mapped in time");
-  }
+  if (!window) Fail("no window was mapped in time");
   const double mappedMs = MillisecondsSince(start);
 
   std::string drawn = "-";
@@ -213,20 +157,14 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
       std::vector<std::uint32_t> next = Grab(display, *window, options);
       if (!next.empty() && next == picture) break;
-      if (Clock::now() >= deadline) {
-        stop();
-        Fail("the region of the window did not settle");
-      }
+      if (Clock::now() >= deadline) Fail("the region of the window did not settle");
       picture = std::move(next);
     }
     SavePicture(options.capture, picture);
   } else {
     for (;;) {
       if (Grab(display, *window, options) == expected) break;
-      if (Clock::now() >= deadline) {
-        stop();
-        Fail("the region never showed the expected picture");
-      }
+      if (Clock::now() >= deadline) Fail("the region never showed the expected picture");
       std::this_thread::sleep_for(std::chrono::milliseconds(options.pollMs));
     }
     char text[32];
@@ -237,10 +175,15 @@ int main(int argc, char** argv) {
 
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, *window, &attributes);
-  const long peak = PeakKib(pid);
-  stop();
-  XCloseDisplay(display);
+  const long peak = PeakKib(program.Pid());
   std::printf("mapped_ms=%.1f drawn_ms=%s peak_kib=%ld window=%dx%d\n", mappedMs, drawn.c_str(),
               peak, attributes.width, attributes.height);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+  return ProbeMain([&] { return Probe(options); });
 }

@@ -55,6 +55,14 @@ class Session {
 
   TTrackBar& TrackBar1() { return trackBar1_; }
 
+  // What follows every event once it is back in the event loop: each image finds what
+  // its redraws changed and asks Qt to repaint that (the controls are off screen, so Qt
+  // is asked nothing).
+  void RepaintChanges() {
+    image1_.RepaintChanges();
+    image2_.RepaintChanges();
+  }
+
  private:
   TImage image1_, image2_;
   TTrackBar trackBar1_;
@@ -121,12 +129,17 @@ void Load(benchmark::State& state, const std::string& path) {
   }
 }
 
-// Runs step once per iteration on a started session.
+// Runs step once per iteration on a started session; with repaint, each step is
+// followed by the images' search for what changed.
 void InSession(benchmark::State& state, const std::string& path,
-               const std::function<void()>& step) {
+               const std::function<void()>& step, bool repaint = false) {
   Session session(path);
+  session.RepaintChanges();
   AllocationsPerIteration allocations(state);
-  for (auto _ : state) step();
+  for (auto _ : state) {
+    step();
+    if (repaint) session.RepaintChanges();
+  }
 }
 
 void Register(const std::string& font, const std::string& path) {
@@ -142,6 +155,9 @@ void Register(const std::string& font, const std::string& path) {
   // redrawn. Successive clicks light and clear it in turn.
   add("Image1MouseDown",
       [path](benchmark::State& state) { InSession(state, path, [] { Image1MouseDown(8, 8); }); });
+  add("Image1MouseDown_repaint", [path](benchmark::State& state) {
+    InSession(state, path, [] { Image1MouseDown(8, 8); }, true);
+  });
   // One step of the slider: the width goes down by one and back up in turn, so the
   // editor's raster changes size every time.
   add("TrackBar1Change", [path](benchmark::State& state) {
@@ -155,6 +171,8 @@ void Register(const std::string& font, const std::string& path) {
   // The notification at the end of a slider operation: the width stays as it is.
   add("TrackBar1Change_release",
       [path](benchmark::State& state) { InSession(state, path, TrackBar1Change); });
+  add("TrackBar1Change_release_repaint",
+      [path](benchmark::State& state) { InSession(state, path, TrackBar1Change, true); });
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class TBitmap {
   TColor Pixel(int x, int y) const { return image_.pixel(x, y) & 0xFFFFFF; }
 
   // Called after the raster changed (a resize or a drawing), at most once until
-  // ChangeSeen() is called: the control showing the bitmap repaints then.
+  // ChangeSeen() is called: the control showing the bitmap then repaints what changed.
   std::function<void()> OnChange;
   void ChangeSeen() { changePending_ = false; }
 

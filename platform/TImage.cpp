@@ -1,6 +1,7 @@
 #include "TImage.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -9,7 +10,19 @@
 TImage::TImage(QWidget* parent) : QWidget(parent) {
   // Right clicks belong to the window's context menu.
   setContextMenuPolicy(Qt::NoContextMenu);
-  picture_.OnChange = [this] { update(); };
+  // A resize repaints only the area it uncovers; RepaintChanges() does the rest.
+  setAttribute(Qt::WA_StaticContents);
+  picture_.OnChange = [this] {
+    if (repaintPosted_) return;
+    repaintPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          repaintPosted_ = false;
+          RepaintChanges();
+        },
+        Qt::QueuedConnection);
+  };
 }
 
 TCanvas& TImage::Canvas() {
@@ -27,13 +40,20 @@ void TImage::SetSize(int width, int height) {
   resize(width, height);
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::RepaintChanges() {
   if (!picture_.HasBitmap()) return;
   TBitmap& bitmap = picture_.Bitmap();
   bitmap.ChangeSeen();
-  if (bitmap.Image().isNull()) return;
+  const QRegion changed = shown_.Take(bitmap.Image());
+  if (!changed.isEmpty()) update(changed);
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+  if (!picture_.HasBitmap()) return;
+  const QImage& image = picture_.Bitmap().Image();
+  if (image.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), bitmap.Image());
+  for (const QRect& rect : event->region() & image.rect()) painter.drawImage(rect, image, rect);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "Graphics.h"
+#include "ShownRaster.h"
 
 // Shows its picture's bitmap at 1:1 from the top-left corner, never stretched or
 // smoothed (on a scaled screen every bitmap pixel becomes a whole block of device
-// pixels), and repaints after every change of the bitmap.
+// pixels). After every change of the bitmap it repaints the pixels that differ from
+// what it showed before, and only those.
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -23,6 +25,12 @@ class TImage : public QWidget {
   void SetBounds(int left, int top, int width, int height);
   void SetSize(int width, int height);
 
+  // Asks Qt to repaint the part of the control where the bitmap differs from what the
+  // control showed when this last ran (all of the bitmap the first time), and nothing
+  // when no pixel differs. Runs by itself once control is back in the event loop after
+  // the bitmap changed, so all the drawing of one event reaches the screen together.
+  void RepaintChanges();
+
   // Runs on every mouse press, any button, with the position in bitmap pixels.
   std::function<void(Qt::MouseButton button, int X, int Y)> OnMouseDown;
 
@@ -32,4 +40,6 @@ class TImage : public QWidget {
 
  private:
   TPicture picture_;
+  TShownRaster shown_;
+  bool repaintPosted_ = false;  // a call of RepaintChanges() waits in the event queue
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "PaintLog.h"
 #include "TImage.h"
 
 namespace {
@@ -84,6 +86,84 @@ TEST(ImageTest, ReportsEveryButtonInBitmapPixels) {
   EXPECT_EQ(presses,
             (std::vector<Press>{
                 {Qt::LeftButton, 35, 5}, {Qt::RightButton, 0, 39}, {Qt::MiddleButton, 16, 15}}));
+}
+
+// Clears the whole raster, then draws black rectangles: a redraw as the views do it.
+void Redraw(TImage& image, const std::vector<QRect>& black) {
+  TCanvas& canvas = image.Canvas();
+  const TBitmap& bitmap = image.Picture().Bitmap();
+  canvas.Rectangle(-1, -1, bitmap.Width() + 1, bitmap.Height() + 1);
+  canvas.Brush.Color = clBlack;
+  for (const QRect& r : black) canvas.Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+  canvas.Brush.Color = clWhite;
+}
+
+// What the window shows on the screen, one character per bitmap pixel: '#' black,
+// '.' white, 'o' anything else (the window's background). Read from the window's
+// backing store, the image the offscreen platform keeps as the window's screen: its
+// screen grab cuts a scaled window to its size in logical pixels.
+std::vector<std::string> OnScreen(QWidget& window) {
+  const auto* shown = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+  if (shown == nullptr) return {"no image"};
+  const int scale = shown->width() / window.width();
+  std::vector<std::string> rows;
+  for (int y = 0; y < window.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < window.width(); ++x) {
+      const TColor pixel = shown->pixel(x * scale, y * scale) & 0xFFFFFF;
+      row += pixel == clBlack ? '#' : pixel == clWhite ? '.' : 'o';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
+  QWidget window;
+  window.setFixedSize(10, 4);
+  TImage image(&window);
+  image.SetBounds(0, 0, 6, 4);
+  Redraw(image, {});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ProcessRepaints();
+  PaintLog log(&image);
+  PaintLog windowLog(&window);
+
+  Redraw(image, {QRect(1, 1, 2, 2)});
+  ProcessRepaints();
+  EXPECT_EQ(log.Take(), (PaintEvents{{QRect(1, 1, 2, 2)}}));
+
+  Redraw(image, {QRect(1, 1, 2, 2)});
+  ProcessRepaints();
+  EXPECT_EQ(log.Take(), PaintEvents{}) << "the same pixels again";
+
+  Redraw(image, {QRect(0, 0, 1, 1), QRect(1, 1, 2, 2), QRect(5, 3, 1, 1)});
+  ProcessRepaints();
+  EXPECT_EQ(log.Take(), (PaintEvents{{QRect(0, 0, 1, 1), QRect(5, 3, 1, 1)}}));
+
+  // Wider: only the new columns. Narrower: the window paints its background where the
+  // columns were, and the control paints nothing.
+  image.SetSize(8, 4);
+  image.Picture().Bitmap().SetSize(8, 4);
+  Redraw(image, {QRect(0, 0, 1, 1), QRect(1, 1, 2, 2), QRect(5, 3, 1, 1)});
+  ProcessRepaints();
+  EXPECT_EQ(log.Take(), (PaintEvents{{QRect(6, 0, 2, 4)}}));
+  windowLog.Take();
+  EXPECT_EQ(OnScreen(window), (std::vector<std::string>{"#.......oo",  //
+                                                        ".##.....oo",  //
+                                                        ".##.....oo",  //
+                                                        ".....#..oo"}));
+  image.SetSize(5, 4);
+  image.Picture().Bitmap().SetSize(5, 4);
+  Redraw(image, {QRect(0, 0, 1, 1), QRect(1, 1, 2, 2)});
+  ProcessRepaints();
+  EXPECT_EQ(log.Take(), PaintEvents{});
+  EXPECT_EQ(windowLog.Take(), (PaintEvents{{QRect(5, 0, 3, 4)}}));
+  EXPECT_EQ(OnScreen(window), (std::vector<std::string>{"#....ooooo",  //
+                                                        ".##..ooooo",  //
+                                                        ".##..ooooo",  //
+                                                        ".....ooooo"}));
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PaintLog.h"
+#include "ShownRaster.h"
+
+namespace {
+
+using Picture = std::vector<std::string>;
+
+// '#' black, '.' white; no rows make a null image.
+QImage Raster(const Picture& rows) {
+  if (rows.empty()) return {};
+  QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+               QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, rows[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu);
+  return image;
+}
+
+struct ChangeCase {
+  const char* name;
+  Picture before, after;
+  std::vector<QRect> changed;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class ShownRasterTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ShownRasterTest, TellsExactlyWhatChanged) {
+  const ChangeCase& c = GetParam();
+  TShownRaster shown;
+  EXPECT_EQ(RectsOf(shown.Take(Raster(c.before))),
+            c.before.empty() ? std::vector<QRect>{}
+                             : std::vector<QRect>{QRect(0, 0, static_cast<int>(c.before[0].size()),
+                                                        static_cast<int>(c.before.size()))})
+      << "the first raster is all new";
+  EXPECT_EQ(RectsOf(shown.Take(Raster(c.after))), c.changed);
+  EXPECT_TRUE(shown.Take(Raster(c.after)).isEmpty()) << "the change was taken as shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raster, ShownRasterTest,
+    testing::Values(
+        ChangeCase{"SamePixels", {"#..#", ".##.", "#..#"}, {"#..#", ".##.", "#..#"}, {}},
+        ChangeCase{"OneSquare",
+                   {"......", "......", "......", "......"},
+                   {"......", "..##..", "..##..", "......"},
+                   {QRect(2, 1, 2, 2)}},
+        ChangeCase{"TwoSquaresInTheSameRows",
+                   {"#......#", "#......#", "........"},
+                   {".#....#.", ".#....#.", "........"},
+                   {QRect(0, 0, 2, 2), QRect(6, 0, 2, 2)}},
+        ChangeCase{"RowsThatDifferInOtherColumnsMakeTheirOwnBands",
+                   {"......", "......", "......", "......"},
+                   {"##....", "####..", "####..", "....##"},
+                   {QRect(0, 0, 2, 1), QRect(0, 1, 4, 2), QRect(4, 3, 2, 1)}},
+        ChangeCase{"UnchangedRowsSplitABand",
+                   {"....", "....", "...."},
+                   {".#..", "....", ".#.."},
+                   {QRect(1, 0, 1, 1), QRect(1, 2, 1, 1)}},
+        ChangeCase{"WiderKeepsTheCommonPixels",
+                   {"#..", "..#"},
+                   {"#...#", "..#.."},
+                   {QRect(3, 0, 2, 2)}},
+        ChangeCase{"NarrowerUncoversTheRest",
+                   {"#...#", "..#.."},
+                   {"#..", ".##"},
+                   // In bands: the uncovered columns split at the row with a change.
+                   {QRect(3, 0, 2, 1), QRect(1, 1, 1, 1), QRect(3, 1, 2, 1)}},
+        ChangeCase{"TallerAndNarrower",
+                   {"....", "...."},
+                   {"...", "...", "..."},
+                   {QRect(3, 0, 1, 2), QRect(0, 2, 3, 1)}},
+        ChangeCase{"NullUncoversAll", {"#.", ".#"}, {}, {QRect(0, 0, 2, 2)}},
+        ChangeCase{"NullStaysNull", {}, {}, {}}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
