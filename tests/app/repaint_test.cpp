@@ -19,7 +19,7 @@ class RepaintTest : public ::testing::Test {
     form.Timer1->SetEnabled(false);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.StartUp(QString::fromStdString(file->Path()));
+    form.StartUp(file->Path());
     ProcessRepaints();
     editor.Take();
     sheet.Take();
