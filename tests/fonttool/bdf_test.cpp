@@ -141,16 +141,19 @@ TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
   font.widths.fill(3);
   font.widths[0] = 3;
   font.rows[0] = {0xA001, 0x4000, 0xFFFF};  // column 15 and row 2 are not shown
-  font.widths[1] = 0;
+  font.widths[1] = 0;                       // shows nothing: left out
   font.rows[1] = {0xFFFF, 0xFFFF};
   font.widths[2] = 20;  // wider than the 16 columns there are
   font.rows[2] = {0x8001, 0xFFFF};
-  const std::string text = WriteBdf(font, 65, "my-font 2.x");
+  BdfExportOptions options;
+  options.codes = CharCodes::Run(65);
+  options.family = "my-font 2.x";
+  const std::string text = WriteBdf(font, options);
 
   EXPECT_EQ(text.rfind("STARTFONT 2.1\n"
                        "COMMENT Velloquin font: MaxCharWidth 3, CharHeight 2.\n"
                        "COMMENT Character i has encoding i + 65; row 0 is the top of the ascent.\n"
-                       // average width (238 x 3 + 23) / 241 = 3.06: 31 tenths
+                       // the 240 glyphs written: (239 x 3 + 20) / 240 = 3.07, 31 tenths
                        "FONT -Velloquin-my font 2 x-Medium-R-Normal--2-20-72-72-P-31-ISO10646-1\n"
                        "SIZE 2 72 72\n"
                        "FONTBOUNDINGBOX 16 2 0 0\n",
@@ -158,21 +161,99 @@ TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
             0u)
       << text.substr(0, 400);
   for (const char* expected :
-       {"FONT_ASCENT 2\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 241\n",
+       {"AVERAGE_WIDTH 31\n", "FONT_ASCENT 2\nFONT_DESCENT 0\n_VELLOQUIN_MAX_CHAR_WIDTH 3\n"
+        "ENDPROPERTIES\nCHARS 240\n",
         "STARTCHAR uni0041\nENCODING 65\nSWIDTH 1500 0\nDWIDTH 3 0\nBBX 3 2 0 0\nBITMAP\n"
-        "A0\n40\nENDCHAR\n",
-        "STARTCHAR uni0042\nENCODING 66\nSWIDTH 0 0\nDWIDTH 0 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n",
+        "A0\n40\nENDCHAR\nSTARTCHAR uni0043\n",
         "STARTCHAR uni0043\nENCODING 67\nSWIDTH 10000 0\nDWIDTH 20 0\nBBX 16 2 0 0\nBITMAP\n"
         "8001\nFFFF\nENDCHAR\n",
         "STARTCHAR uni0131\nENCODING 305\n", "ENDCHAR\nENDFONT\n"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
-  EXPECT_EQ(text, WriteBdf(font, 65, "my-font 2.x")) << "the same font gives the same text";
+  EXPECT_EQ(text.find("ENCODING 66\n"), std::string::npos) << "width 0 is left out";
+  EXPECT_EQ(text, WriteBdf(font, options)) << "the same font gives the same text";
 
-  // Taller than 16 rows: the 16 rows stand at the top, over the baseline.
+  // Taller than 16 rows: the 16 rows stand at the top of the ascent.
   font.charHeight = 20;
-  EXPECT_NE(WriteBdf(font, 65, "f").find("DWIDTH 3 0\nBBX 3 16 0 4\n"), std::string::npos);
+  EXPECT_NE(WriteBdf(font, options).find("DWIDTH 3 0\nBBX 3 16 0 4\n"), std::string::npos);
+  options.ascent = 15;
+  EXPECT_NE(WriteBdf(font, options).find("DWIDTH 3 0\nBBX 3 16 0 -1\n"), std::string::npos);
   EXPECT_EQ(GlyphName(0x1F600), "u1F600");
+  EXPECT_EQ(GlyphName(0x10FFFF), "u10FFFF");
+}
+
+// The lines of text that start with one of the keys, in order.
+std::string Lines(const std::string& text, const std::vector<std::string>& keys) {
+  std::string found;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    for (const std::string& key : keys)
+      if (line.rfind(key + " ", 0) == 0) found += line + "\n";
+    start = end + 1;
+  }
+  return found;
+}
+
+TEST(BdfWriter, PropertiesDescribeTheGlyphsWritten) {
+  struct Case {
+    std::string what;
+    std::vector<int> widths;  // of characters 0, 1, ...; the rest have width 0
+    int height;
+    std::optional<int> ascent;
+    std::optional<std::string> codes;
+    std::string expected;  // the lines of FONTBOUNDINGBOX, the properties and CHARS
+  };
+  const std::vector<Case> cases = {
+      {"one width, blanks of width 0 left out",
+       {6, 0, 6, 6, 0},
+       13,
+       11,
+       {},
+       "FONTBOUNDINGBOX 6 13 0 -2\nSPACING \"C\"\nAVERAGE_WIDTH 60\nFONT_ASCENT 11\n"
+       "FONT_DESCENT 2\nCHARS 3\nSWIDTH 461 0\nSWIDTH 461 0\nSWIDTH 461 0\n"},
+      {"proportional",
+       {2, 5, 0, 4},
+       8,
+       {},
+       {},
+       "FONTBOUNDINGBOX 5 8 0 0\nSPACING \"P\"\nAVERAGE_WIDTH 37\nFONT_ASCENT 8\n"
+       "FONT_DESCENT 0\nCHARS 3\nSWIDTH 250 0\nSWIDTH 625 0\nSWIDTH 500 0\n"},
+      {"characters past --codes left out",
+       {3, 3, 9},
+       4,
+       0,
+       "0x41-0x42",
+       "FONTBOUNDINGBOX 3 4 0 -4\nSPACING \"C\"\nAVERAGE_WIDTH 30\nFONT_ASCENT 0\n"
+       "FONT_DESCENT 4\nCHARS 2\nSWIDTH 750 0\nSWIDTH 750 0\n"},
+      {"nothing to write", {}, 4, {}, {}, "FONTBOUNDINGBOX 0 0 0 0\nSPACING \"P\"\n"
+       "AVERAGE_WIDTH 0\nFONT_ASCENT 4\nFONT_DESCENT 0\nCHARS 0\n"},
+  };
+  for (const Case& c : cases) {
+    FontData font;
+    font.maxCharWidth = 9;
+    font.charHeight = c.height;
+    std::copy(c.widths.begin(), c.widths.end(), font.widths.begin());
+    BdfExportOptions options;
+    options.ascent = c.ascent;
+    if (c.codes) options.codes = CharCodes::List(*c.codes);
+    const std::string text = WriteBdf(font, options);
+    EXPECT_EQ(Lines(text, {"FONTBOUNDINGBOX", "SPACING", "AVERAGE_WIDTH", "FONT_ASCENT",
+                           "FONT_DESCENT", "CHARS", "SWIDTH"}),
+              c.expected)
+        << c.what;
+  }
+
+  BdfExportOptions named;
+  named.family = "Terminus (TTF)";
+  named.weight = "bold";
+  FontData blank;
+  blank.charHeight = 8;
+  const std::string text = WriteBdf(blank, named);
+  EXPECT_EQ(Lines(text, {"FONT", "FAMILY_NAME", "WEIGHT_NAME"}),
+            "FONT -Velloquin-Terminus TTF-bold-R-Normal--8-80-72-72-P-0-ISO10646-1\n"
+            "FAMILY_NAME \"Terminus TTF\"\nWEIGHT_NAME \"bold\"\n");
 }
 
 TEST(BdfImport, RowZeroIsTheTopOfTheAscent) {
@@ -204,7 +285,7 @@ TEST(BdfImport, RowZeroIsTheTopOfTheAscent) {
   BdfImportOptions sized;
   sized.maxCharWidth = 7;
   sized.charHeight = 6;
-  sized.firstCode = 30;
+  sized.codes = CharCodes::Run(30);
   imported = ImportBdf(ParseBdf(boxOnly), sized);
   EXPECT_EQ(imported.font.maxCharWidth, 7);
   EXPECT_EQ(imported.font.charHeight, 6);
@@ -284,6 +365,10 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     EXPECT_EQ(message.find("\"w52\""), std::string::npos);
     EXPECT_TRUE(message.ends_with("\n  and 5 more")) << message;
   }
+  narrow.crop = true;
+  const BdfImport cropped = ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", wide)), narrow);
+  ASSERT_EQ(cropped.warnings.size(), 21u);
+  EXPECT_EQ(cropped.warnings.back(), "cropped 5 more glyphs");
 
   // Dark pixels may lie anywhere.
   const BdfFont roomy = ParseBdf(
@@ -321,7 +406,7 @@ TEST(BdfImport, EncodingsOutsideTheRangeAreSkippedAndRepeatsRefused) {
 }
 
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
-  const BdfFont tall = ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {}));
+  const BdfFont tall = ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {{"a", 65, 8, "1 1 0 19", {"80"}}}));
   try {
     ImportBdf(tall, {});
     ADD_FAILURE() << "a 20-row font was taken";
@@ -334,8 +419,118 @@ TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
   forced.sizeLimit = 65535;
   EXPECT_EQ(ImportBdf(tall, forced).font.charHeight, 20);
 
-  const BdfFont empty = ParseBdf(Bdf("FONTBOUNDINGBOX 0 8 0 0\n", {}));
-  EXPECT_THROW(ImportBdf(empty, {}), Exception) << "MaxCharWidth 0";
+  // No glyph taken: nothing gives a width.
+  const BdfFont empty = ParseBdf(Bdf("FONTBOUNDINGBOX 8 8 0 0\n", {{"a", 20, 8, "1 1 0 0", {"80"}}}));
+  try {
+    ImportBdf(empty, {});
+    ADD_FAILURE() << "a font without glyphs was taken";
+  } catch (const Exception& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "MaxCharWidth 0 (no glyph has an encoding in 32..272) is outside 1..16: pass "
+              "--max-width with a value in that range");
+  }
+}
+
+TEST(BdfReader, SkipsAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const BdfFont font = ParseBdf(bom + Bdf("FONTBOUNDINGBOX 1 1 0 0\n", {{"a", 65, 1, "1 1 0 0", {"80"}}}));
+  ASSERT_EQ(font.glyphs.size(), 1u);
+  EXPECT_EQ(font.glyphs[0].line, 4);
+  try {
+    ParseBdf(bom + "FONT x\n");
+    ADD_FAILURE() << "read without complaint";
+  } catch (const BdfError& error) {
+    EXPECT_EQ(error.Line(), 1);
+    EXPECT_EQ(error.Problem(), "not a BDF font: STARTFONT is missing");
+  }
+}
+
+TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
+  // The box is as wide as the widest glyph of the whole font would be; the glyphs
+  // taken are at most 4 wide.
+  const std::vector<Glyph> glyphs = {
+      {"g", 32, 4, "3 3 1 -1", {"E0", "A0", "60"}},  // one row below the baseline
+      {"dot", 33, 2, "1 1 0 2", {"80"}},             // at the top of the ascent
+  };
+  const std::string header =
+      "FONTBOUNDINGBOX 16 4 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 3\nFONT_DESCENT 1\nENDPROPERTIES\n";
+  const BdfFont bdf = ParseBdf(Bdf(header, glyphs));
+  EXPECT_EQ(ImportBdf(bdf, {}).font.maxCharWidth, 4);
+
+  // An ascent of 2 drops the top row: the dot no longer fits.
+  BdfImportOptions lower;
+  lower.ascent = 2;
+  try {
+    ImportBdf(bdf, lower);
+    ADD_FAILURE() << "the dot above row 0 was taken";
+  } catch (const Exception& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"dot\" (encoding 33, "
+              "line 17): its pixels in columns 0..0, rows -1..-1 do not fit columns 0..1, rows 0..2");
+  }
+  lower.crop = true;
+  BdfImport imported = ImportBdf(bdf, lower);
+  EXPECT_EQ(imported.font.charHeight, 3);
+  EXPECT_EQ(Rows(imported.font, 0, 4, 3), (Picture{".###", ".#.#", "..##"}));
+  EXPECT_EQ(Rows(imported.font, 1, 2, 3), (Picture{"..", "..", ".."}));
+  lower.charHeight = 2;
+  EXPECT_EQ(Rows(ImportBdf(bdf, lower).font, 0, 4, 2), (Picture{".###", ".#.#"}));
+
+  // A list of codes, in its own order; characters past it stay blank.
+  BdfImportOptions listed;
+  listed.codes = CharCodes::List("33,0x20");
+  imported = ImportBdf(bdf, listed);
+  EXPECT_EQ(imported.font.widths[0], 2);
+  EXPECT_EQ(imported.font.widths[1], 4);
+  EXPECT_EQ(Rows(imported.font, 0, 2, 1), (Picture{"#."}));
+  EXPECT_EQ(imported.font.widths[2], 0);
+  EXPECT_TRUE(imported.warnings.empty());
+  listed.codes = CharCodes::List("0x20,0x41-0x42");
+  EXPECT_EQ(ImportBdf(bdf, listed).warnings,
+            std::vector<std::string>{"skipped 1 glyph without an encoding in 0x20,0x41-0x42: "
+                                     "\"dot\" (33)"});
+
+  // The MaxCharWidth that to-bdf keeps comes back, when above the widest glyph.
+  const std::string kept =
+      "FONTBOUNDINGBOX 4 4 0 -1\nSTARTPROPERTIES 1\n_VELLOQUIN_MAX_CHAR_WIDTH 10\nENDPROPERTIES\n";
+  EXPECT_EQ(ImportBdf(ParseBdf(Bdf(kept, glyphs)), {}).font.maxCharWidth, 10);
+}
+
+TEST(BdfImport, ShiftMovesInkLeftOfTheOriginAndWidensToTheInk) {
+  // One row, MaxCharWidth 4.
+  struct Case {
+    Glyph glyph;
+    int width;              // after --shift
+    std::string row;        // row 0, min(width, 16) columns
+    std::string problem;    // "" when it fits
+  };
+  const std::vector<Case> cases = {
+      {{"italic", 65, 3, "3 1 -1 0", {"E0"}}, 3, "###", ""},
+      {{"overhang", 65, 2, "3 1 0 0", {"E0"}}, 3, "###", ""},
+      {{"both", 65, 2, "4 1 -1 0", {"F0"}}, 4, "####", ""},
+      {{"upright", 65, 4, "2 1 1 0", {"C0"}}, 4, ".##.", ""},
+      {{"blank", 65, 3, "6 1 -2 0", {"00"}}, 3, "...", ""},
+      {{"toowide", 65, 2, "6 1 -1 0", {"FC"}},
+       4,
+       "####",
+       "its pixels in columns 0..5, rows 0..0 do not fit columns 0..3, rows 0..0"},
+  };
+  for (const Case& c : cases) {
+    const BdfFont bdf = ParseBdf(Bdf("FONTBOUNDINGBOX 4 1 0 0\n", {c.glyph}));
+    BdfImportOptions options;
+    options.maxCharWidth = 4;
+    options.shift = true;
+    options.crop = true;
+    const BdfImport imported = ImportBdf(bdf, options);
+    EXPECT_EQ(imported.font.widths[33], c.width) << c.glyph.name;
+    EXPECT_EQ(Rows(imported.font, 33, c.width, 1), Picture{c.row}) << c.glyph.name;
+    const std::vector<std::string> warnings;
+    EXPECT_EQ(imported.warnings,
+              c.problem.empty() ? warnings
+                                : std::vector<std::string>{"cropped glyph \"" + c.glyph.name +
+                                                           "\" (encoding 65, line 4): " + c.problem})
+        << c.glyph.name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Arguments.h"
+#include "CharCodes.h"
 #include "Messages.h"
 #include "Program.h"
 
@@ -45,6 +46,67 @@ TEST(Arguments, NumbersInDecimalOrHexadecimal) {
   for (const auto& [text, value] : good) EXPECT_EQ(ParseNumber(text, 0, 0x10FFFF, "C"), value);
   for (const std::string bad : {"", "0x", "U+", "0x-1", "-1", "0x41z", "41h", "0x110000", "1e3"})
     EXPECT_THROW(ParseNumber(bad, 0, 0x10FFFF, "C"), UsageError) << bad;
+}
+
+TEST(CharCodes, RunsAndListsBothWays) {
+  const CharCodes run = CharCodes::Run(32);
+  EXPECT_EQ(run.Code(0), 32);
+  EXPECT_EQ(run.Code(240), 272);
+  EXPECT_EQ(run.Index(65), 33);
+  EXPECT_EQ(run.Index(31), -1);
+  EXPECT_EQ(run.Index(273), -1);
+  EXPECT_EQ(run.Text(), "32..272");
+
+  struct Good {
+    std::string list;
+    int count;
+    std::string text;
+    std::vector<std::pair<int, int>> codes;  // (character, code)
+  };
+  const std::vector<Good> good = {
+      {"0x20-0x7E,0xA0-0x131", 241, "0x20-0x7E,0xA0-0x131", {{0, 0x20}, {94, 0x7E}, {95, 0xA0}, {240, 0x131}}},
+      {"65", 1, "0x41", {{0, 65}, {1, -1}, {240, -1}}},
+      {"U+2022,48-50,0x41-0x41", 5, "0x2022,0x30-0x32,0x41", {{0, 0x2022}, {1, 48}, {3, 50}, {4, 65}}},
+      {"0x10FFFF", 1, "0x10FFFF", {{0, 0x10FFFF}}},
+  };
+  for (const Good& c : good) {
+    const CharCodes codes = CharCodes::List(c.list);
+    EXPECT_EQ(codes.Count(), c.count) << c.list;
+    EXPECT_EQ(codes.Text(), c.text) << c.list;
+    for (const auto& [index, code] : c.codes) {
+      EXPECT_EQ(codes.Code(index), code) << c.list << " character " << index;
+      if (code >= 0) EXPECT_EQ(codes.Index(code), index) << c.list << " code " << code;
+    }
+  }
+
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"", "--codes '' has an empty entry"},
+      {"32,,40", "--codes '32,,40' has an empty entry"},
+      {"32,", "--codes '32,' has an empty entry"},
+      {"x", "'x' in --codes must be a whole number from 0 to 1114111, not 'x'"},
+      {"0x7E-0x20", "the end of '0x7E-0x20' in --codes must be a whole number from 126 to 1114111"},
+      {"0-0x110000", "the end of '0-0x110000' in --codes must be a whole number"},
+      {"0-240,241", ""},  // 242 codes
+      {"0-0xFFFFFFFFF", "the end of '0-0xFFFFFFFFF' in --codes must be a whole number"},
+      {"0-10000", "--codes '0-10000' holds more than the 241 codes a font has characters for"},
+      {"65,0x40-0x42", "--codes '65,0x40-0x42' holds code 0x41 twice"},
+      {"-5", "'-5' in --codes must be a whole number"},
+  };
+  for (const auto& [list, message] : bad) {
+    try {
+      CharCodes::List(list);
+      ADD_FAILURE() << "taken: " << list;
+    } catch (const UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  }
+
+  const Arguments both({"--first-code", "0", "--codes", "1-2"}, {"--first-code", "--codes"}, {});
+  EXPECT_THROW(CodesOption(both), UsageError);
+  const Arguments list({"--codes=1-2"}, {"--first-code", "--codes"}, {});
+  EXPECT_EQ(CodesOption(list).Code(1), 2);
+  const Arguments none({}, {"--first-code", "--codes"}, {});
+  EXPECT_EQ(CodesOption(none).Code(0), 32);
 }
 
 }  // namespace

@@ -274,8 +274,9 @@ TEST(ToolSafety, MemoryFollowsTheWork) {
   }
   for (const std::string name : {"words", "rows"}) {
     const long size = static_cast<long>(fs::file_size(dir.Dir() / (name + ".bdf")) / 1024);
-    const ToolResult read =
-        RunShell("velloquin-font from-bdf " + name + ".bdf " + name + ".font", dir.Dir().string());
+    // The words font has no glyph to take a width from.
+    const ToolResult read = RunShell(
+        "velloquin-font from-bdf " + name + ".bdf " + name + ".font --max-width 1", dir.Dir().string());
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_LT(read.peakKiB, 3 * size + 64 * MiB) << name;
     EXPECT_EQ(fs::file_size(dir.Dir() / (name + ".font")), 8680u) << name;

@@ -42,6 +42,11 @@ int Arguments::Number(const std::string& name, int min, int max, int fallback) c
   return found == values_.end() ? fallback : ParseNumber(found->second, min, max, name);
 }
 
+std::string Arguments::Text(const std::string& name, const std::string& fallback) const {
+  const auto found = values_.find(name);
+  return found == values_.end() ? fallback : found->second;
+}
+
 void Arguments::ExpectPositional(std::size_t min, std::size_t max, const std::string& what) const {
   if (positional_.size() < min) throw UsageError("missing arguments: expected " + what);
   if (positional_.size() > max)

@@ -29,6 +29,9 @@ class Arguments {
   // option was not given. Throws UsageError when the value is not such a number.
   int Number(const std::string& name, int min, int max, int fallback) const;
 
+  // The value of option name as given, or fallback when the option was not given.
+  std::string Text(const std::string& name, const std::string& fallback) const;
+
   // Throws UsageError unless there are from min to max positional arguments; what
   // names them in the message ("FILE [INDEX...]").
   void ExpectPositional(std::size_t min, std::size_t max, const std::string& what) const;

@@ -63,10 +63,11 @@ void ForEachLitPixel(const BdfGlyph& glyph, Visit visit) {
 }
 
 struct BdfFont {
-  BdfBox boundingBox;            // FONTBOUNDINGBOX
-  std::optional<int> ascent;     // the FONT_ASCENT property
-  std::optional<int> descent;    // the FONT_DESCENT property
-  std::vector<BdfGlyph> glyphs;  // in the file's order
+  BdfBox boundingBox;               // FONTBOUNDINGBOX
+  std::optional<int> ascent;        // the FONT_ASCENT property
+  std::optional<int> descent;       // the FONT_DESCENT property
+  std::optional<int> maxCharWidth;  // the MaxCharWidthProperty, which to-bdf writes
+  std::vector<BdfGlyph> glyphs;     // in the file's order
   std::shared_ptr<const std::string> text;  // the BDF text, which the glyphs point into
 };
 
@@ -85,9 +86,14 @@ class BdfError : public Exception {
   std::string problem_;
 };
 
+// The property in which to-bdf keeps a font's MaxCharWidth, which BDF has no place for.
+inline constexpr const char* MaxCharWidthProperty = "_VELLOQUIN_MAX_CHAR_WIDTH";
+
 // Reads a BDF 2.x text, which the result keeps. Unknown keywords and properties are
-// ignored, and nothing of their lines is kept; lines may end in CR LF. Throws BdfError for what cannot be read: a missing STARTFONT, FONTBOUNDINGBOX,
-// BBX or ENDFONT, a number that is not one, a negative size or advance, a BITMAP line
-// that is not hex or is too short for its BBX, too few BITMAP lines, a CHARS count that
-// does not match the glyphs, a text that ends early.
+// ignored, and nothing of their lines is kept; lines may end in CR LF, and a UTF-8
+// byte-order mark before the first line is skipped. Throws BdfError for what cannot be
+// read: a missing STARTFONT, FONTBOUNDINGBOX, BBX or ENDFONT, a number that is not
+// one, a negative size or advance, a BITMAP line that is not hex or is too short for its
+// BBX, too few BITMAP lines, a CHARS count that does not match the glyphs, a text that
+// ends early.
 BdfFont ParseBdf(std::string text);

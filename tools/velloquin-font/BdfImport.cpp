@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
 #include "Messages.h"
 
@@ -30,12 +32,32 @@ void CheckSize(const std::string& what, int value, const std::string& origin, in
   throw Exception(message);
 }
 
+// The columns (from the origin) of glyph's leftmost and rightmost lit pixels; none
+// when it has no lit pixel.
+std::optional<std::pair<int, int>> InkColumns(const BdfGlyph& glyph) {
+  int left = INT_MAX, right = INT_MIN;
+  ForEachLitPixel(glyph, [&](int c, int) {
+    left = std::min(left, glyph.box.x + c);
+    right = std::max(right, glyph.box.x + c);
+  });
+  if (left > right) return std::nullopt;
+  return std::pair{left, right};
+}
+
 // Puts glyph into character i of font (whose sizes are set), its row 0 at the top of
-// the ascent, and sets the character's width. Returns what did not fit ("" when all
-// did): the width cut to MaxCharWidth, the lit pixels outside the character dropped.
-std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, FontData& font, int i) {
+// the ascent, and sets the character's width; with shift, moves and widens it as
+// ImportBdf says. Returns what did not fit ("" when all did): the width cut to
+// MaxCharWidth, the lit pixels outside the character dropped.
+std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontData& font, int i) {
   std::vector<std::string> problems;
   int width = glyph.advance;
+  int moved = 0;  // columns the glyph moves right
+  if (shift) {
+    if (const auto ink = InkColumns(glyph)) {
+      moved = std::max(0, -ink->first);
+      width = std::max(width, std::min(ink->second + moved + 1, font.maxCharWidth));
+    }
+  }
   if (width > font.maxCharWidth) {
     problems.push_back("width " + std::to_string(width) + " is above MaxCharWidth " +
                        std::to_string(font.maxCharWidth));
@@ -48,7 +70,7 @@ std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, FontData& font, int i)
   int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
   bool outside = false;
   ForEachLitPixel(glyph, [&](int c, int r) {
-    const int column = glyph.box.x + c;
+    const int column = glyph.box.x + c + moved;
     const int row = top + r;
     left = std::min(left, column), right = std::max(right, column);
     high = std::min(high, row), low = std::max(low, row);
@@ -68,9 +90,9 @@ std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, FontData& font, int i)
   return text;
 }
 
-std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, int first, int last) {
+std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const CharCodes& codes) {
   std::string warning = "skipped " + Count(static_cast<long long>(skipped.size()), "glyph") +
-                        " without an encoding in " + Span(first, last) + ":";
+                        " without an encoding in " + codes.Text() + ":";
   const std::size_t named = std::min<std::size_t>(skipped.size(), 5);
   for (std::size_t k = 0; k < named; ++k) {
     warning += (k ? ", \"" : " \"") + Shown(skipped[k]->name) + "\" (" +
@@ -83,21 +105,20 @@ std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, int firs
 }  // namespace
 
 BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
-  const int first = options.firstCode;
-  const int last = first + CharCount - 1;
   const BdfBox& box = bdf.boundingBox;
-  const int ascent = bdf.ascent.value_or(box.height + box.y);
+  const int ascent = options.ascent.value_or(bdf.ascent.value_or(box.height + box.y));
   const int descent = bdf.descent.value_or(-box.y);
 
   std::array<const BdfGlyph*, CharCount> glyphs{};
   std::vector<const BdfGlyph*> skipped;
   int widestAdvance = 0;
   for (const BdfGlyph& glyph : bdf.glyphs) {
-    if (glyph.encoding < first || glyph.encoding > last) {
+    const int i = glyph.encoding < 0 ? -1 : options.codes.Index(glyph.encoding);
+    if (i < 0) {
       skipped.push_back(&glyph);
       continue;
     }
-    const BdfGlyph*& slot = glyphs[glyph.encoding - first];
+    const BdfGlyph*& slot = glyphs[i];
     if (slot) {
       throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" +
                                      Shown(slot->name) +
@@ -109,39 +130,45 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
 
   BdfImport result;
   FontData& font = result.font;
-  font.maxCharWidth = options.maxCharWidth.value_or(std::max(box.x + box.width, widestAdvance));
+  const int fontMaximum = bdf.maxCharWidth.value_or(0);
+  font.maxCharWidth = options.maxCharWidth.value_or(std::max(widestAdvance, fontMaximum));
   font.charHeight = options.charHeight.value_or(ascent + descent);
-  CheckSize("MaxCharWidth", font.maxCharWidth,
-            options.maxCharWidth ? "" : " (from FONTBOUNDINGBOX and the widest DWIDTH)",
-            options.sizeLimit, "--max-width");
+  const bool taken = std::any_of(glyphs.begin(), glyphs.end(), [](auto glyph) { return glyph; });
+  const std::string widthOrigin =
+      options.maxCharWidth          ? ""
+      : fontMaximum > widestAdvance ? std::string(" (the font's ") + MaxCharWidthProperty + ")"
+      : taken                       ? " (the widest DWIDTH of the glyphs taken)"
+                                    : " (no glyph has an encoding in " + options.codes.Text() + ")";
+  CheckSize("MaxCharWidth", font.maxCharWidth, widthOrigin, options.sizeLimit, "--max-width");
+  const std::string heightOrigin =
+      options.ascent ? " (--ascent " + std::to_string(ascent) + " plus the font's descent "
+                     : " (the font's ascent " + std::to_string(ascent) + " plus descent ";
   CheckSize("CharHeight", font.charHeight,
-            options.charHeight ? ""
-                               : " (the font's ascent " + std::to_string(ascent) +
-                                     " plus descent " + std::to_string(descent) + ")",
+            options.charHeight ? "" : heightOrigin + std::to_string(descent) + ")",
             options.sizeLimit, "--height");
 
   std::vector<std::string> misfits;
   for (int i = 0; i < CharCount; ++i) {
     if (!glyphs[i]) continue;
-    const std::string problems = PlaceGlyph(*glyphs[i], ascent, font, i);
+    const std::string problems = PlaceGlyph(*glyphs[i], ascent, options.shift, font, i);
     if (!problems.empty()) misfits.push_back(Describe(*glyphs[i]) + ": " + problems);
   }
   // A font far too large for the target would list every glyph; the first ones show
   // what is wrong.
   const std::size_t listed = std::min<std::size_t>(misfits.size(), MaxListed);
-  const std::string more =
-      misfits.size() > listed ? " and " + std::to_string(misfits.size() - listed) + " more" : "";
+  const std::size_t unlisted = misfits.size() - listed;
   if (!misfits.empty() && !options.crop) {
     std::string message = std::to_string(misfits.size()) +
                           (misfits.size() == 1 ? " glyph does" : " glyphs do") +
                           " not fit (--crop cuts them to fit):";
     for (std::size_t k = 0; k < listed; ++k) message += "\n  " + misfits[k];
-    if (!more.empty()) message += "\n " + more;
+    if (unlisted > 0) message += "\n  and " + std::to_string(unlisted) + " more";
     throw Exception(message);
   }
   for (std::size_t k = 0; k < listed; ++k) result.warnings.push_back("cropped " + misfits[k]);
-  if (!more.empty()) result.warnings.push_back("cropped" + more + " glyphs");
+  if (unlisted > 0)
+    result.warnings.push_back("cropped " + Count(static_cast<long long>(unlisted), "more glyph", "more glyphs"));
 
-  if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, first, last));
+  if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, options.codes));
   return result;
 }

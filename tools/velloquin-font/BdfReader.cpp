@@ -165,6 +165,7 @@ void ReadProperties(LineReader& lines, BdfFont& font) {
     if (keyword == "ENDPROPERTIES") return;
     if (keyword == "FONT_ASCENT") font.ascent = lines.Integer(1, -MaxSize, MaxSize);
     if (keyword == "FONT_DESCENT") font.descent = lines.Integer(1, -MaxSize, MaxSize);
+    if (keyword == MaxCharWidthProperty) font.maxCharWidth = lines.Integer(1, 0, 65535);
   }
 }
 
@@ -174,7 +175,10 @@ BdfFont ParseBdf(std::string text) {
   BdfFont font;
   // The glyphs point into the text, which is not moved again.
   font.text = std::make_shared<const std::string>(std::move(text));
-  LineReader lines(*font.text);
+  std::string_view body = *font.text;
+  // Editors on some systems start a UTF-8 text with a byte-order mark.
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  LineReader lines(body);
   lines.Expect("before STARTFONT");
   while (lines.Keyword() == "COMMENT") lines.Expect("before STARTFONT");
   if (lines.Keyword() != "STARTFONT") lines.Fail("not a BDF font: STARTFONT is missing");

@@ -36,9 +36,3 @@ written to a temporary file and renamed into place when whole, keeps the permiss
 of the file it replaces, is not replaced while the editor has it open, and is written
 directly when it is not a regular file (/dev/null, a FIFO).
 )";
-
-// The first code point used when --first-code is not given: the sample font's
-// character i is code point i + 32.
-inline constexpr int DefaultFirstCode = 32;
-// The largest --first-code: the last character must still be a Unicode code point.
-inline constexpr int MaxFirstCode = 0x10FFFF - 240;

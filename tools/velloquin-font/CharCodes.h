@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Arguments.h"
+#include "FontFormat.h"
+
+// Which code point (BDF encoding) each of a font's 241 characters stands for: a run from
+// a first code (--first-code C), or a list of codes (--codes LIST). Every command that
+// maps characters to codes takes them from CodesOption.
+class CharCodes {
+ public:
+  // Character i is code first + i; first + 240 must be at most 0x10FFFF.
+  static CharCodes Run(int first);
+
+  // Character i is the i-th code of list: single codes and ranges separated by commas,
+  // each number decimal or hexadecimal ("0x20-0x7E,0xA0-0x17F,8226"). Codes are 0 to
+  // 0x10FFFF, each at most once, at most 241 of them; characters past the list have no
+  // code. Throws UsageError naming what is wrong.
+  static CharCodes List(const std::string& list);
+
+  // The code of character index (0..240), or -1 when it has none.
+  int Code(int index) const { return codes_[index]; }
+  // The character whose code is code, or -1 when there is none.
+  int Index(int code) const;
+  // How many characters have a code: 241 for a run, the length of a list.
+  int Count() const { return count_; }
+  // Whether the codes are a run from a first code (Run), not a list.
+  bool IsRun() const { return isRun_; }
+  // The codes as a message names them: "32..272" for a run, the list's ranges in
+  // hexadecimal ("0x20-0x7E,0xA0-0x131") for a list.
+  std::string Text() const;
+
+ private:
+  CharCodes() = default;
+  void Add(int code);
+
+  std::array<int, FontFormat::CharCount> codes_{};
+  std::vector<std::pair<int, int>> byCode_;  // (code, character), sorted by code
+  int count_ = 0;
+  bool isRun_ = false;
+};
+
+// The code of character 0 when neither option is given: the bundled sample font's
+// character i is code point i + 32.
+inline constexpr int DefaultFirstCode = 32;
+// The largest first code: the last character must still be a Unicode code point.
+inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
+
+// The codes that arguments' --first-code C or --codes LIST give, CharCodes::Run(32)
+// without either. Throws UsageError for both at once or a malformed value.
+CharCodes CodesOption(const Arguments& arguments);
+
+// The two options' lines for a command's help.
+inline constexpr const char* CodesHelp =
+    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
+                  bundled sample font holds code points 32 to 272, character 0
+                  being the space and the printable ASCII characters following it)
+  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
+                  codes and ranges separated by commas, decimal or hexadecimal, at
+                  most 241 codes, each once (0x20-0x7E,0xA0-0x131 is printable
+                  ASCII, Latin-1 and the start of Latin Extended-A); characters past
+                  the list have no code. The same LIST in to-bdf and from-bdf gives
+                  the same characters back.
+)";
