@@ -183,6 +183,48 @@ TEST_F(ToolTest, RoundTripKeepsWidthsAndWhatTheEditorShows) {
   }
 }
 
+TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
+  // Characters 0..2 are the codes of the list; character 3 has none, and its width is
+  // lost on the way out, which a warning says unless --quiet.
+  FontBuilder font(4, 2);
+  font.AllChars(0);
+  font.Char(0, 968, 3).Picture(0, {"#.#", ".#."});
+  font.Char(1, 968 + 32, 4).Picture(1, {"####", "#..#"});
+  font.Char(2, 968 + 64, 1).Picture(2, {"#", "."});
+  font.Char(3, 968 + 96, 2).Picture(3, {"##", "##"});
+  const std::string path = Put("f.font", font.Build());
+  const std::string list = "U+41,0x2022-8227";
+
+  const ToolResult out = RunTool({"to-bdf", path, In("f.bdf"), "--codes", list});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.err,
+            "velloquin-font: warning: left out characters 3..240, which --codes gives no code (1 "
+            "of them has a width above 0)\n");
+  const std::string bdf = Slurp(In("f.bdf"));
+  EXPECT_NE(bdf.find("COMMENT Character i has the i-th encoding of 0x41,0x2022-0x2023;"),
+            std::string::npos);
+  EXPECT_NE(bdf.find("STARTCHAR uni2022\nENCODING 8226\n"), std::string::npos);
+  EXPECT_NE(bdf.find("CHARS 3\n"), std::string::npos);
+  EXPECT_EQ(RunTool({"to-bdf", path, In("f.bdf"), "--codes", list, "--quiet"}).err, "");
+
+  const ToolResult back = RunTool({"from-bdf", In("f.bdf"), In("back.font"), "--codes", list});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.err, "");
+  EXPECT_EQ(RunTool({"show", In("back.font"), "0-3"}).out,
+            "MaxCharWidth 4 CharHeight 2\n\n"
+            "char 0 offset 968 width 3\n#.#\n.#.\n\n"
+            "char 1 offset 1000 width 4\n####\n#..#\n\n"
+            "char 2 offset 1032 width 1\n#\n.\n\n"
+            "char 3 offset 1064 width 0\n\n");
+
+  // The default codes skip all three glyphs, which the warning names by the list.
+  const ToolResult skipped = RunTool({"from-bdf", In("f.bdf"), In("none.font"), "--max-width", "4"});
+  EXPECT_EQ(skipped.status, 0) << skipped.err;
+  EXPECT_EQ(skipped.err,
+            "velloquin-font: warning: skipped 2 glyphs without an encoding in 32..272: "
+            "\"uni2022\" (8226), \"uni2023\" (8227)\n");
+}
+
 TEST_F(ToolTest, PngIsTheEditorsSheet) {
   // A 3 x 2 font: cells of 6 x 4. Character 1 is wider than the maximum and runs into
   // cell 2; character 23 has a pixel in row 2, which lands in the cell below; character
@@ -293,6 +335,13 @@ TEST_F(ToolTest, BadCommandLinesExitWithStatus2) {
       {{"to-bdf", font, In("o.bdf"), "extra"}, "too many arguments: expected FILE OUT.bdf"},
       {{"from-bdf", font}, "from-bdf: missing arguments: expected IN.bdf FILE"},
       {{"from-bdf", font, In("n.font"), "--height", "40"}, "(--force allows up to 65535)"},
+      {{"from-bdf", font, In("n.font"), "--codes", "1-2", "--first-code", "3"},
+       "from-bdf: --first-code and --codes cannot be given together"},
+      {{"from-bdf", font, In("n.font"), "--ascent", "-1"}, "--ascent must be a whole number"},
+      {{"to-bdf", font, In("o.bdf"), "--codes", "0x41,65"},
+       "to-bdf: --codes '0x41,65' holds code 0x41 twice"},
+      {{"to-bdf", font, In("o.bdf"), "--ascent", "9"},
+       "to-bdf: --ascent must be a whole number from 0 to 8, not '9'"},
   };
   for (const Case& c : cases) {
     const ToolResult result = RunTool(c.args);
@@ -303,6 +352,7 @@ TEST_F(ToolTest, BadCommandLinesExitWithStatus2) {
     EXPECT_EQ(result.out, "") << shown;
   }
   EXPECT_FALSE(fs::exists(In("n.font")));
+  EXPECT_FALSE(fs::exists(In("o.bdf")));
 }
 
 TEST_F(ToolTest, FailuresLeaveTheDirectoryAsItWas) {

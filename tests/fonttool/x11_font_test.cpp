@@ -1,0 +1,271 @@
+// Real fonts nobody here made and the real consumers of our BDF: X11 fonts of Debian's
+// xfonts-base, turned into BDF by pcf2bdf, imported and exported again by the program
+// as a user runs it, compared glyph by glyph and pixel by pixel with the original, and
+// turned into a console font by bdf2psf. The readers below are the test's own, so
+// nothing of the program checks itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "TempFile.h"
+#include "ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A glyph as a BDF text gives it: its advance and its lit pixels as (x, y) from the
+// origin, y growing upwards.
+struct Glyph {
+  int advance = 0;
+  std::set<std::pair<int, int>> lit;
+  bool operator==(const Glyph&) const = default;
+};
+
+struct Bdf {
+  std::map<std::string, std::string> properties;  // the first word after each keyword
+  std::map<int, Glyph> glyphs;                     // by encoding
+};
+
+Bdf ReadBdf(const std::string& text) {
+  Bdf bdf;
+  std::istringstream lines(text);
+  std::string line;
+  int encoding = -1, width = 0, height = 0, x = 0, y = 0;
+  Glyph glyph;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "STARTCHAR") {
+      glyph = {};
+      encoding = -1;
+    } else if (keyword == "ENCODING") {
+      words >> encoding;
+    } else if (keyword == "DWIDTH") {
+      words >> glyph.advance;
+    } else if (keyword == "BBX") {
+      words >> width >> height >> x >> y;
+    } else if (keyword == "BITMAP") {
+      for (int r = 0; r < height && std::getline(lines, line); ++r) {
+        for (int c = 0; c < width; ++c) {
+          const int digit = std::stoi(line.substr(c / 4, 1), nullptr, 16);
+          if ((digit >> (3 - c % 4)) & 1) glyph.lit.insert({x + c, y + height - 1 - r});
+        }
+      }
+    } else if (keyword == "ENDCHAR") {
+      if (encoding >= 0) bdf.glyphs[encoding] = glyph;
+    } else if (!keyword.empty() && !bdf.properties.count(keyword)) {
+      std::string value;
+      words >> value;
+      bdf.properties[keyword] = value;
+    }
+  }
+  return bdf;
+}
+
+// A console font as bdf2psf writes it (PSF 1 or 2): each code of its Unicode table with
+// its glyph as rows of '#' and '.'.
+struct Psf {
+  int width = 0, height = 0;
+  std::map<int, std::vector<std::string>> glyphs;
+};
+
+Psf ReadPsf(const std::string& bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes.at(i)); };
+  const auto u32 = [&](std::size_t i) {
+    return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | static_cast<unsigned>(byte(i + 3)) << 24;
+  };
+  Psf psf;
+  std::size_t start = 0, count = 0, size = 0;
+  const bool two = bytes.size() >= 32 && u32(0) == 0x864AB572u;
+  if (two) {
+    start = u32(8), count = u32(16), size = u32(20), psf.height = u32(24), psf.width = u32(28);
+  } else if (bytes.size() >= 4 && byte(0) == 0x36 && byte(1) == 0x04) {
+    start = 4, count = byte(2) & 1 ? 512 : 256, size = byte(3), psf.height = byte(3), psf.width = 8;
+  } else {
+    ADD_FAILURE() << "not a PSF font";
+    return psf;
+  }
+  const std::size_t rowBytes = (psf.width + 7) / 8;
+  std::size_t at = start + count * size;  // the Unicode table
+  for (std::size_t g = 0; g < count; ++g) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < psf.height; ++r) {
+      std::string row;
+      for (int c = 0; c < psf.width; ++c)
+        row += (byte(start + g * size + r * rowBytes + c / 8) >> (7 - c % 8)) & 1 ? '#' : '.';
+      rows.push_back(row);
+    }
+    bool sequence = false;  // after the mark of a sequence, codes no longer name the glyph
+    for (;;) {
+      int code = 0;
+      if (two) {
+        const unsigned char lead = byte(at);
+        if (lead == 0xFF) {
+          ++at;
+          break;
+        }
+        if (lead == 0xFE) {
+          sequence = true, ++at;
+          continue;
+        }
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) code = code << 6 | (byte(at + k) & 0x3F);
+        at += length;
+      } else {
+        code = byte(at) | byte(at + 1) << 8;
+        at += 2;
+        if (code == 0xFFFF) break;
+        if (code == 0xFFFE) {
+          sequence = true;
+          continue;
+        }
+      }
+      if (!sequence) psf.glyphs[code] = rows;
+    }
+  }
+  return psf;
+}
+
+// glyph drawn into a cell of width x height whose top row is ascent - 1 above the
+// baseline.
+std::vector<std::string> Cell(const Glyph& glyph, int width, int height, int ascent) {
+  std::vector<std::string> rows(height, std::string(width, '.'));
+  for (const auto& [x, y] : glyph.lit) {
+    const int row = ascent - 1 - y;
+    if (x >= 0 && x < width && row >= 0 && row < height) rows[row][x] = '#';
+  }
+  return rows;
+}
+
+// Makes a console font of the BDF at bdfPath in dir with bdf2psf, with exactly the
+// glyphs of bdf (no equivalents) but the control characters, which a console font has
+// no place for, and checks that each glyph is the one bdf has, drawn with the ascent
+// given.
+void CheckConsoleFont(const fs::path& dir, const std::string& bdfPath, Bdf bdf, int width,
+                      int height, int ascent) {
+  std::erase_if(bdf.glyphs, [](const auto& glyph) {
+    return glyph.first < 0x20 || (glyph.first >= 0x7F && glyph.first < 0xA0);
+  });
+  std::ofstream(dir / "none.equivalents");
+  std::ofstream set(dir / "glyphs.set");
+  for (const auto& [code, glyph] : bdf.glyphs) set << "U+" << std::hex << code << "\n";
+  set.close();
+  const ToolResult made = RunShell("bdf2psf --fb " + bdfPath + " none.equivalents glyphs.set 256 out.psf",
+                                   dir.string());
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  const Psf psf = ReadPsf(Slurp(dir / "out.psf"));
+  EXPECT_EQ(psf.width, width);
+  EXPECT_EQ(psf.height, height);
+  EXPECT_EQ(psf.glyphs.size(), bdf.glyphs.size());
+  for (const auto& [code, glyph] : bdf.glyphs) {
+    const auto found = psf.glyphs.find(code);
+    ASSERT_NE(found, psf.glyphs.end()) << "code " << code;
+    EXPECT_EQ(found->second, Cell(glyph, width, height, ascent)) << "code " << code;
+  }
+}
+
+// The codes of a list as --codes takes it, for the test's own reading.
+std::vector<int> Codes(const std::string& list) {
+  std::vector<int> codes;
+  std::istringstream items(list);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    const std::size_t dash = item.find('-');
+    const int first = std::stoi(item.substr(0, dash), nullptr, 0);
+    const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1), nullptr, 0);
+    for (int code = first; code <= last; ++code) codes.push_back(code);
+  }
+  return codes;
+}
+
+TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
+  for (const char* program : {"pcf2bdf", "bdf2psf"}) {
+    ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0)
+        << program << " is missing (./test.sh installs it)";
+  }
+  struct Case {
+    std::string font;    // in /usr/share/fonts/X11/misc, from xfonts-base
+    int ascent;          // --ascent, both ways
+    std::string codes;   // --codes; "" for the default run from 32
+    int height;          // CharHeight: the ascent plus the font's descent
+    int width;           // every glyph's
+    std::size_t glyphs;  // of the codes, the original has
+  };
+  const std::vector<Case> cases = {
+      // Its own ascent; the C1 controls 128..159 have no glyph and stay out.
+      {"6x13", 11, "", 13, 6, 208},
+      // Printable ASCII, Latin-1 and the start of Latin Extended-A: 241 codes.
+      {"9x15", 12, "0x20-0x7E,0xA0-0x131", 15, 9, 241},
+      // ASCII leaves the top row empty: an ascent of 11 drops it.
+      {"9x15", 11, "0x20-0x7E", 14, 9, 95},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font + " --ascent " + std::to_string(c.ascent) + " " + c.codes);
+    TempFile dir(Bytes{}, "unused");
+    const std::string codes = c.codes.empty() ? "" : " --codes " + c.codes;
+    const std::string ascent = " --ascent " + std::to_string(c.ascent);
+    const ToolResult converted =
+        RunShell("zcat /usr/share/fonts/X11/misc/" + c.font + ".pcf.gz | pcf2bdf > original.bdf", dir.Dir().string());
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const ToolResult in = RunShell(
+        "velloquin-font from-bdf original.bdf x.font --quiet" + ascent + codes, dir.Dir().string());
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(in.err, "") << "--quiet";
+    const ToolResult out =
+        RunShell("velloquin-font to-bdf x.font ours.bdf" + ascent + codes, dir.Dir().string());
+    ASSERT_EQ(out.status, 0) << out.err;
+
+    const Bdf original = ReadBdf(Slurp(dir.Dir() / "original.bdf"));
+    const Bdf ours = ReadBdf(Slurp(dir.Dir() / "ours.bdf"));
+    const std::vector<int> wanted = Codes(c.codes.empty() ? "32-272" : c.codes);
+    std::map<int, Glyph> expected;
+    for (int code : wanted)
+      if (original.glyphs.count(code)) expected[code] = original.glyphs.at(code);
+    EXPECT_EQ(expected.size(), c.glyphs);
+    EXPECT_EQ(ours.glyphs, expected) << "every glyph of the codes, pixel for pixel";
+
+    // The properties bdf2psf and the X11 tools read, over the glyphs written.
+    EXPECT_EQ(ours.properties.at("SPACING"), "\"C\"");
+    EXPECT_EQ(ours.properties.at("AVERAGE_WIDTH"), std::to_string(10 * c.width));
+    EXPECT_EQ(ours.properties.at("FONT_ASCENT"), std::to_string(c.ascent));
+    EXPECT_EQ(ours.properties.at("FONT_DESCENT"), std::to_string(c.height - c.ascent));
+    EXPECT_EQ(ours.properties.at("CHARS"), std::to_string(expected.size()));
+
+    // The console font holds the original's glyphs, on the baseline of the ascent given.
+    CheckConsoleFont(dir.Dir(), "ours.bdf", Bdf{{}, expected}, c.width, c.height, c.ascent);
+  }
+}
+
+TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
+  TempFile dir(Bytes{}, "unused");
+  ASSERT_EQ(RunShell(std::string("velloquin-font to-bdf ") + SAMPLE_FONT_PATH + " sample.bdf",
+                     dir.Dir().string()).status, 0);
+  const Bdf ours = ReadBdf(Slurp(dir.Dir() / "sample.bdf"));
+  EXPECT_EQ(ours.glyphs.size(), 241u);
+  EXPECT_EQ(ours.properties.at("AVERAGE_WIDTH"), "80");
+  CheckConsoleFont(dir.Dir(), "sample.bdf", ours, 8, 16, 16);
+  // Without --fb, as for the text console of a PC: 8 columns, PSF 1.
+  const ToolResult made = RunShell(
+      "bdf2psf sample.bdf /usr/share/bdf2psf/standard.equivalents "
+      "/usr/share/bdf2psf/ascii.set 256 text.psf",
+      dir.Dir().string());
+  ASSERT_EQ(made.status, 0) << made.err;
+  const Psf psf = ReadPsf(Slurp(dir.Dir() / "text.psf"));
+  EXPECT_EQ(psf.height, 16);
+  EXPECT_EQ(psf.glyphs.at('A'), Cell(ours.glyphs.at('A'), 8, 16, 16));
+}
+
+}  // namespace
