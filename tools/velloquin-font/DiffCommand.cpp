@@ -26,8 +26,9 @@ struct CharView {
   }
   bool Has(int row, int column) const { return row < rows && column < columns; }
   bool Lit(int row, int column) const { return row < rows && IsLit(pixels[row], column); }
+  // Rows without lit pixels (a taller CharHeight) are not a difference of a character.
   bool operator==(const CharView& other) const {
-    return width == other.width && rows == other.rows && pixels == other.pixels;
+    return width == other.width && pixels == other.pixels;
   }
 };
 

@@ -19,8 +19,10 @@ namespace {
 // The code points of text, one list a line: '\n' ends a line and is not drawn.
 // Throws UsageError when text is not UTF-8.
 std::vector<std::vector<char32_t>> Lines(const std::string& text) {
-  // A leading byte-order mark is a character of the text like any other.
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  // A leading byte-order mark is a character of the text like any other; a sequence cut
+  // short at the end is an error, not a start kept for more bytes.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                     QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
   if (decoder.hasError()) throw UsageError("TEXT is not UTF-8: '" + Shown(text) + "'");
   std::vector<std::vector<char32_t>> lines(1);
