@@ -167,10 +167,10 @@ void Run(const Arguments& arguments) {
 
 Command RenderCommand() {
   return {"render",
-          "render FONT TEXT [OUT.png] [--scale N] [--first-code C] [--codes LIST] [--force]",
+          "render FONT TEXT [OUT.png] [--scale N] [--first-code C | --codes LIST] [--force]",
           "draw a text set in the font",
           R"(Usage: velloquin-font render FONT TEXT [OUT.png] [--scale N]
-                             [--first-code C] [--codes LIST] [--force]
+                             [--first-code C | --codes LIST] [--force]
 
 Sets TEXT (UTF-8) in FONT the way a device draws it: each character at column x of
 its line, x growing by the character's width, so spacing shows as it will. A line is
