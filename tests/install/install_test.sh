@@ -28,9 +28,15 @@ grep -qx 'Exec=velloquin %f' "$entry" || fail "the entry does not open a file wi
 icon="$root/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg"
 [ -s "$icon" ] || fail "no icon at $icon"
 
-for page in "$root"/share/man/man1/velloquin.1; do
+for page in "$root"/share/man/man1/velloquin.1 "$root"/share/man/man1/velloquin-font.1; do
   [ -f "$page" ] || fail "no manual page $page"
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
+done
+
+# The tool's page describes every command its --help lists.
+text=$(groff -man -Tascii -P-cbou "$root/share/man/man1/velloquin-font.1")
+for command in $("$root/bin/velloquin-font" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'); do
+  printf '%s\n' "$text" | grep -q "^       $command " || fail "velloquin-font.1 does not describe $command"
 done
 echo PASS

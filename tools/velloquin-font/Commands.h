@@ -10,7 +10,8 @@
 
 // One command of the program: its name, its line in the program's help, its own help
 // and what it does. run writes its results and returns normally, or throws UsageError
-// (exit status 2) or Exception (status 1); warnings go to standard error.
+// (exit status 2), Exception (status failureStatus) or ExitStatus; warnings go to
+// standard error.
 struct Command {
   std::string name;
   std::string synopsis;  // the command and its arguments, for the program's help
@@ -19,6 +20,13 @@ struct Command {
   std::set<std::string> valueOptions;
   std::set<std::string> flagOptions;
   void (*run)(const Arguments& arguments);
+  int failureStatus = 1;  // the exit status when run fails (diff: 2, as 1 means "differ")
+};
+
+// Thrown by a command that has done its work and ends with a status other than 0 (diff:
+// the fonts differ); it carries no message.
+struct ExitStatus {
+  int status;
 };
 
 Command NewCommand();
@@ -26,6 +34,8 @@ Command ShowCommand();
 Command PngCommand();
 Command ToBdfCommand();
 Command FromBdfCommand();
+Command RenderCommand();
+Command DiffCommand();
 
 // The rules of Files.h, for the help of the commands that read a font and write an
 // output.

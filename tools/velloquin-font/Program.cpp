@@ -15,8 +15,9 @@ int UsageFailure(const std::string& problem, const std::string& help) {
   return 2;
 }
 
-// Runs the command line; throws what the command throws.
-int Run(const std::vector<std::string>& args, std::string& commandName) {
+// Runs the command line; throws what the command throws, with the command's name and
+// its exit status on failure set.
+int Run(const std::vector<std::string>& args, std::string& commandName, int& failureStatus) {
   if (args.empty()) return UsageFailure("no command given", "--help");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     WriteOutput("-", ProgramHelp(), Existing::Replaced);
@@ -32,6 +33,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName) {
   if (!command) return UsageFailure("unknown command '" + Shown(args[0]) + "'", "--help");
 
   commandName = command->name;
+  failureStatus = command->failureStatus;
   try {
     const Arguments arguments({args.begin() + 1, args.end()}, command->valueOptions,
                               command->flagOptions);
@@ -41,6 +43,8 @@ int Run(const std::vector<std::string>& args, std::string& commandName) {
     }
     command->run(arguments);
     return 0;
+  } catch (const ExitStatus& exit) {
+    return exit.status;
   } catch (const UsageError& error) {
     return UsageFailure(command->name + ": " + error.what(), command->name + " --help");
   }
@@ -50,7 +54,8 @@ int Run(const std::vector<std::string>& args, std::string& commandName) {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
-                                                ToBdfCommand(), FromBdfCommand()};
+                                                ToBdfCommand(), FromBdfCommand(),
+                                                RenderCommand(), DiffCommand()};
   return commands;
 }
 
@@ -86,7 +91,8 @@ std::string ProgramHelp() {
       "replaced. - as an output is the standard output, as from-bdf's input the standard\n"
       "input.\n"
       "\n"
-      "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant.\n";
+      "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant; diff exits\n"
+      "with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";
   return text;
 }
 
@@ -95,8 +101,9 @@ int RunProgram(int argc, char** argv) {
   // program, which would leave its temporary file behind.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string commandName;
+  int failureStatus = 1;
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc), commandName);
+    return Run(std::vector<std::string>(argv + 1, argv + argc), commandName, failureStatus);
   } catch (const Exception& error) {
     std::cerr << ProgramName << ": " << error.what();
     if (!error.Reason().empty()) std::cerr << " (" << error.Reason() << ")";
@@ -108,5 +115,5 @@ int RunProgram(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::cerr << ProgramName << ": " << Shown(error.what()) << "\n";
   }
-  return 1;
+  return failureStatus;
 }
