@@ -26,6 +26,8 @@ Command ShowCommand();
 Command PngCommand();
 Command ToBdfCommand();
 Command FromBdfCommand();
+Command ToCCommand();
+Command FromTextCommand();
 
 // The rules of Files.h, for the help of the commands that read a font and write an
 // output.

@@ -50,7 +50,8 @@ int Run(const std::vector<std::string>& args, std::string& commandName) {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
-                                                ToBdfCommand(), FromBdfCommand()};
+                                                ToBdfCommand(), FromBdfCommand(),
+                                                ToCCommand(),   FromTextCommand()};
   return commands;
 }
 
