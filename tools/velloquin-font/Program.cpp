@@ -83,8 +83,8 @@ std::string ProgramHelp() {
       "outside 1 to 16) is refused unless --force is given. An output is never an input,\n"
       "under any name; it is written to a temporary file and renamed into place when whole,\n"
       "so a failure never leaves half a file, and a file the editor has open is not\n"
-      "replaced. - as an output is the standard output, as from-bdf's input the standard\n"
-      "input.\n"
+      "replaced. - as an output is the standard output, as the input of from-bdf and\n"
+      "from-text the standard input.\n"
       "\n"
       "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant.\n";
   return text;
