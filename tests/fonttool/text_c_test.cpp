@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 
 #include "TempFile.h"
@@ -26,18 +27,19 @@ std::string Slurp(const std::string& path) {
 // 4 is wider than a uint8_t holds.
 Bytes EdgeFont() {
   FontBuilder font(16, 10);
-  font.AllChars(5).Char(0, 968, 9).Picture(0, {
-                                                  "#########",
-                                                  "#.......#",
-                                                  ".........",
-                                                  ".........",
-                                                  ".........",
-                                                  ".........",
-                                                  ".........",
-                                                  ".........",
-                                                  ".........",
-                                                  "#........",
-                                              });
+  const std::vector<std::string> tall = {
+      "#########",  // 0
+      "#.......#",  // 1
+      ".........",  // 2
+      ".........",  // 3
+      ".........",  // 4
+      ".........",  // 5
+      ".........",  // 6
+      ".........",  // 7
+      ".........",  // 8
+      "#........",  // 9
+  };
+  font.AllChars(5).Char(0, 968, 9).Picture(0, tall);
   font.Char(1, 968 + 32, 20).Picture(1, {"#..............#", "################"});
   font.Char(2, 968 + 64, 0).Picture(2, {"####"});
   font.Char(3, 968 + 96, 3)
@@ -134,8 +136,8 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
   };
   for (const std::string layout : {"rows16", "rows8", "pages"}) {
     for (const Case& c : cases) {
-      std::vector<std::string> args = {"to-c", c.font, In("font.h"), "--name", "vq",
-                                       "--layout", layout};
+      std::vector<std::string> args = {"to-c", c.font,     In("font.h"), "--name",
+                                       "vq",   "--layout", layout};
       args.insert(args.end(), c.options.begin(), c.options.end());
       const std::string what = layout + " " + fs::path(c.font).filename().string() +
                                (c.options.empty() ? "" : " " + c.options[0]);
@@ -224,19 +226,22 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
     const ToolResult made = RunTool(args);
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("#define " + c.name + "_FIRST_CODE 32\n"), std::string::npos)
-        << c.file << "\n" << made.out.substr(0, 600);
+        << c.file << "\n"
+        << made.out.substr(0, 600);
     EXPECT_NE(made.out.find("static inline int " + c.name + "_pixel("), std::string::npos);
   }
   // The file's name in the comment cannot end it.
-  EXPECT_NE(RunTool({"to-c", In("caf\xC3\xA9*.font"), "-"}).out.find("/* Font caf\xC3\xA9\\x2A.font,"),
-            std::string::npos);
+  EXPECT_NE(
+      RunTool({"to-c", In("caf\xC3\xA9*.font"), "-"}).out.find("/* Font caf\xC3\xA9\\x2A.font,"),
+      std::string::npos);
 
   // An output replaced as every command replaces one, and never the input.
   const std::string path = In("a.font");
   Put("old.h", std::string("older"));
   ASSERT_EQ(RunTool({"to-c", path, In("old.h")}).status, 0);
-  EXPECT_EQ(Slurp(In("old.h")).rfind("/* Font a.font, written by velloquin-font to-c in the rows16", 0),
-            0u);
+  EXPECT_EQ(
+      Slurp(In("old.h")).rfind("/* Font a.font, written by velloquin-font to-c in the rows16", 0),
+      0u);
   fs::create_symlink("a.font", In("link.h"));
   const auto before = Listing();
   const ToolResult same = RunTool({"to-c", path, In("link.h")});
@@ -269,9 +274,11 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
 TEST_F(TextAndCTest, TextThatShowPrintsBecomesTheFontAgain) {
   // Fonts laid out as new lays them out: byte for byte when no pixel is hidden, else
   // everything that show shows.
-  const std::string small =
-      Put("small.font", FontBuilder(4, 3).AllChars(4).Picture(33, {"#..#", ".##.", "####"})
-                            .Char(34, 968 + 34 * 32, 0).Build());
+  const std::string small = Put("small.font", FontBuilder(4, 3)
+                                                  .AllChars(4)
+                                                  .Picture(33, {"#..#", ".##.", "####"})
+                                                  .Char(34, 968 + 34 * 32, 0)
+                                                  .Build());
   const std::string edge = Put("edge.font", EdgeFont());
   struct Case {
     std::string font;
@@ -326,10 +333,9 @@ TEST_F(TextAndCTest, TextThatShowPrintsBecomesTheFontAgain) {
 }
 
 TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
-  ASSERT_EQ(RunTool({"new", In("base.font"), "--max-width", "3", "--height", "2", "--width",
-                     "2"})
-                .status,
-            0);
+  ASSERT_EQ(
+      RunTool({"new", In("base.font"), "--max-width", "3", "--height", "2", "--width", "2"}).status,
+      0);
   // Lines 1 and 2 are the header and a blank line; character 0 is lines 3 to 6, and
   // character i lines 3 + 4 i to 6 + 4 i.
   const std::string base = RunTool({"show", In("base.font")}).out;
@@ -344,26 +350,31 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
   };
   const std::vector<Case> cases = {
       {base, "", "1: expected 'MaxCharWidth W CharHeight H'"},
-      {"MaxCharWidth 3 ", "MaxCharWidth 3 CharHeight 2 ", "1: expected 'MaxCharWidth W CharHeight H'"},
+      {"MaxCharWidth 3 ", "MaxCharWidth 3 CharHeight 2 ",
+       "1: expected 'MaxCharWidth W CharHeight H'"},
       {"CharHeight 2", "CharHeight x", "1: CharHeight 'x' is not a whole number from 0 to 65535"},
       {"CharHeight 2", "CharHeight -2", "1: CharHeight '-2' is not a whole number from 0 to 65535"},
       {"MaxCharWidth 3", "MaxCharWidth 17",
        "1: MaxCharWidth 17 is not 1 to 16 (--force allows up to 65535)"},
-      {"CharHeight 2", "CharHeight 0", "1: CharHeight 0 is not 1 to 16 (--force allows up to 65535)"},
+      {"CharHeight 2", "CharHeight 0",
+       "1: CharHeight 0 is not 1 to 16 (--force allows up to 65535)"},
       {"char 0 offset", "chr 0 offset", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
       {"width 2\n", "width 2 more\n", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
       {"char 0 offset", "char 241 offset", "3: INDEX '241' is not a whole number from 0 to 240"},
       {"offset 968", "offset 70000", "3: OFFSET '70000' is not a whole number from 0 to 65535"},
       {"offset 968 width 2", "offset 968 width 4",
        "3: width 4 of char 0 is above MaxCharWidth 3 (--force allows up to 65535)"},
-      {"..\n..\n\nchar 1", ".#\n.x\n\nchar 1", "5: row 1 of char 0 is '.x': only '#' and '.' are pixels"},
+      {"..\n..\n\nchar 1", ".#\n.x\n\nchar 1",
+       "5: row 1 of char 0 is '.x': only '#' and '.' are pixels"},
       {"..\n..\n\nchar 1", "..\n#\x1B\n\nchar 1",
        "5: row 1 of char 0 is '#\\x1b': only '#' and '.' are pixels"},
       {"..\n..\n\nchar 1", "..\n.\n\nchar 1", "5: row 1 of char 0 has 1 pixel, not 2 (its width)"},
-      {"..\n..\n\nchar 1", "..\n...\n\nchar 1", "5: row 1 of char 0 has 3 pixels, not 2 (its width)"},
+      {"..\n..\n\nchar 1", "..\n...\n\nchar 1",
+       "5: row 1 of char 0 has 3 pixels, not 2 (its width)"},
       {"..\n..\n\nchar 1", "..\n\nchar 1", "5: char 0 has only 1 of its 2 rows (CharHeight 2)"},
       {"..\n..\n\nchar 1", "..\nchar 1", "5: char 0 has only 1 of its 2 rows (CharHeight 2)"},
-      {lastChar, "char 240 offset 8648 width 2\n..", "964: char 240 has only 1 of its 2 rows (CharHeight 2)"},
+      {lastChar, "char 240 offset 8648 width 2\n..",
+       "964: char 240 has only 1 of its 2 rows (CharHeight 2)"},
       {"..\n..\n\nchar 1", "..\n..\n..\n\nchar 1", "6: a row too many: CharHeight is 2"},
       {"..\n..\n\nchar 1", "..\n..\n\n..\nchar 1",
        "7: a row where a 'char' line belongs (a character of width 0 has no rows)"},
@@ -396,7 +407,8 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
             "\n");
   const ToolResult existing = RunTool({"from-text", In("wide.txt"), In("base.font")});
   EXPECT_EQ(existing.status, 1);
-  EXPECT_EQ(existing.err, "velloquin-font: Cannot create file " + In("base.font") + " (File exists)\n");
+  EXPECT_EQ(existing.err,
+            "velloquin-font: Cannot create file " + In("base.font") + " (File exists)\n");
 }
 
 TEST_F(TextAndCTest, HelpOfBothCommands) {

@@ -87,8 +87,8 @@ class TextReader {
                         word.find_first_not_of("0123456789") == std::string_view::npos;
     if (digits) value = std::stoll(std::string(word));
     if (!digits || value > max) {
-      Fail(line, what + " '" + Shown(word) + "' is not a whole number from 0 to " +
-                     std::to_string(max));
+      Fail(line,
+           what + " '" + Shown(word) + "' is not a whole number from 0 to " + std::to_string(max));
     }
     return static_cast<int>(value);
   }
@@ -148,9 +148,11 @@ class TextReader {
                  Count(rows, "row") + " (CharHeight " + std::to_string(font_.charHeight) + ")");
       }
       if (!IsRow(row))
-        Fail(static_cast<int>(k) + 1, what + " is '" + Shown(row) + "': only '#' and '.' are pixels");
+        Fail(static_cast<int>(k) + 1,
+             what + " is '" + Shown(row) + "': only '#' and '.' are pixels");
       if (row.size() != columns) {
-        Fail(static_cast<int>(k) + 1, what + " has " + Count(static_cast<long long>(row.size()), "pixel") +
+        Fail(static_cast<int>(k) + 1, what + " has " +
+                                          Count(static_cast<long long>(row.size()), "pixel") +
                                           ", not " + std::to_string(columns) + " (its width)");
       }
       for (std::size_t c = 0; c < columns; ++c)
@@ -174,8 +176,8 @@ void Run(const Arguments& arguments) {
   try {
     font = TextReader(text, arguments.Flag("--force")).Read();
   } catch (const TextError& error) {
-    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.line) +
-                    ": " + error.problem);
+    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.line) + ": " +
+                    error.problem);
   }
   output.Write(FontFileBytes(font));
   output.Commit();

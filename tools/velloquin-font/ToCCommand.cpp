@@ -15,12 +15,11 @@ namespace {
 enum class Layout { Rows16, Rows8, Pages };
 
 constexpr const char* Keywords[] = {
-    "auto",     "break",  "case",     "char",       "const",    "continue", "default",
-    "do",       "double", "else",     "enum",       "extern",   "float",    "for",
-    "goto",     "if",     "inline",   "int",        "long",     "register", "restrict",
-    "return",   "short",  "signed",   "sizeof",     "static",   "struct",   "switch",
-    "typedef",  "union",  "unsigned", "void",       "volatile", "while",    "_Bool",
-    "_Complex", "_Imaginary"};
+    "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
+    "double",   "else",   "enum",   "extern",   "float",     "for",      "goto",     "if",
+    "inline",   "int",    "long",   "register", "restrict",  "return",   "short",    "signed",
+    "sizeof",   "static", "struct", "switch",   "typedef",   "union",    "unsigned", "void",
+    "volatile", "while",  "_Bool",  "_Complex", "_Imaginary"};
 
 bool IsKeyword(const std::string& name) {
   return std::find(std::begin(Keywords), std::end(Keywords), name) != std::end(Keywords);
@@ -105,32 +104,34 @@ std::string CodeComment(const CharCodes& codes, int i) {
 
 std::string Header(const FontData& font, const std::string& name, Layout layout,
                    const CharCodes& codes, const std::string& source) {
-  const std::string layoutName =
-      layout == Layout::Rows16 ? "rows16" : layout == Layout::Rows8 ? "rows8" : "pages";
+  const std::string layoutName = layout == Layout::Rows16  ? "rows16"
+                                 : layout == Layout::Rows8 ? "rows8"
+                                                           : "pages";
   const std::string n = name;
   const int shownRows = std::clamp(font.charHeight, 0, RowCount);
   std::string h;
-  h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName +
-       " layout.\n";
+  h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName + " layout.\n";
   h += "   Character i (0 to 240) is " +
-       std::string(codes.IsRun() ? "code " + n + "_FIRST_CODE + i"
-                                 : "code " + n + "_codes[i] (the first " + n +
-                                       "_CODE_COUNT characters)") +
+       std::string(codes.IsRun()
+                       ? "code " + n + "_FIRST_CODE + i"
+                       : "code " + n + "_codes[i] (the first " + n + "_CODE_COUNT characters)") +
        "; " + n + "_index(code) finds it.\n";
-  h += "   " + n + "_widths[i] is its advance width (above 255: 255). Only what the editor\n"
-       "   shows is here: columns 0 .. min(width, 16) - 1, rows 0 .. min(" + n +
-       "_HEIGHT, 16) - 1.\n";
+  h += "   " + n +
+       "_widths[i] is its advance width (above 255: 255). Only what the editor\n"
+       "   shows is here: columns 0 .. min(width, 16) - 1, rows 0 .. min(" +
+       n + "_HEIGHT, 16) - 1.\n";
   if (layout == Layout::Rows16)
-    h += "   " + n + "_rows[i][y] is row y, bit 15 the leftmost column; rows past the height\n"
+    h += "   " + n +
+         "_rows[i][y] is row y, bit 15 the leftmost column; rows past the height\n"
          "   and columns past the width are 0. */\n";
   else if (layout == Layout::Rows8)
     h += "   Each row takes (w + 7) / 8 bytes, w = min(width, 16), its leftmost column in\n"
-         "   bit 7 of its first byte; the rows of character i follow one another\n   from " + n +
-         "_bitmap[" + n + "_offsets[i]]. */\n";
+         "   bit 7 of its first byte; the rows of character i follow one another\n   from " +
+         n + "_bitmap[" + n + "_offsets[i]]. */\n";
   else
     h += "   Each page of 8 rows takes one byte a column, w = min(width, 16) bytes, its top\n"
-         "   row in bit 0; the pages of character i follow one another\n   from " + n +
-         "_bitmap[" + n + "_offsets[i]]. */\n";
+         "   row in bit 0; the pages of character i follow one another\n   from " +
+         n + "_bitmap[" + n + "_offsets[i]]. */\n";
   h += "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n";
   h += "#define " + n + "_FIRST_CODE " + std::to_string(std::max(codes.Code(0), 0)) + "\n";
   h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
@@ -171,8 +172,9 @@ std::string Header(const FontData& font, const std::string& name, Layout layout,
     }
     h += offsets + "\n};\n\n";
     // C has no empty arrays: a font without pixels to show still gets one byte.
-    h += "static const uint8_t " + n + "_bitmap[" + std::to_string(std::max<std::size_t>(total, 1)) +
-         "] = {\n" + bitmap + (total == 0 ? "  0\n" : "") + "};\n\n";
+    h += "static const uint8_t " + n + "_bitmap[" +
+         std::to_string(std::max<std::size_t>(total, 1)) + "] = {\n" + bitmap +
+         (total == 0 ? "  0\n" : "") + "};\n\n";
   }
 
   if (codes.IsRun()) {
@@ -200,12 +202,14 @@ std::string Header(const FontData& font, const std::string& name, Layout layout,
   h += "static inline int " + n + "_pixel(uint32_t code, unsigned x, unsigned y) {\n";
   h += "  const int i = " + n + "_index(code);\n";
   h += "  const unsigned w = i < 0 ? 0u : " + n + "_widths[i] < 16u ? " + n + "_widths[i] : 16u;\n";
-  h += "  const unsigned rows = " + std::to_string(shownRows) + "u; /* min(" + n + "_HEIGHT, 16) */\n";
+  h += "  const unsigned rows = " + std::to_string(shownRows) + "u; /* min(" + n +
+       "_HEIGHT, 16) */\n";
   h += "  if (x >= w || y >= rows) return 0;\n";
   if (layout == Layout::Rows16)
     h += "  return (" + n + "_rows[i][y] >> (15u - x)) & 1u;\n";
   else if (layout == Layout::Rows8)
-    h += "  return (" + n + "_bitmap[" + n + "_offsets[i] + y * ((w + 7u) / 8u) + x / 8u] >> (7u - x % 8u)) & 1u;\n";
+    h += "  return (" + n + "_bitmap[" + n +
+         "_offsets[i] + y * ((w + 7u) / 8u) + x / 8u] >> (7u - x % 8u)) & 1u;\n";
   else
     h += "  return (" + n + "_bitmap[" + n + "_offsets[i] + y / 8u * w + x] >> (y % 8u)) & 1u;\n";
   h += "}\n\n#endif\n";
@@ -245,19 +249,20 @@ void Run(const Arguments& arguments) {
       if (first < 0) first = i;
     }
   if (clamped > 0)
-    Warn(Count(clamped, "character is", "characters are") + " wider than 255 (the first: " +
-         std::to_string(first) + ", width " + std::to_string(font.widths[first]) + "); " + name +
-         "_widths holds 255 for them");
+    Warn(Count(clamped, "character is", "characters are") +
+         " wider than 255 (the first: " + std::to_string(first) + ", width " +
+         std::to_string(font.widths[first]) + "); " + name + "_widths holds 255 for them");
 }
 
 }  // namespace
 
 Command ToCCommand() {
-  return {"to-c",
-          "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages] [--first-code C] "
-          "[--codes LIST] [--force]",
-          "write a font as a C99 header for firmware",
-          R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages]
+  return {
+      "to-c",
+      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages] [--first-code C] "
+      "[--codes LIST] [--force]",
+      "write a font as a C99 header for firmware",
+      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages]
                             [--first-code C] [--codes LIST] [--force]
 
 Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
@@ -294,10 +299,10 @@ stay in the tables but no code reaches them.
                   _ or be a keyword)
   --layout L      rows16 (default), rows8 or pages
 )" + std::string(CodesHelp) +
-              R"(  --force         read FILE even when it does not look like a font (shorter than 968
+          R"(  --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 )" + std::string(FileRulesHelp),
-          {"--name", "--layout", "--first-code", "--codes"},
-          {"--force"},
-          Run};
+      {"--name", "--layout", "--first-code", "--codes"},
+      {"--force"},
+      Run};
 }
