@@ -102,12 +102,12 @@ std::string CodeComment(const CharCodes& codes, int i) {
   return text;
 }
 
-std::string Header(const FontData& font, const std::string& name, Layout layout,
+// The header of font with the prefix n; source names the font in its first comment.
+std::string Header(const FontData& font, const std::string& n, Layout layout,
                    const CharCodes& codes, const std::string& source) {
   const std::string layoutName = layout == Layout::Rows16  ? "rows16"
                                  : layout == Layout::Rows8 ? "rows8"
                                                            : "pages";
-  const std::string n = name;
   const int shownRows = std::clamp(font.charHeight, 0, RowCount);
   std::string h;
   h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName + " layout.\n";
