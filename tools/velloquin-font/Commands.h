@@ -36,6 +36,8 @@ Command ToBdfCommand();
 Command FromBdfCommand();
 Command RenderCommand();
 Command DiffCommand();
+Command ToCCommand();
+Command FromTextCommand();
 
 // The rules of Files.h, for the help of the commands that read a font and write an
 // output.

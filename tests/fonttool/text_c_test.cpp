@@ -1,0 +1,426 @@
+// velloquin-font's C header and its text source, run as a user runs them: the header
+// compiled by the system's C compiler and drawn through its own pixel routine, the text
+// that show prints read back into a font.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+
+#include "TempFile.h"
+#include "ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A 16 x 10 font in the layout the tool writes, with what a header must get right:
+// character 0 needs two bytes a row and two pages; 1 is wider than the 16 columns that
+// exist; 2 has width 0 but pixels; 3 has pixels past its width and past CharHeight;
+// 4 is wider than a uint8_t holds.
+Bytes EdgeFont() {
+  FontBuilder font(16, 10);
+  const std::vector<std::string> tall = {
+      "#########",  // 0
+      "#.......#",  // 1
+      ".........",  // 2
+      ".........",  // 3
+      ".........",  // 4
+      ".........",  // 5
+      ".........",  // 6
+      ".........",  // 7
+      ".........",  // 8
+      "#........",  // 9
+  };
+  font.AllChars(5).Char(0, 968, 9).Picture(0, tall);
+  font.Char(1, 968 + 32, 20).Picture(1, {"#..............#", "################"});
+  font.Char(2, 968 + 64, 0).Picture(2, {"####"});
+  font.Char(3, 968 + 96, 3)
+      .Rows(968 + 96, {0xA400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8000});  // "#.#..#", row 12
+  font.Char(4, 968 + 128, 300).Picture(4, {".#.#"});
+  font.Picture(240, {"#...#"});
+  return font.Build();
+}
+
+class TextAndCTest : public ::testing::Test {
+ protected:
+  std::string In(const std::string& name) const { return (dir.Dir() / name).string(); }
+  std::string Put(const std::string& name, const std::string& content) const {
+    std::ofstream(In(name), std::ios::binary) << content;
+    return In(name);
+  }
+  std::string Put(const std::string& name, const Bytes& content) const {
+    return Put(name, std::string(content.begin(), content.end()));
+  }
+  // The directory's files and their contents.
+  std::map<std::string, std::string> Listing() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.Dir()))
+      files[entry.path().filename().string()] = Slurp(entry.path().string());
+    return files;
+  }
+
+  TempFile dir;
+};
+
+// A program that includes header (whose prefix is vq) in two files and prints the
+// characters through vq_pixel as show prints them, without the offsets: all 241, or the
+// first vq_CODE_COUNT with --codes. It also prints "outside" for a lit pixel or a found
+// character where there is none.
+constexpr const char* DrawingProgram = R"(#include <stdio.h>
+#include "font.h"
+#include "font.h"
+
+int other_unit(void);
+
+static uint32_t code_of(int i) {
+#ifdef vq_CODE_COUNT
+  return vq_codes[i];
+#else
+  return (uint32_t)(vq_FIRST_CODE + i);
+#endif
+}
+
+int main(void) {
+#ifdef vq_CODE_COUNT
+  const int count = vq_CODE_COUNT;
+#else
+  const int count = 241;
+#endif
+  const unsigned rows = vq_HEIGHT < 16 ? vq_HEIGHT : 16;
+  int i;
+  unsigned x, y;
+  printf("MaxCharWidth %d CharHeight %d\n\n", vq_MAX_WIDTH, vq_HEIGHT);
+  for (i = 0; i < count; ++i) {
+    const unsigned columns = vq_widths[i] < 16 ? vq_widths[i] : 16;
+    printf("char %d width %d\n", i, vq_widths[i]);
+    for (y = 0; columns > 0 && y < rows; ++y) {
+      for (x = 0; x < columns; ++x) putchar(vq_pixel(code_of(i), x, y) ? '#' : '.');
+      putchar('\n');
+    }
+    putchar('\n');
+    for (y = 0; y < 20; ++y)
+      if (vq_pixel(code_of(i), columns, y) || vq_pixel(code_of(i), 0, rows + y)) printf("outside\n");
+    if (vq_index(code_of(i)) != i) printf("outside\n");
+  }
+  if (vq_index(0x10FFFFu + 1u) != -1 || vq_pixel(0xFFFFFFFFu, 0, 0)) printf("outside\n");
+  return other_unit();
+}
+)";
+
+TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
+  const std::string sample = SAMPLE_FONT_PATH;
+  const std::string edge = Put("edge.font", EdgeFont());
+  const std::string blank = In("blank.font");
+  ASSERT_EQ(RunTool({"new", blank, "--max-width", "4", "--height", "3", "--width", "0"}).status, 0);
+  Put("main.c", std::string(DrawingProgram));
+  Put("other.c", std::string("#include \"font.h\"\nint other_unit(void) { return 0; }\n"));
+  struct Case {
+    std::string font;
+    std::vector<std::string> options;
+    std::vector<std::string> showIndexes;  // the characters show compares with
+  };
+  const std::vector<Case> cases = {
+      {sample, {}, {}},
+      {edge, {}, {}},
+      {edge, {"--first-code", "0"}, {}},
+      {edge, {"--codes", "0x41-0x43,0x263A,0x10FFFF"}, {"0-4"}},
+      {blank, {}, {}},  // no pixels at all: C has no empty arrays
+  };
+  for (const std::string layout : {"rows16", "rows8", "pages"}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> args = {"to-c", c.font,     In("font.h"), "--name",
+                                       "vq",   "--layout", layout};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      const std::string what = layout + " " + fs::path(c.font).filename().string() +
+                               (c.options.empty() ? "" : " " + c.options[0]);
+      const ToolResult made = RunTool(args);
+      ASSERT_EQ(made.status, 0) << what << ": " << made.err;
+      const ToolResult built =
+          RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c other.c 2>&1",
+                   dir.Dir().string());
+      ASSERT_EQ(built.status, 0) << what << ":\n" << built.out;
+      const ToolResult drawn = RunShell("./draw", dir.Dir().string());
+      ASSERT_EQ(drawn.status, 0) << what;
+
+      std::vector<std::string> showArgs = {"show", c.font};
+      showArgs.insert(showArgs.end(), c.showIndexes.begin(), c.showIndexes.end());
+      std::string shown =
+          std::regex_replace(RunTool(showArgs).out, std::regex(" offset [0-9]+"), "");
+      // A width above 255 is the one thing the header holds otherwise.
+      shown = std::regex_replace(shown, std::regex("width 300\n"), "width 255\n");
+      EXPECT_EQ(drawn.out, shown) << what;
+    }
+  }
+}
+
+TEST_F(TextAndCTest, EachLayoutPacksBytesAsItSays) {
+  // Character 0 of EdgeFont in each layout, written out by hand from its picture.
+  const std::string edge = Put("edge.font", EdgeFont());
+  struct Case {
+    std::string layout;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"rows16",
+       {"static const uint16_t vq_rows[241][16] = {\n"
+        "  {0xFF80, 0x8080, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x8000, "
+        "0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000}, /* 0: U+0020 */\n",
+        // Only the shown pixels: columns past the width and rows past CharHeight are 0.
+        "  {0xA000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, "
+        "0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000}, /* 3: U+0023 */\n",
+        "  {0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, "
+        "0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000}, /* 2: U+0022 */\n"}},
+      {"rows8",
+       {"static const uint16_t vq_offsets[241] = {\n    0, 20, 40, 40, 50, 70,",
+        "  /* 0: U+0020 */ 0xFF, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, "
+        "0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00,\n",
+        "  /* 2: U+0022 */\n  /* 3: U+0023 */ 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, "
+        "0x00, 0x00,\n"}},
+      {"pages",
+       {"static const uint16_t vq_offsets[241] = {\n    0, 18, 50, 50, 56, 88,",
+        "  /* 0: U+0020 */ 0x03, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x03, 0x02, 0x00, "
+        "0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n",
+        "  /* 3: U+0023 */ 0x01, 0x00, 0x01, 0x00, 0x00, 0x00,\n"}},
+  };
+  for (const Case& c : cases) {
+    const ToolResult made = RunTool({"to-c", edge, "-", "--name", "vq", "--layout", c.layout});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err,
+              "velloquin-font: warning: 1 character is wider than 255 (the first: 4, width 300); "
+              "vq_widths holds 255 for them\n");
+    for (const std::string& line : c.lines)
+      EXPECT_NE(made.out.find(line), std::string::npos) << c.layout << ": no\n" << line;
+    EXPECT_NE(made.out.find("static const uint8_t vq_widths[241] = {\n    9, 20, 0, 3, 255, 5,"),
+              std::string::npos)
+        << c.layout;
+  }
+}
+
+TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
+  const Bytes font = FontBuilder(2, 1).AllChars(2).Build();
+  struct Case {
+    std::string file;
+    std::vector<std::string> options;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"my-font.v1.font", {}, "my_font_v1"},
+      {"8x16.font", {}, "font_8x16"},
+      {"_x.font", {}, "font__x"},
+      {"int.font", {}, "font_int"},
+      {"caf\xC3\xA9*.font", {}, "caf___"},
+      {"a.font", {"--name", "Big_Font9"}, "Big_Font9"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Put(c.file, font);
+    std::vector<std::string> args = {"to-c", path, "-"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolResult made = RunTool(args);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("#define " + c.name + "_FIRST_CODE 32\n"), std::string::npos)
+        << c.file << "\n"
+        << made.out.substr(0, 600);
+    EXPECT_NE(made.out.find("static inline int " + c.name + "_pixel("), std::string::npos);
+  }
+  // The file's name in the comment cannot end it.
+  EXPECT_NE(
+      RunTool({"to-c", In("caf\xC3\xA9*.font"), "-"}).out.find("/* Font caf\xC3\xA9\\x2A.font,"),
+      std::string::npos);
+
+  // An output replaced as every command replaces one, and never the input.
+  const std::string path = In("a.font");
+  Put("old.h", std::string("older"));
+  ASSERT_EQ(RunTool({"to-c", path, In("old.h")}).status, 0);
+  EXPECT_EQ(
+      Slurp(In("old.h")).rfind("/* Font a.font, written by velloquin-font to-c in the rows16", 0),
+      0u);
+  fs::create_symlink("a.font", In("link.h"));
+  const auto before = Listing();
+  const ToolResult same = RunTool({"to-c", path, In("link.h")});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_NE(same.err.find("(the same file as the input"), std::string::npos) << same.err;
+
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Refusal> refusals = {
+      {{"to-c", path, In("x.h"), "--name", "9lives"}, "--name '9lives' is not a C identifier"},
+      {{"to-c", path, In("x.h"), "--name", "a-b"}, "--name 'a-b' is not a C identifier"},
+      {{"to-c", path, In("x.h"), "--name", "static"}, "--name 'static' is not a C identifier"},
+      {{"to-c", path, In("x.h"), "--layout", "cols"},
+       "--layout must be rows16, rows8 or pages, not 'cols'"},
+      {{"to-c", path, In("x.h"), "--codes", "65", "--first-code", "1"},
+       "--first-code and --codes cannot be given together"},
+      {{"to-c", path}, "missing arguments: expected FILE OUT.h"},
+      {{"from-text", path}, "missing arguments: expected TEXT FILE"},
+  };
+  for (const Refusal& r : refusals) {
+    const ToolResult result = RunTool(r.args);
+    EXPECT_EQ(result.status, 2) << r.message;
+    EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(Listing(), before);
+}
+
+TEST_F(TextAndCTest, TextThatShowPrintsBecomesTheFontAgain) {
+  // Fonts laid out as new lays them out: byte for byte when no pixel is hidden, else
+  // everything that show shows.
+  const std::string small = Put("small.font", FontBuilder(4, 3)
+                                                  .AllChars(4)
+                                                  .Picture(33, {"#..#", ".##.", "####"})
+                                                  .Char(34, 968 + 34 * 32, 0)
+                                                  .Build());
+  const std::string edge = Put("edge.font", EdgeFont());
+  struct Case {
+    std::string font;
+    bool sameBytes;
+    std::vector<std::string> options;
+  };
+  const std::vector<Case> cases = {
+      {SAMPLE_FONT_PATH, true, {}},
+      {small, true, {}},
+      {edge, false, {"--force"}},  // widths 20 and 300 are above MaxCharWidth 16
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string text = In("t" + std::to_string(n)), copy = In("g" + std::to_string(n));
+    ++n;
+    ASSERT_EQ(RunShell("velloquin-font show '" + c.font + "' > " + text, "").status, 0);
+    std::vector<std::string> args = {"from-text", text, copy};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolResult made = RunTool(args);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out + made.err, "");
+    EXPECT_EQ(RunTool({"show", copy}).out, Slurp(text)) << c.font;
+    if (c.sameBytes) {
+      EXPECT_EQ(Slurp(copy), Slurp(c.font)) << c.font;
+    }
+  }
+  const Bytes copy = [&] {
+    const std::string bytes = Slurp(In("g2"));
+    return Bytes(bytes.begin(), bytes.end());
+  }();
+  EXPECT_EQ(WordAt(copy, 968 + 3 * 32), 0xA000) << "the pixel past the width is gone";
+  EXPECT_EQ(WordAt(copy, 968 + 3 * 32 + 24), 0) << "the pixel past CharHeight is gone";
+  EXPECT_EQ(WordAt(copy, 968 + 2 * 32), 0) << "the pixels of a character of width 0 are gone";
+
+  // From a pipe, in any order, with the offsets of another layout, CR LF line ends and
+  // a byte-order mark: the text's pictures are the font's.
+  std::string text = "\xEF\xBB\xBFMaxCharWidth 3 CharHeight 2\r\n\r\n";
+  text += "char 5 offset 12 width 3\r\n#.#\r\n.#.\r\n";
+  for (int i = 240; i >= 0; --i)
+    if (i != 5) text += "char " + std::to_string(i) + " offset 0 width 0\n\n\n";
+  Put("hand.txt", text);
+  const ToolResult piped =
+      RunShell("velloquin-font from-text - hand.font < hand.txt", dir.Dir().string());
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(RunTool({"show", In("hand.font"), "5", "6"}).out,
+            "MaxCharWidth 3 CharHeight 2\n\n"
+            "char 5 offset 1128 width 3\n"
+            "#.#\n"
+            ".#.\n"
+            "\n"
+            "char 6 offset 1160 width 0\n\n");
+}
+
+TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
+  ASSERT_EQ(
+      RunTool({"new", In("base.font"), "--max-width", "3", "--height", "2", "--width", "2"}).status,
+      0);
+  // Lines 1 and 2 are the header and a blank line; character 0 is lines 3 to 6, and
+  // character i lines 3 + 4 i to 6 + 4 i.
+  const std::string base = RunTool({"show", In("base.font")}).out;
+  ASSERT_EQ(base.rfind("MaxCharWidth 3 CharHeight 2\n\nchar 0 offset 968 width 2\n..\n..\n\n"
+                       "char 1 offset 1000 width 2\n..\n..\n\n",
+                       0),
+            0u);
+  const std::string lastChar = "char 240 offset 8648 width 2\n..\n..\n\n";
+  struct Case {
+    std::string from, to;  // base with the first from replaced by to
+    std::string error;     // what follows "velloquin-font: t.txt:"
+  };
+  const std::vector<Case> cases = {
+      {base, "", "1: expected 'MaxCharWidth W CharHeight H'"},
+      {"MaxCharWidth 3 ", "MaxCharWidth 3 CharHeight 2 ",
+       "1: expected 'MaxCharWidth W CharHeight H'"},
+      {"CharHeight 2", "CharHeight x", "1: CharHeight 'x' is not a whole number from 0 to 65535"},
+      {"CharHeight 2", "CharHeight -2", "1: CharHeight '-2' is not a whole number from 0 to 65535"},
+      {"MaxCharWidth 3", "MaxCharWidth 17",
+       "1: MaxCharWidth 17 is not 1 to 16 (--force allows up to 65535)"},
+      {"CharHeight 2", "CharHeight 0",
+       "1: CharHeight 0 is not 1 to 16 (--force allows up to 65535)"},
+      {"char 0 offset", "chr 0 offset", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
+      {"width 2\n", "width 2 more\n", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
+      {"char 0 offset", "char 241 offset", "3: INDEX '241' is not a whole number from 0 to 240"},
+      {"offset 968", "offset 70000", "3: OFFSET '70000' is not a whole number from 0 to 65535"},
+      {"offset 968 width 2", "offset 968 width 4",
+       "3: width 4 of char 0 is above MaxCharWidth 3 (--force allows up to 65535)"},
+      {"..\n..\n\nchar 1", ".#\n.x\n\nchar 1",
+       "5: row 1 of char 0 is '.x': only '#' and '.' are pixels"},
+      {"..\n..\n\nchar 1", "..\n#\x1B\n\nchar 1",
+       "5: row 1 of char 0 is '#\\x1b': only '#' and '.' are pixels"},
+      {"..\n..\n\nchar 1", "..\n.\n\nchar 1", "5: row 1 of char 0 has 1 pixel, not 2 (its width)"},
+      {"..\n..\n\nchar 1", "..\n...\n\nchar 1",
+       "5: row 1 of char 0 has 3 pixels, not 2 (its width)"},
+      {"..\n..\n\nchar 1", "..\n\nchar 1", "5: char 0 has only 1 of its 2 rows (CharHeight 2)"},
+      {"..\n..\n\nchar 1", "..\nchar 1", "5: char 0 has only 1 of its 2 rows (CharHeight 2)"},
+      {lastChar, "char 240 offset 8648 width 2\n..",
+       "964: char 240 has only 1 of its 2 rows (CharHeight 2)"},
+      {"..\n..\n\nchar 1", "..\n..\n..\n\nchar 1", "6: a row too many: CharHeight is 2"},
+      {"..\n..\n\nchar 1", "..\n..\n\n..\nchar 1",
+       "7: a row where a 'char' line belongs (a character of width 0 has no rows)"},
+      {"char 1 offset", "char 0 offset", "7: char 0 again (first on line 3)"},
+      {lastChar, "", "962: 1 character is missing, the first char 240 (a font has all 241)"},
+  };
+  for (const Case& c : cases) {
+    std::string text = base;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    Put("t.txt", text);
+    const auto before = Listing();
+    const ToolResult result = RunTool({"from-text", "t.txt", "new.font"}, dir.Dir().string());
+    EXPECT_EQ(result.status, 1) << c.error;
+    EXPECT_EQ(result.err, "velloquin-font: t.txt:" + c.error + "\n");
+    EXPECT_EQ(Listing(), before) << c.error;
+  }
+
+  // --force lifts the limits of new, and an existing font is never replaced.
+  std::string wide = base;
+  const std::string char0 = "width 2\n..\n..\n";
+  wide.replace(wide.find(char0), char0.size(), "width 4\n..#.\n....\n");
+  Put("wide.txt", wide);
+  ASSERT_EQ(RunTool({"from-text", In("wide.txt"), In("wide.font"), "--force"}).status, 0);
+  EXPECT_EQ(RunTool({"show", In("wide.font"), "0", "--force"}).out,
+            "MaxCharWidth 3 CharHeight 2\n\nchar 0 offset 968 width 4\n"
+            "..#.\n"
+            "....\n"
+            "\n");
+  const ToolResult existing = RunTool({"from-text", In("wide.txt"), In("base.font")});
+  EXPECT_EQ(existing.status, 1);
+  EXPECT_EQ(existing.err,
+            "velloquin-font: Cannot create file " + In("base.font") + " (File exists)\n");
+}
+
+TEST_F(TextAndCTest, HelpOfBothCommands) {
+  const ToolResult help = RunTool({"--help"});
+  for (const char* name : {"to-c", "from-text"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+    const ToolResult own = RunTool({name, "--help"});
+    EXPECT_EQ(own.status, 0) << name;
+    EXPECT_EQ(own.out.rfind(std::string("Usage: velloquin-font ") + name + " ", 0), 0u) << name;
+  }
+  EXPECT_NE(RunTool({"from-text", "--help"}).out.find("OFFSET of the text is not used"),
+            std::string::npos);
+}
+
+}  // namespace

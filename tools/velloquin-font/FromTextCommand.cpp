@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontData.h"
+
+using namespace FontFormat;
+
+namespace {
+
+// The most of a text that is read: the text of a whole font is about 80 KiB.
+constexpr std::size_t MaxTextSize = std::size_t{16} << 20;
+
+// A problem on a line of the text; the command names the file.
+struct TextError {
+  int line;
+  std::string problem;
+};
+
+// The text as lines without their ends ("\n" or "\r\n"); a byte-order mark is skipped.
+std::vector<std::string_view> Lines(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  while ((start = line.find_first_not_of(" \t", start)) != std::string_view::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  return words;
+}
+
+bool IsRow(std::string_view line) {
+  return !line.empty() && line.find_first_not_of("#.") == std::string_view::npos;
+}
+
+// Reads a font from the text that show prints, throwing TextError.
+class TextReader {
+ public:
+  TextReader(std::string_view text, bool force) : lines_(Lines(text)), force_(force) {}
+
+  FontData Read() {
+    ReadHeader();
+    std::array<int, CharCount> lineOf{};  // where each character was given; 0: not yet
+    for (std::size_t k = 1; k < lines_.size();) {
+      if (lines_[k].empty()) {
+        ++k;
+        continue;
+      }
+      k = ReadChar(k, lineOf);
+    }
+    const auto missing = std::find(lineOf.begin(), lineOf.end(), 0);
+    if (missing != lineOf.end()) {
+      const int count = static_cast<int>(std::count(lineOf.begin(), lineOf.end(), 0));
+      Fail(static_cast<int>(lines_.size()),
+           Count(count, "character is", "characters are") + " missing, the first char " +
+               std::to_string(missing - lineOf.begin()) + " (a font has all " +
+               std::to_string(CharCount) + ")");
+    }
+    return font_;
+  }
+
+ private:
+  [[noreturn]] static void Fail(int line, const std::string& problem) {
+    throw TextError{std::max(line, 1), problem};
+  }
+
+  // word as a whole number from 0 to max; what names it.
+  static int Number(std::string_view word, int max, const std::string& what, int line) {
+    long long value = 0;
+    const bool digits = !word.empty() && word.size() <= 9 &&
+                        word.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digits) value = std::stoll(std::string(word));
+    if (!digits || value > max) {
+      Fail(line,
+           what + " '" + Shown(word) + "' is not a whole number from 0 to " + std::to_string(max));
+    }
+    return static_cast<int>(value);
+  }
+
+  // The limit of a size without --force, and the hint that --force lifts it.
+  int Limit(int usual) const { return force_ ? 65535 : usual; }
+  std::string Hint() const { return force_ ? "" : " (--force allows up to 65535)"; }
+
+  void ReadHeader() {
+    const std::vector<std::string_view> words =
+        lines_.empty() ? std::vector<std::string_view>{} : Words(lines_[0]);
+    if (words.size() != 4 || words[0] != "MaxCharWidth" || words[2] != "CharHeight")
+      Fail(1, "expected 'MaxCharWidth W CharHeight H'");
+    font_.maxCharWidth = Number(words[1], 65535, "MaxCharWidth", 1);
+    font_.charHeight = Number(words[3], 65535, "CharHeight", 1);
+    for (const auto& [name, value] : {std::pair{"MaxCharWidth", font_.maxCharWidth},
+                                      std::pair{"CharHeight", font_.charHeight}}) {
+      if (value > Limit(16) || (!force_ && value < 1))
+        Fail(1, std::string(name) + " " + std::to_string(value) + " is not 1 to 16" + Hint());
+    }
+  }
+
+  // Reads the character whose line is lines_[k]; returns the index of the line after it.
+  std::size_t ReadChar(std::size_t k, std::array<int, CharCount>& lineOf) {
+    const int line = static_cast<int>(k) + 1;
+    if (IsRow(lines_[k])) {
+      Fail(line, k >= 1 && !lines_[k - 1].empty() && lines_[k - 1].substr(0, 5) != "char "
+                     ? "a row too many: CharHeight is " + std::to_string(font_.charHeight)
+                     : "a row where a 'char' line belongs (a character of width 0 has no rows)");
+    }
+    const std::vector<std::string_view> words = Words(lines_[k]);
+    if (words.size() != 6 || words[0] != "char" || words[2] != "offset" || words[4] != "width")
+      Fail(line, "expected 'char INDEX offset OFFSET width WIDTH'");
+    const int i = Number(words[1], CharCount - 1, "INDEX", line);
+    Number(words[3], 65535, "OFFSET", line);  // a new layout is written
+    const int width = Number(words[5], 65535, "WIDTH", line);
+    if (lineOf[i] != 0)
+      Fail(line, "char " + std::to_string(i) + " again (first on line " +
+                     std::to_string(lineOf[i]) + ")");
+    if (width > Limit(font_.maxCharWidth)) {
+      Fail(line, "width " + std::to_string(width) + " of char " + std::to_string(i) +
+                     " is above MaxCharWidth " + std::to_string(font_.maxCharWidth) + Hint());
+    }
+    lineOf[i] = line;
+    font_.widths[i] = width;
+
+    const std::size_t columns = static_cast<std::size_t>(std::clamp(width, 0, ColumnCount));
+    const int rows = columns == 0 ? 0 : std::clamp(font_.charHeight, 0, RowCount);
+    ++k;
+    for (int r = 0; r < rows; ++r, ++k) {
+      const std::string what = "row " + std::to_string(r) + " of char " + std::to_string(i);
+      const std::string_view row = k < lines_.size() ? lines_[k] : std::string_view();
+      const std::vector<std::string_view> words = Words(row);
+      if (words.empty() || words[0] == "char") {
+        Fail(static_cast<int>(std::min(k + 1, lines_.size())),
+             "char " + std::to_string(i) + " has only " + std::to_string(r) + " of its " +
+                 Count(rows, "row") + " (CharHeight " + std::to_string(font_.charHeight) + ")");
+      }
+      if (!IsRow(row))
+        Fail(static_cast<int>(k) + 1,
+             what + " is '" + Shown(row) + "': only '#' and '.' are pixels");
+      if (row.size() != columns) {
+        Fail(static_cast<int>(k) + 1, what + " has " +
+                                          Count(static_cast<long long>(row.size()), "pixel") +
+                                          ", not " + std::to_string(columns) + " (its width)");
+      }
+      for (std::size_t c = 0; c < columns; ++c)
+        if (row[c] == '#') font_.rows[i][r] |= ColumnMask(static_cast<int>(c));
+    }
+    return k;
+  }
+
+  std::vector<std::string_view> lines_;
+  bool force_;
+  FontData font_;
+};
+
+void Run(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "TEXT FILE");
+  const std::string& input = arguments.Positional()[0];
+  // An existing FILE is refused before the work, not only at its end.
+  Output output(arguments.Positional()[1], Existing::Refused);
+  const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
+  FontData font;
+  try {
+    font = TextReader(text, arguments.Flag("--force")).Read();
+  } catch (const TextError& error) {
+    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.line) + ": " +
+                    error.problem);
+  }
+  output.Write(FontFileBytes(font));
+  output.Commit();
+}
+
+}  // namespace
+
+Command FromTextCommand() {
+  return {"from-text",
+          "from-text TEXT FILE [--force]",
+          "convert the text that show prints into a new font file",
+          R"(Usage: velloquin-font from-text TEXT FILE [--force]
+
+Reads TEXT (- for the standard input), a font as "show" prints it, and writes it as a
+new font file FILE (- for the standard output), which must not exist yet. So a font
+kept as text under version control, or edited as text, becomes a font again:
+
+  velloquin-font show my.font > my.txt
+  velloquin-font from-text my.txt copy.font
+
+TEXT is the line "MaxCharWidth W CharHeight H", then every character 0 to 240 once,
+in any order, as the line "char INDEX offset OFFSET width WIDTH" followed by its rows
+0 to min(H, 16) - 1, each min(WIDTH, 16) characters of '#' (lit) and '.' (dark); a
+character of width 0 has no rows. Blank lines may stand between characters, words
+may be separated by more than one space, and lines may end in CR LF.
+
+FILE is laid out as "new" lays out a font: character i at byte 968 + 32 i. The
+OFFSET of the text is not used (it must be a number from 0 to 65535), and pixels
+that show does not print (past a character's width or the font's height) are dark.
+So show of FILE gives TEXT back when TEXT names those offsets, and a font laid out
+as "new" lays it out, with no pixels hidden, comes back byte for byte.
+
+A malformed TEXT is refused as "TEXT:LINE: problem" and nothing is written.
+
+  --force   allow W, H and widths up to 65535 (and W and H of 0) instead of W and H
+            from 1 to 16 and widths from 0 to W
+)",
+          {},
+          {"--force"},
+          Run};
+}
