@@ -1,8 +1,8 @@
-// libFuzzer target for the BDF path of velloquin-font: arbitrary bytes as a BDF file,
-// read and imported under several option sets as from-bdf does, written as a font file
-// and read back as to-bdf does, written as BDF and imported once more.
+// libFuzzer target for the BDF path of velloquin-font, both ways.
 //
-// Checked for every import that succeeds:
+// Bytes that read as BDF are imported under several option sets as from-bdf does,
+// written as a font file and read back as to-bdf does, written as BDF and imported once
+// more. Checked for every import that succeeds:
 // - the font fits: MaxCharWidth and CharHeight within 1 .. the limit, every width at
 //   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
 // - without --crop, the same import with --crop gives the same font and warnings;
@@ -10,6 +10,13 @@
 // - the round trip: the BDF text written from that file reads and imports again (with
 //   no option but --force, and without a warning) into the same font, every width and
 //   every pixel, and writing that gives the same text.
+//
+// Other bytes are a font file, any field any value: to-bdf's text of it (with the
+// first code 32 or, by the file's last bit, the largest) reads and imports again with --force into every width and every pixel the
+// editor shows; MaxCharWidth comes back as it was, or as the widest width when a
+// character is wider. A font with CharHeight 0 is refused by to-bdf, and one whose
+// MaxCharWidth and widths are all 0 comes back refused by from-bdf with a message.
+//
 // Malformed BDF and fonts refused with a message are expected outcomes; any other
 // exception, a sanitizer report or a failed check is a finding.
 #include <unistd.h>
@@ -137,6 +144,47 @@ void WriteFontFile(const std::string& bytes) {
   Check(out.good(), "cannot write ", fontPath);
 }
 
+// The font as from-bdf gives it back from to-bdf's text: the pixels the editor shows,
+// no others, and MaxCharWidth at least the widest width.
+FontData Shown(const FontData& font) {
+  FontData shown;
+  shown.charHeight = font.charHeight;
+  shown.maxCharWidth = font.maxCharWidth;
+  const int rows = std::min(font.charHeight, 16);
+  for (int i = 0; i < 241; ++i) {
+    shown.widths[i] = font.widths[i];
+    shown.maxCharWidth = std::max(shown.maxCharWidth, font.widths[i]);
+    for (int r = 0; r < rows; ++r)
+      shown.rows[i][r] = static_cast<std::uint16_t>(font.rows[i][r] & ShownBits(font.widths[i]));
+  }
+  return shown;
+}
+
+void FontFileToBdf(std::string_view bytes) {
+  WriteFontFile(std::string(bytes));
+  const FontData font = ReadFontFile(fontPath);
+  if (font.charHeight == 0) return;  // to-bdf refuses it: no rows to write
+  const FontData expected = Shown(font);
+  const int firstCode = !bytes.empty() && (bytes.back() & 1) ? MaxFirstCode : 32;
+  const std::string text = WriteBdf(font, firstCode, "Fuzz");
+  BdfImport back;
+  try {
+    back = ImportBdf(ParseBdf(text), With([&](auto& o) {
+                       o.firstCode = firstCode;
+                       o.sizeLimit = 65535;
+                     }));
+  } catch (const Exception& error) {
+    Check(expected.maxCharWidth == 0, "to-bdf --first-code ", firstCode,
+          ", then from-bdf refuses it: ", error.what());
+    return;
+  }
+  Check(expected.maxCharWidth != 0, "from-bdf takes a font of MaxCharWidth 0");
+  Check(back.warnings.empty(), "to-bdf --first-code ", firstCode, ", then from-bdf warns ",
+        back.warnings.empty() ? "" : back.warnings.front());
+  const std::string lost = Difference(back.font, expected);
+  Check(lost.empty(), "to-bdf --first-code ", firstCode, ", then from-bdf: ", lost);
+}
+
 void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
   const std::string& name = set.name;
   BdfImport imported;
@@ -200,10 +248,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   BdfFont bdf;
   try {
-    bdf = ParseBdf(std::string_view(reinterpret_cast<const char*>(data), size));
+    bdf = ParseBdf(bytes);
   } catch (const BdfError&) {
+    FontFileToBdf(bytes);
     return 0;
   }
   for (const OptionSet& set : OptionSets(bdf)) RoundTrip(bdf, set);
