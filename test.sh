@@ -2,7 +2,7 @@
 # Sets up a fresh Debian 12 machine, builds everything and runs every test:
 #   build/       the normal build: unit, window, end-to-end tests, benchmark smoke runs
 #   build-asan/  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the same
-#                tests again, then the fuzz target for a bounded time
+#                tests again, then each fuzz target for a bounded time
 # Exits non-zero on any failure.
 set -eu
 cd "$(dirname "$0")"
@@ -29,12 +29,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 CC=clang CXX=clang++ vq_build build-asan -DBUILD_TESTING=ON -DVELLOQUIN_SANITIZE=ON -DVELLOQUIN_FUZZ=ON
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "^(editor_e2e|bench)")
 
-echo "Fuzzing for ${VELLOQUIN_FUZZ_SECONDS:-60} seconds"
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-mkdir -p build-asan/fuzz-findings
-QT_QPA_PLATFORM=offscreen build-asan/tests/fuzz/font_fuzzer \
-  -max_total_time="${VELLOQUIN_FUZZ_SECONDS:-60}" -timeout=30 -rss_limit_mb=4096 \
-  -print_final_stats=1 -artifact_prefix=build-asan/fuzz-findings/ \
-  "$corpus" tests/fuzz/corpus tests/fuzz/crashes ||
-  { echo "The fuzz target found a failure: see build-asan/fuzz-findings/ and add the input to tests/fuzz/crashes/"; exit 1; }
+# Each fuzz target for VELLOQUIN_FUZZ_SECONDS (default 30).
+for target in font bdf; do
+  tests/fuzz/fuzz.sh "$target" "${VELLOQUIN_FUZZ_SECONDS:-30}"
+done

@@ -87,8 +87,10 @@ void TForm1::Image2MouseDown(int X, int Y) {
   if (!FontLoaded()) return;
   PickChar(X, Y);
   SetCaption(QString::number(CurrentChar));
-  DrawChar();
+  // The label is set before the editor is drawn, so that it names the selection also when
+  // the editor refuses to show it (a raster over the limit).
   Label1->SetCaption(QString("Zeichen No.: %1dez").arg(CurrentChar));
+  DrawChar();
 }
 
 void TForm1::Image1MouseDown(int X, int Y) { ::Image1MouseDown(X, Y); }

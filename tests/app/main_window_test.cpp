@@ -76,6 +76,17 @@ TEST_F(MainWindowTest, SheetClickShowsTheNumberInCaptionAndLabel) {
   form->PopupMenu1->hide();
 }
 
+TEST_F(MainWindowTest, PickTheEditorRefusesStillNamesTheSelection) {
+  // The slider stands at its maximum, so character 1 keeps its width of 65535, and its
+  // editor (1048560 pixels wide) cannot be made.
+  StartOn(FontBuilder(8, 10).AllChars(8).Char(1, 968 + 32, 65535).Build());
+  EXPECT_THROW(form->Image2MouseDown(17, 5), EOutOfResources);
+  EXPECT_EQ(CurrentChar, 1);
+  EXPECT_EQ(form->Caption(), "1");
+  EXPECT_EQ(form->Label1->Caption(), "Zeichen No.: 1dez");
+  EXPECT_EQ(form->Image1->width(), 0);
+}
+
 TEST_F(MainWindowTest, RightClickOnTheEditorFlipsThenOpensTheMenu) {
   StartOn(FontBuilder(8, 10).AllChars(8).Build());
   Press(form->Image1, 35, 5, Qt::RightButton);

@@ -1,0 +1,261 @@
+// libFuzzer target for the BDF path of velloquin-font, both ways.
+//
+// Bytes that read as BDF are imported under several option sets as from-bdf does,
+// written as a font file and read back as to-bdf does, written as BDF and imported once
+// more. Checked for every import that succeeds:
+// - the font fits: MaxCharWidth and CharHeight within 1 .. the limit, every width at
+//   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
+// - without --crop, the same import with --crop gives the same font and warnings;
+// - the font file holds the font: read back, it is the same, laid out as `new` does;
+// - the round trip: the BDF text written from that file reads and imports again (with
+//   no option but --force, and without a warning) into the same font, every width and
+//   every pixel, and writing that gives the same text.
+//
+// Other bytes are a font file, any field any value: to-bdf's text of it (with the
+// first code 32 or, by the file's last bit, the largest) reads and imports again with --force into every width and every pixel the
+// editor shows; MaxCharWidth comes back as it was, or as the widest width when a
+// character is wider. A font with CharHeight 0 is refused by to-bdf, and one whose
+// MaxCharWidth and widths are all 0 comes back refused by from-bdf with a message.
+//
+// Malformed BDF and fonts refused with a message are expected outcomes; any other
+// exception, a sanitizer report or a failed check is a finding.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BdfFont.h"
+#include "BdfImport.h"
+#include "BdfWriter.h"
+#include "Commands.h"
+#include "FontData.h"
+
+namespace {
+
+std::string fontPath;
+
+template <typename... Parts>
+void Check(bool ok, const Parts&... parts) {
+  if (ok) return;
+  std::ostringstream message;
+  (message << ... << parts);
+  std::fprintf(stderr, "bdf_fuzzer: check failed: %s\n", message.str().c_str());
+  std::abort();
+}
+
+// The columns a character of this width shows, as bits of a row word.
+unsigned ShownBits(int width) {
+  const int columns = std::clamp(width, 0, 16);
+  return (0xFFFFu << (16 - columns)) & 0xFFFFu;
+}
+
+// What makes font not fit the format's promises ("" when it fits).
+std::string Misfit(const FontData& font, int sizeLimit) {
+  std::ostringstream problem;
+  if (font.maxCharWidth < 1 || font.maxCharWidth > sizeLimit)
+    problem << "MaxCharWidth " << font.maxCharWidth;
+  if (font.charHeight < 1 || font.charHeight > sizeLimit)
+    problem << "CharHeight " << font.charHeight;
+  const int rows = std::min(font.charHeight, 16);
+  for (int i = 0; i < 241 && problem.str().empty(); ++i) {
+    const int width = font.widths[i];
+    if (width < 0 || width > font.maxCharWidth) problem << "character " << i << " width " << width;
+    for (int r = 0; r < 16; ++r) {
+      const unsigned shown = r < rows ? ShownBits(width) : 0;
+      if (font.rows[i][r] & ~shown)
+        problem << "character " << i << " of width " << width << " has pixels in row " << r
+                << " outside it: " << std::hex << font.rows[i][r] << std::dec;
+    }
+  }
+  return problem.str();
+}
+
+// The first difference between two fonts ("" when they are the same).
+std::string Difference(const FontData& a, const FontData& b) {
+  std::ostringstream difference;
+  if (a.maxCharWidth != b.maxCharWidth)
+    difference << "MaxCharWidth " << a.maxCharWidth << " and " << b.maxCharWidth;
+  else if (a.charHeight != b.charHeight)
+    difference << "CharHeight " << a.charHeight << " and " << b.charHeight;
+  for (int i = 0; i < 241 && difference.str().empty(); ++i) {
+    if (a.widths[i] != b.widths[i])
+      difference << "character " << i << " width " << a.widths[i] << " and " << b.widths[i];
+    for (int r = 0; r < 16 && difference.str().empty(); ++r) {
+      if (a.rows[i][r] != b.rows[i][r])
+        difference << "character " << i << " row " << r << std::hex << ": " << a.rows[i][r]
+                   << " and " << b.rows[i][r];
+    }
+  }
+  return difference.str();
+}
+
+struct OptionSet {
+  std::string name;  // as on from-bdf's command line
+  BdfImportOptions options;
+};
+
+BdfImportOptions With(const std::function<void(BdfImportOptions&)>& set) {
+  BdfImportOptions options;
+  set(options);
+  return options;
+}
+
+// from-bdf's options as a user combines them. The file's lowest encoding as the first
+// code takes glyphs that the default codes would skip.
+std::vector<OptionSet> OptionSets(const BdfFont& bdf) {
+  int lowest = MaxFirstCode;
+  for (const BdfGlyph& glyph : bdf.glyphs)
+    if (glyph.encoding >= 0) lowest = std::min(lowest, glyph.encoding);
+  const std::string first = " --first-code " + std::to_string(lowest);
+  return {
+      {"", {}},
+      {"--crop", With([](auto& o) { o.crop = true; })},
+      {"--force", With([](auto& o) { o.sizeLimit = 65535; })},
+      {"--crop --max-width 5 --height 7", With([](auto& o) {
+         o.crop = true;
+         o.maxCharWidth = 5;
+         o.charHeight = 7;
+       })},
+      {"--max-width 16 --height 16" + first, With([&](auto& o) {
+         o.maxCharWidth = 16;
+         o.charHeight = 16;
+         o.firstCode = lowest;
+       })},
+      {"--crop --force --height 20" + first, With([&](auto& o) {
+         o.crop = true;
+         o.sizeLimit = 65535;
+         o.charHeight = 20;
+         o.firstCode = lowest;
+       })},
+  };
+}
+
+void WriteFontFile(const std::string& bytes) {
+  std::ofstream out(fontPath, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Check(out.good(), "cannot write ", fontPath);
+}
+
+// The font as from-bdf gives it back from to-bdf's text: the pixels the editor shows,
+// no others, and MaxCharWidth at least the widest width.
+FontData Shown(const FontData& font) {
+  FontData shown;
+  shown.charHeight = font.charHeight;
+  shown.maxCharWidth = font.maxCharWidth;
+  const int rows = std::min(font.charHeight, 16);
+  for (int i = 0; i < 241; ++i) {
+    shown.widths[i] = font.widths[i];
+    shown.maxCharWidth = std::max(shown.maxCharWidth, font.widths[i]);
+    for (int r = 0; r < rows; ++r)
+      shown.rows[i][r] = static_cast<std::uint16_t>(font.rows[i][r] & ShownBits(font.widths[i]));
+  }
+  return shown;
+}
+
+void FontFileToBdf(std::string_view bytes) {
+  WriteFontFile(std::string(bytes));
+  const FontData font = ReadFontFile(fontPath);
+  if (font.charHeight == 0) return;  // to-bdf refuses it: no rows to write
+  const FontData expected = Shown(font);
+  const int firstCode = !bytes.empty() && (bytes.back() & 1) ? MaxFirstCode : 32;
+  const std::string text = WriteBdf(font, firstCode, "Fuzz");
+  BdfImport back;
+  try {
+    back = ImportBdf(ParseBdf(text), With([&](auto& o) {
+                       o.firstCode = firstCode;
+                       o.sizeLimit = 65535;
+                     }));
+  } catch (const Exception& error) {
+    Check(expected.maxCharWidth == 0, "to-bdf --first-code ", firstCode,
+          ", then from-bdf refuses it: ", error.what());
+    return;
+  }
+  Check(expected.maxCharWidth != 0, "from-bdf takes a font of MaxCharWidth 0");
+  Check(back.warnings.empty(), "to-bdf --first-code ", firstCode, ", then from-bdf warns ",
+        back.warnings.empty() ? "" : back.warnings.front());
+  const std::string lost = Difference(back.font, expected);
+  Check(lost.empty(), "to-bdf --first-code ", firstCode, ", then from-bdf: ", lost);
+}
+
+void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
+  const std::string& name = set.name;
+  BdfImport imported;
+  try {
+    imported = ImportBdf(bdf, set.options);
+  } catch (const Exception&) {
+    return;  // refused with a message: shared encodings, sizes out of range, misfits
+  }
+  const FontData& font = imported.font;
+  const std::string misfit = Misfit(font, set.options.sizeLimit);
+  Check(misfit.empty(), "from-bdf ", name, ": ", misfit);
+
+  if (!set.options.crop) {
+    BdfImportOptions crop = set.options;
+    crop.crop = true;
+    const BdfImport cropped = ImportBdf(bdf, crop);
+    const std::string difference = Difference(cropped.font, font);
+    Check(difference.empty(), "from-bdf ", name, " and with --crop: ", difference);
+    Check(cropped.warnings == imported.warnings, "from-bdf ", name,
+          " warns otherwise with --crop");
+  }
+
+  WriteFontFile(FontFileBytes(font));
+  const FontData file = ReadFontFile(fontPath);
+  const std::string stored = Difference(file, font);
+  Check(stored.empty(), "from-bdf ", name, ", the font file read back: ", stored);
+  for (int i = 0; i < 241; ++i) {
+    Check(file.offsets[i] == 968 + 32 * i, "from-bdf ", name, ": character ", i, " at offset ",
+          file.offsets[i]);
+  }
+
+  const int firstCode = set.options.firstCode;
+  const std::string text = WriteBdf(file, firstCode, "Fuzz");
+  BdfImport back;
+  try {
+    back = ImportBdf(ParseBdf(text), With([&](auto& o) {
+                       o.firstCode = firstCode;
+                       o.sizeLimit = 65535;
+                     }));
+  } catch (const Exception& error) {
+    Check(false, "from-bdf ", name, ", then to-bdf: from-bdf refuses it: ", error.what());
+  }
+  Check(back.warnings.empty(), "from-bdf ", name, ", then to-bdf: from-bdf warns ",
+        back.warnings.empty() ? "" : back.warnings.front());
+  const std::string lost = Difference(back.font, font);
+  Check(lost.empty(), "from-bdf ", name, ", then to-bdf and from-bdf: ", lost);
+  Check(WriteBdf(back.font, firstCode, "Fuzz") == text, "from-bdf ", name,
+        ": to-bdf writes the font otherwise the second time");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char pattern[] = "/tmp/velloquin-bdf-fuzz-XXXXXX";
+  const int fd = ::mkstemp(pattern);
+  if (fd < 0) std::abort();
+  ::close(fd);
+  fontPath = pattern;
+  std::atexit([] { ::unlink(fontPath.c_str()); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  BdfFont bdf;
+  try {
+    bdf = ParseBdf(bytes);
+  } catch (const BdfError&) {
+    FontFileToBdf(bytes);
+    return 0;
+  }
+  for (const OptionSet& set : OptionSets(bdf)) RoundTrip(bdf, set);
+  return 0;
+}
