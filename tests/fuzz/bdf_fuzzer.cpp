@@ -7,9 +7,10 @@
 //   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
 // - without --crop, the same import with --crop gives the same font and warnings;
 // - the font file holds the font: read back, it is the same, laid out as `new` does;
-// - the round trip: the BDF text written from that file reads and imports again (with
-//   no option but --force, and without a warning) into the same font, every width and
-//   every pixel, and writing that gives the same text.
+// - the round trip: the BDF text written from that file (with the same codes and the
+//   baseline in the middle of the character) reads and imports again (with no option
+//   but those codes and --force, and without a warning) into the same font, every width
+//   and every pixel, and writing that gives the same text.
 //
 // Other bytes are a font file, any field any value: to-bdf's text of it (with the
 // first code 32 or, by the file's last bit, the largest) reads and imports again with --force into every width and every pixel the
@@ -115,7 +116,16 @@ std::vector<OptionSet> OptionSets(const BdfFont& bdf) {
   for (const BdfGlyph& glyph : bdf.glyphs)
     if (glyph.encoding >= 0) lowest = std::min(lowest, glyph.encoding);
   const std::string first = " --first-code " + std::to_string(lowest);
-  return {
+  // The file's own encodings as a code list, as a user picks the characters wanted.
+  std::vector<int> encodings;
+  for (const BdfGlyph& glyph : bdf.glyphs)
+    if (glyph.encoding >= 0 && glyph.encoding <= 0x10FFFF) encodings.push_back(glyph.encoding);
+  std::sort(encodings.begin(), encodings.end());
+  encodings.erase(std::unique(encodings.begin(), encodings.end()), encodings.end());
+  encodings.resize(std::min<std::size_t>(encodings.size(), 241));
+  std::string list;
+  for (int code : encodings) list += (list.empty() ? "" : ",") + std::to_string(code);
+  std::vector<OptionSet> sets = {
       {"", {}},
       {"--crop", With([](auto& o) { o.crop = true; })},
       {"--force", With([](auto& o) { o.sizeLimit = 65535; })},
@@ -127,15 +137,37 @@ std::vector<OptionSet> OptionSets(const BdfFont& bdf) {
       {"--max-width 16 --height 16" + first, With([&](auto& o) {
          o.maxCharWidth = 16;
          o.charHeight = 16;
-         o.firstCode = lowest;
+         o.codes = CharCodes::Run(lowest);
        })},
       {"--crop --force --height 20" + first, With([&](auto& o) {
          o.crop = true;
          o.sizeLimit = 65535;
          o.charHeight = 20;
-         o.firstCode = lowest;
+         o.codes = CharCodes::Run(lowest);
+       })},
+      {"--shift" + first, With([&](auto& o) {
+         o.shift = true;
+         o.codes = CharCodes::Run(lowest);
+       })},
+      {"--ascent 8 --crop" + first, With([&](auto& o) {
+         o.ascent = 8;
+         o.crop = true;
+         o.codes = CharCodes::Run(lowest);
        })},
   };
+  if (!list.empty())
+    sets.push_back({"--codes " + list, With([&](auto& o) { o.codes = CharCodes::List(list); })});
+  return sets;
+}
+
+// to-bdf's options for a font read back: the codes it was imported with, and an ascent
+// that puts the baseline inside the character (from-bdf takes it back from FONT_ASCENT).
+BdfExportOptions Export(const CharCodes& codes, const FontData& font) {
+  BdfExportOptions options;
+  options.codes = codes;
+  options.ascent = font.charHeight / 2;
+  options.family = "Fuzz";
+  return options;
 }
 
 void WriteFontFile(const std::string& bytes) {
@@ -166,11 +198,11 @@ void FontFileToBdf(std::string_view bytes) {
   if (font.charHeight == 0) return;  // to-bdf refuses it: no rows to write
   const FontData expected = Shown(font);
   const int firstCode = !bytes.empty() && (bytes.back() & 1) ? MaxFirstCode : 32;
-  const std::string text = WriteBdf(font, firstCode, "Fuzz");
+  const std::string text = WriteBdf(font, Export(CharCodes::Run(firstCode), font));
   BdfImport back;
   try {
     back = ImportBdf(ParseBdf(text), With([&](auto& o) {
-                       o.firstCode = firstCode;
+                       o.codes = CharCodes::Run(firstCode);
                        o.sizeLimit = 65535;
                      }));
   } catch (const Exception& error) {
@@ -216,12 +248,12 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
           file.offsets[i]);
   }
 
-  const int firstCode = set.options.firstCode;
-  const std::string text = WriteBdf(file, firstCode, "Fuzz");
+  const CharCodes& codes = set.options.codes;
+  const std::string text = WriteBdf(file, Export(codes, file));
   BdfImport back;
   try {
     back = ImportBdf(ParseBdf(text), With([&](auto& o) {
-                       o.firstCode = firstCode;
+                       o.codes = codes;
                        o.sizeLimit = 65535;
                      }));
   } catch (const Exception& error) {
@@ -231,7 +263,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
         back.warnings.empty() ? "" : back.warnings.front());
   const std::string lost = Difference(back.font, font);
   Check(lost.empty(), "from-bdf ", name, ", then to-bdf and from-bdf: ", lost);
-  Check(WriteBdf(back.font, firstCode, "Fuzz") == text, "from-bdf ", name,
+  Check(WriteBdf(back.font, Export(codes, back.font)) == text, "from-bdf ", name,
         ": to-bdf writes the font otherwise the second time");
 }
 

@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char* argv[] = {name, nullptr};
   new TApplication(argc, argv);
   // Every failure that reaches the user is recorded, not shown, and checked.
-  TApplication::ErrorBoxHook = [](const QString&, const QString& text) {
+  TApplication::ErrorBoxHook = [](const QString&, const QString& text, const QString&) {
     errorBoxes.push_back(text.toStdString());
   };
   // The application reports each failure on standard error too; the fuzzer's own output
