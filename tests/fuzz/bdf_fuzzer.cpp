@@ -194,7 +194,7 @@ FontData Shown(const FontData& font) {
 
 void FontFileToBdf(std::string_view bytes) {
   WriteFontFile(std::string(bytes));
-  const FontData font = ReadFontFile(fontPath);
+  const FontData font = ReadFont(fontPath, /*force=*/true);
   if (font.charHeight == 0) return;  // to-bdf refuses it: no rows to write
   const FontData expected = Shown(font);
   const int firstCode = !bytes.empty() && (bytes.back() & 1) ? MaxFirstCode : 32;
@@ -240,7 +240,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
   }
 
   WriteFontFile(FontFileBytes(font));
-  const FontData file = ReadFontFile(fontPath);
+  const FontData file = ReadFont(fontPath, /*force=*/true);
   const std::string stored = Difference(file, font);
   Check(stored.empty(), "from-bdf ", name, ", the font file read back: ", stored);
   for (int i = 0; i < 241; ++i) {
@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   BdfFont bdf;
   try {
-    bdf = ParseBdf(bytes);
+    bdf = ParseBdf(std::string(bytes));
   } catch (const BdfError&) {
     FontFileToBdf(bytes);
     return 0;
