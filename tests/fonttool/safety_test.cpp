@@ -60,6 +60,20 @@ std::string SmallFont() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory: a program
+// built with it cannot start under an address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 struct Case {
   std::string what;
   std::string setup;    // shell commands that prepare the directory (must succeed)
@@ -68,6 +82,7 @@ struct Case {
   std::string err = {};    // part of the one line of standard error on a refusal
   std::string check = {};  // after a success: shell commands that must succeed
   bool rootOnly = false;
+  bool limitsAddressSpace = false;  // runs only where the program can take such a limit
 };
 
 // Runs each case in a directory of its own holding f.font and an older out.bdf (mode
@@ -76,6 +91,7 @@ void RunCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what + ": " + c.command);
     if (c.rootOnly && ::geteuid() != 0) continue;
+    if (c.limitsAddressSpace && AddressSanitizer) continue;
     TempFile dir(Bytes{}, "out.bdf");
     std::ofstream(dir.Dir() / "f.font", std::ios::binary) << SmallFont();
     std::ofstream(dir.Dir() / "out.bdf") << "an older BDF\n";
@@ -186,7 +202,7 @@ TEST(ToolSafety, FailedWritesLeaveNothingBehind) {
        "Cannot create file n.font (File exists)"},
       {"out of memory", "printf 'STARTFONT 2.1\\nCOMMENT ' >big.bdf && truncate -s 120M big.bdf",
        "prlimit --as=157286400 velloquin-font from-bdf big.bdf n.font", 1,
-       "velloquin-font: from-bdf: out of memory"},
+       "velloquin-font: from-bdf: out of memory", {}, false, true},
       {"control characters in a name", "",
        "velloquin-font show \"$(printf 'a\\033[1mb\\nc')\"", 1,
        "velloquin-font: Cannot open file a\\x1b[1mb\\x0ac (No such file or directory)\n"},
