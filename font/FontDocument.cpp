@@ -1,8 +1,6 @@
 #include "FontDocument.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <vector>
 
 #include "Exception.h"
 
@@ -28,13 +26,9 @@ void WriteWord(TFileStream& stream, std::int64_t position, std::int32_t value) {
 // for putting them back after a failed edit.
 class SavedWords {
  public:
-  SavedWords(TFileStream& stream, std::initializer_list<std::int64_t> positions)
-      : stream_(stream), size_(stream.Size()) {
-    for (std::int64_t position : positions) {
-      Word word{position, {}, 0};
-      word.present = stream.ReadAt(position, word.bytes, sizeof word.bytes);
-      words_.push_back(word);
-    }
+  SavedWords(TFileStream& stream, std::int64_t first, std::int64_t second)
+      : stream_(stream), size_(stream.Size()), words_{Word{first, {}, 0}, Word{second, {}, 0}} {
+    for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, sizeof word.bytes);
   }
 
   // Writes back the bytes that lay inside the file and restores its length. Throws
@@ -56,7 +50,7 @@ class SavedWords {
   };
   TFileStream& stream_;
   std::int64_t size_;
-  std::vector<Word> words_;
+  std::array<Word, 2> words_;
 };
 
 }  // namespace
@@ -99,7 +93,7 @@ void ToggleCharPixel(int row, int column) {
   // had before anything is written (so a full disk or a file size limit refuses the
   // click whole), and should a write still fail, what was written and the old length are
   // put back.
-  SavedWords saved(stream, {widthPosition, rowPosition});
+  SavedWords saved(stream, widthPosition, rowPosition);
   stream.Reserve(std::max(widthPosition, rowPosition) + 2);
   try {
     WriteWord(stream, widthPosition, CharWidths[c]);
