@@ -31,6 +31,9 @@ class SavedWords {
     for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, sizeof word.bytes);
   }
 
+  // The file's length when the words were saved.
+  std::int64_t Size() const { return size_; }
+
   // Writes back the bytes that lay inside the file and restores its length. Throws
   // EWriteError when that fails too.
   void Restore() {
@@ -94,7 +97,8 @@ void ToggleCharPixel(int row, int column) {
   // click whole), and should a write still fail, what was written and the old length are
   // put back.
   SavedWords saved(stream, widthPosition, rowPosition);
-  stream.Reserve(std::max(widthPosition, rowPosition) + 2);
+  const std::int64_t end = std::max(widthPosition, rowPosition) + 2;
+  if (end > saved.Size()) stream.Reserve(end);
   try {
     WriteWord(stream, widthPosition, CharWidths[c]);
     unsigned char bytes[2];

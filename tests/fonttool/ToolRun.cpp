@@ -81,3 +81,14 @@ ToolResult RunShell(const std::string& commandLine, const std::string& directory
     if (variable.rfind("PATH=", 0) != 0) env.push_back(variable);
   return Run({"/bin/sh", "-c", commandLine}, env, directory);
 }
+
+std::string ToolDirectory::In(const std::string& name) const { return (dir.Dir() / name).string(); }
+
+std::string ToolDirectory::Put(const std::string& name, const std::string& content) const {
+  std::ofstream(In(name), std::ios::binary) << content;
+  return In(name);
+}
+
+std::string ToolDirectory::Put(const std::string& name, const Bytes& content) const {
+  return Put(name, std::string(content.begin(), content.end()));
+}

@@ -61,19 +61,10 @@ std::map<std::string, std::string> Listing(const fs::path& dir) {
 }
 
 // A directory of its own for each test; the font document is closed after each.
-class ToolTest : public ::testing::Test {
+class ToolTest : public ::testing::Test, protected ToolDirectory {
  protected:
   void TearDown() override { ResetFontDocument(); }
-  std::string In(const std::string& name) const { return (dir.Dir() / name).string(); }
-  std::string Put(const std::string& name, const std::string& content) const {
-    std::ofstream(In(name), std::ios::binary) << content;
-    return In(name);
-  }
-  std::string Put(const std::string& name, const Bytes& content) const {
-    return Put(name, std::string(content.begin(), content.end()));
-  }
 
-  TempFile dir;
 };
 
 TEST_F(ToolTest, NewWritesABlankFontThatShowPrintsAndTheEditorOpens) {

@@ -63,22 +63,16 @@ FontBuilder TestFont() {
   return font;
 }
 
-class RenderDiffTest : public ::testing::Test {
+class RenderDiffTest : public ::testing::Test, protected ToolDirectory {
  protected:
   void SetUp() override {
     Put("f.font", TestFont().Build());
     Put("narrow.font", FontBuilder(2, 2).AllChars(2).Build());
   }
-  std::string In(const std::string& name) const { return (dir.Dir() / name).string(); }
-  void Put(const std::string& name, const Bytes& content) const {
-    std::ofstream(In(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), std::streamsize(content.size()));
-  }
   ToolResult Tool(const std::vector<std::string>& args) const {
     return RunTool(args, dir.Dir().string());
   }
 
-  TempFile dir;
 };
 
 TEST_F(RenderDiffTest, RenderSetsEachCharacterAtItsWidth) {

@@ -49,16 +49,8 @@ Bytes EdgeFont() {
   return font.Build();
 }
 
-class TextAndCTest : public ::testing::Test {
+class TextAndCTest : public ::testing::Test, protected ToolDirectory {
  protected:
-  std::string In(const std::string& name) const { return (dir.Dir() / name).string(); }
-  std::string Put(const std::string& name, const std::string& content) const {
-    std::ofstream(In(name), std::ios::binary) << content;
-    return In(name);
-  }
-  std::string Put(const std::string& name, const Bytes& content) const {
-    return Put(name, std::string(content.begin(), content.end()));
-  }
   // The directory's files and their contents.
   std::map<std::string, std::string> Listing() const {
     std::map<std::string, std::string> files;
@@ -67,7 +59,6 @@ class TextAndCTest : public ::testing::Test {
     return files;
   }
 
-  TempFile dir;
 };
 
 // A program that includes header (whose prefix is vq) in two files and prints the
