@@ -58,6 +58,8 @@ void Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "A B");
   const std::string& pathA = arguments.Positional()[0];
   const std::string& pathB = arguments.Positional()[1];
+  if (pathA == "-" && pathB == "-")
+    throw UsageError("A and B are both the standard input, which can be read only once");
   const bool force = arguments.Flag("--force");
   const FontData a = ReadFont(pathA, force);
   const FontData b = ReadFont(pathB, force);
