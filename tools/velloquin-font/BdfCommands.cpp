@@ -101,7 +101,8 @@ for the font tools that read BDF. Character i becomes the glyph with encoding i 
 character's width and its BBX covers the part the editor shows: columns 0 to
 min(width, 16) - 1, rows 0 to min(CharHeight, 16) - 1, row 0 being the top of the
 font's ascent. Characters of width 0 show nothing and are left out, as are
-characters without a code; from-bdf gives them back blank, of width 0.
+characters without a code; from-bdf gives them back blank, of width 0. A font left
+with no glyph at all is refused.
 
 The font's properties follow the X11 conventions over the glyphs written:
 FONTBOUNDINGBOX is the union of their boxes, AVERAGE_WIDTH their mean width in

@@ -119,7 +119,8 @@ A blank line follows each character.
 
 Exit status: 0 the fonts look the same, 1 they differ, 2 trouble (a file missing,
 unreadable, held by the editor or not a font; a bad command line). A and B are only
-read, under a shared lock, as every command reads a font; - is the standard input.
+read, under a shared lock, as every command reads a font; - is the standard input
+(for one of them: it can be read only once).
 )",
           {},
           {"--force"},
