@@ -21,7 +21,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name == "--help" || name == "-h" || flagOptions.count(name)) {
-      if (equals != std::string::npos) throw UsageError("option " + Shown(name) + " takes no value");
+      if (equals != std::string::npos) throw UsageError("option " + Excerpt(name) + " takes no value");
       flags_.insert(name == "-h" ? "--help" : name);
     } else if (valueOptions.count(name)) {
       if (equals != std::string::npos) {
@@ -32,7 +32,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
         throw UsageError("option " + Shown(name) + " needs a value");
       }
     } else {
-      throw UsageError("unknown option " + Shown(name));
+      throw UsageError("unknown option " + Excerpt(name));
     }
   }
 }

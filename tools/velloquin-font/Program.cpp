@@ -30,7 +30,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
   const Command* command = nullptr;
   for (const Command& candidate : AllCommands())
     if (candidate.name == args[0]) command = &candidate;
-  if (!command) return UsageFailure("unknown command '" + Shown(args[0]) + "'", "--help");
+  if (!command) return UsageFailure("unknown command '" + Excerpt(args[0]) + "'", "--help");
 
   commandName = command->name;
   failureStatus = command->failureStatus;
