@@ -114,7 +114,7 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
   glyph.line = lines.Number();
   glyph.name = lines.Word(1);
   if (glyph.name.empty()) lines.Fail("STARTCHAR needs a name");
-  const std::string name = "glyph \"" + Shown(glyph.name) + "\"";
+  const std::string name = "glyph \"" + Excerpt(glyph.name) + "\"";
   std::optional<int> advance = fontAdvance;
   bool hasBox = false;
   const std::string where = "inside " + name + " (line " + std::to_string(glyph.line) + ")";
