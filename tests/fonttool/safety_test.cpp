@@ -389,8 +389,16 @@ TEST(ToolSafety, RunningShortOfMemoryAtAnyPointLeavesNothing) {
   TempFile dir(Bytes{}, "unused");
   fs::permissions(dir.Path(), fs::perms(0644));
   ASSERT_EQ(RunShell("velloquin-font new m.font --max-width 16 --height 16", dir.Dir().string()).status, 0);
+  // The offscreen platform reads the system's fonts; a fontconfig that runs short of
+  // memory can write an empty font cache, and as root the system's own would be the one
+  // written. Its cache goes into the test's directory instead.
+  {
+    std::ofstream conf(dir.Dir() / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << (dir.Dir() / "fontcache").string()
+         << "</cachedir>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n";
+  }
   const ToolResult swept = RunShell(
-      "ok=0; kib=40960; while [ $ok -lt 4 ] && [ $kib -le 524288 ]; do "
+      "export FONTCONFIG_FILE=\"$PWD/fonts.conf\"; ok=0; kib=40960; while [ $ok -lt 4 ] && [ $kib -le 524288 ]; do "
       "  prlimit --as=$((kib * 1024)) velloquin-font png m.font m.png >/dev/null 2>&1; s=$?; "
       "  for f in .velloquin-font-*; do [ -e \"$f\" ] && { echo \"$kib KiB: $f left\"; exit 1; }; done; "
       "  if [ $s = 0 ]; then ok=$((ok + 1)); rm m.png; "
