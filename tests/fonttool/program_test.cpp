@@ -33,8 +33,24 @@ TEST(Messages, ControlCharactersAndBrokenTextAreEscaped) {
       {"latin1 \xe9t\xe9", "latin1 \\xe9t\\xe9"},           // not UTF-8
       {"cut \xe2\x82", "cut \\xe2\\x82"},                     // a character cut short
       {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      // Invisible format characters, which can make a line read other than it is.
+      {"a\u202eb", "a\\xe2\\x80\\xaeb"},   // right-to-left override
+      {"a\u2066b\u2069", "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa9"},  // isolates
+      {"a\u200bb\u200f", "a\\xe2\\x80\\x8bb\\xe2\\x80\\x8f"},  // zero width, a mark
+      {"\ufeffa\u2060", "\\xef\\xbb\\xbfa\\xe2\\x81\\xa0"},    // byte-order mark, joiner
+      {"\u061c\u00ad", "\\xd8\\x9c\\xc2\\xad"},                  // Arabic letter mark, soft hyphen
+      {"\u00e9\u2010\u05d0", "\u00e9\u2010\u05d0"},  // letters and a hyphen stay
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(Shown(text), shown);
+
+  // A quoted word or line is cut, never in the middle of a character.
+  EXPECT_EQ(Excerpt("short \x1b"), "short \\x1b");
+  EXPECT_EQ(Excerpt(std::string(40, 'x')), std::string(40, 'x'));
+  EXPECT_EQ(Excerpt(std::string(16 << 20, 'x')), std::string(40, 'x') + "...");
+  EXPECT_EQ(Excerpt(std::string(39, 'x') + "\u00e9" + std::string(100, 'y')),
+            std::string(39, 'x') + "...");
+  EXPECT_EQ(Excerpt(std::string(39, 'x') + "\u202e" + std::string(100, 'y')),
+            std::string(39, 'x') + "...");
   EXPECT_EQ(Count(1, "glyph"), "1 glyph");
   EXPECT_EQ(Count(0, "glyph"), "0 glyphs");
   EXPECT_EQ(Count(2, "byte"), "2 bytes");
@@ -46,6 +62,21 @@ TEST(Arguments, NumbersInDecimalOrHexadecimal) {
   for (const auto& [text, value] : good) EXPECT_EQ(ParseNumber(text, 0, 0x10FFFF, "C"), value);
   for (const std::string bad : {"", "0x", "U+", "0x-1", "-1", "0x41z", "41h", "0x110000", "1e3"})
     EXPECT_THROW(ParseNumber(bad, 0, 0x10FFFF, "C"), UsageError) << bad;
+}
+
+TEST(Arguments, TextsFromTheCommandLineAreShownSafely) {
+  const auto message = [](auto action) -> std::string {
+    try {
+      action();
+    } catch (const UsageError& error) {
+      return error.what();
+    }
+    return "accepted";
+  };
+  EXPECT_EQ(message([] { Arguments({"a", "b\u202ec\n"}, {}, {}).ExpectPositional(1, 1, "FILE"); }),
+            "too many arguments: expected FILE, got 'b\\xe2\\x80\\xaec\\x0a'");
+  EXPECT_EQ(message([] { ParseNumber(std::string(1 << 20, '9'), 0, 9, "N"); }),
+            "N must be a whole number from 0 to 9, not '" + std::string(40, '9') + "...'");
 }
 
 TEST(CharCodes, RunsAndListsBothWays) {

@@ -38,16 +38,24 @@ std::uint64_t HashOf(const fs::path& path) {
 
 // Every entry under dir: its kind, permissions, owner and size, and its content's hash
 // or the target of a link.
+// Links are not followed, even to see whether they name directories: a loop of them is
+// listed as it is.
 std::map<std::string, std::string> Listing(const fs::path& dir) {
   std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    struct stat info {};
-    ::lstat(entry.path().c_str(), &info);
-    std::string text = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + ":" +
-                       std::to_string(info.st_gid) + " " + std::to_string(info.st_size);
-    if (S_ISLNK(info.st_mode)) text += " -> " + fs::read_symlink(entry.path()).string();
-    if (S_ISREG(info.st_mode)) text += " #" + std::to_string(HashOf(entry.path()));
-    entries[fs::relative(entry.path(), dir).string()] = text;
+  std::vector<fs::path> directories = {dir};
+  while (!directories.empty()) {
+    const fs::path directory = directories.back();
+    directories.pop_back();
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      struct stat info {};
+      ::lstat(entry.path().c_str(), &info);
+      std::string text = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + ":" +
+                         std::to_string(info.st_gid) + " " + std::to_string(info.st_size);
+      if (S_ISLNK(info.st_mode)) text += " -> " + fs::read_symlink(entry.path()).string();
+      if (S_ISREG(info.st_mode)) text += " #" + std::to_string(HashOf(entry.path()));
+      if (S_ISDIR(info.st_mode)) directories.push_back(entry.path());
+      entries[entry.path().lexically_relative(dir).string()] = text;
+    }
   }
   return entries;
 }
@@ -145,6 +153,39 @@ TEST(ToolSafety, AnOutputIsNeverAnInput) {
   });
 }
 
+// Every input is read before any output is opened, so that an output reached through a
+// redirection of the standard output is seen to be an input too.
+TEST(ToolSafety, AnOutputOpenedByTheShellIsNeverAnInput) {
+  const std::string text = "velloquin-font show f.font >t.txt";
+  const std::string bdf = "velloquin-font to-bdf f.font s.bdf";
+  RunCases({
+      {"read and written", text, "velloquin-font from-text t.txt - 1<>t.txt", 1,
+       "velloquin-font: Cannot write the standard output (the same file as the input t.txt)"},
+      {"appended", text, "velloquin-font from-text t.txt - >>t.txt", 1,
+       "Cannot write the standard output (the same file as the input t.txt)"},
+      {"the standard streams", text, "velloquin-font from-text - /dev/stdout <t.txt >>t.txt", 1,
+       "Cannot create file /dev/stdout (the same file as the input the standard input)"},
+      {"from-bdf appended", bdf, "velloquin-font from-bdf s.bdf - >>s.bdf", 1,
+       "Cannot write the standard output (the same file as the input s.bdf)"},
+      {"from-bdf read and written", bdf, "velloquin-font from-bdf - /dev/fd/1 <s.bdf 1<>s.bdf", 1,
+       "Cannot create file /dev/fd/1 (the same file as the input the standard input)"},
+  });
+}
+
+// A standard descriptor the caller closed is not taken by a file the program opens.
+TEST(ToolSafety, ClosedStandardDescriptorsTakeNoFile) {
+  const std::string bdfWithWarning =
+      "printf 'STARTFONT 2.1\\nFONTBOUNDINGBOX 1 1 0 0\\nCHARS 1\\nSTARTCHAR lost\\nENCODING 5\\n"
+      "DWIDTH 1 0\\nBBX 1 1 0 0\\nBITMAP\\n80\\nENDCHAR\\nENDFONT\\n' >w.bdf";
+  const std::string isFont = "test \"$(stat -c %s z.font)\" = 8680";
+  RunCases({
+      {"standard error", bdfWithWarning, "velloquin-font from-bdf w.bdf z.font --max-width 2 2>&-",
+       0, "", isFont},
+      {"all three", "", "velloquin-font new z.font --max-width 2 --height 2 <&- >&- 2>&-", 0, "",
+       isFont},
+  });
+}
+
 TEST(ToolSafety, WhatDoesNotLookLikeAFontIsNotReadAsOne) {
   const std::string hint = " (--force reads it anyway)";
   RunCases({
@@ -183,6 +224,18 @@ TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
       {"a read-only output of another user", ProgramForNobody + "&& chmod 777 . && chmod 444 out.bdf",
        AsNobody + "./velloquin-font to-bdf f.font out.bdf", 1,
        "Cannot write file out.bdf (Permission denied)", "", true},
+      {"a read-only output, as root", "chmod 444 out.bdf", "velloquin-font to-bdf f.font out.bdf",
+       1, "Cannot write file out.bdf (Permission denied)", "", true},
+      // However the standard output names a regular file, the editor's lock is asked for.
+      {"the standard output the editor holds", "cp f.font X.font",
+       "flock -x X.font sh -c 'velloquin-font new - --max-width 3 --height 3 1<>X.font'", 1,
+       "velloquin-font: Cannot write the standard output (locked by another process)"},
+      {"/dev/stdout the editor holds", "",
+       "flock -x out.bdf sh -c 'velloquin-font to-bdf f.font /dev/stdout 1<>out.bdf'", 1,
+       "velloquin-font: Cannot write file /dev/stdout (locked by another process)"},
+      {"the lock is let go", "",
+       "exec 3>>a.txt && velloquin-font show f.font 0 >/dev/fd/3 && flock -n -x a.txt true", 0,
+       "", "grep -q 'char 0' a.txt"},
   });
 }
 
@@ -206,6 +259,18 @@ TEST(ToolSafety, FailedWritesLeaveNothingBehind) {
       {"control characters in a name", "",
        "velloquin-font show \"$(printf 'a\\033[1mb\\nc')\"", 1,
        "velloquin-font: Cannot open file a\\x1b[1mb\\x0ac (No such file or directory)\n"},
+      {"a right-to-left override in a name", "",
+       "velloquin-font show \"$(printf 'a\\342\\200\\256b')\"", 1,
+       "velloquin-font: Cannot open file a\\xe2\\x80\\xaeb (No such file or directory)\n"},
+      {"a font without glyphs as BDF", "velloquin-font new z.font --max-width 4 --height 3 --width 0",
+       "velloquin-font to-bdf z.font out.bdf", 1,
+       "velloquin-font: z.font has no character of width above 0: a BDF font needs at least one "
+       "glyph\n"},
+      {"a loop of links", "ln -s b a && ln -s c b && ln -s a c", "velloquin-font to-c f.font a", 1,
+       "velloquin-font: Cannot write file a (Too many levels of symbolic links)\n"},
+      {"a link into a loop", "ln -s b a && ln -s a b && ln -s a out.h",
+       "velloquin-font to-bdf f.font out.h", 1,
+       "Cannot write file out.h (Too many levels of symbolic links)\n"},
   });
 }
 
@@ -237,6 +302,8 @@ TEST(ToolSafety, OutputsAreReplacedAsACarefulToolReplacesThem) {
        "", "cmp f.font copy.font"},
       {"- as new output", "", "velloquin-font new - --max-width 4 --height 3 --width 4 >n.font", 0,
        "", "test \"$(stat -c %s n.font)\" = 8680"},
+      {"leading zeros in a text", "velloquin-font show f.font | sed 's/^char 8 /char 0000000008 /' >z.txt",
+       "velloquin-font from-text z.txt z.font", 0, "", "grep -q '^char 0000000008 ' z.txt && cmp f.font z.font"},
       {"a name of 255 bytes", "", "velloquin-font to-bdf f.font " + long255, 0, "",
        "grep -q STARTFONT " + long255},
       {"a name of 248 bytes", "", "velloquin-font new " + long248 + " --max-width 2 --height 2", 0,
@@ -288,6 +355,20 @@ TEST(ToolSafety, MemoryFollowsTheWork) {
     }
     rows << "ENDFONT\n";
   }
+  // Thousands of ranges of characters, and a text of nothing but line ends: their
+  // whole text or a list of their lines would take hundreds of MiB.
+  std::string ranges;
+  for (int k = 0; k < 2000; ++k) ranges += " 0-240";
+  const ToolResult shown = RunShell("velloquin-font show m.font" + ranges + " --force | wc -c", dir.Dir().string());
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_GT(std::stol(shown.out), 2000L * 241 * 23);
+  EXPECT_LT(shown.peakKiB, 64 * MiB);
+  ASSERT_EQ(RunShell("head -c 16777216 /dev/zero | tr '\\0' '\\n' >lines.txt", dir.Dir().string()).status, 0);
+  const ToolResult lines = RunShell("velloquin-font from-text lines.txt lines.font", dir.Dir().string());
+  EXPECT_EQ(lines.status, 1);
+  EXPECT_NE(lines.err.find("lines.txt:1: expected 'MaxCharWidth W CharHeight H'"), std::string::npos);
+  EXPECT_LT(lines.peakKiB, 64 * MiB);
+
   for (const std::string name : {"words", "rows"}) {
     const long size = static_cast<long>(fs::file_size(dir.Dir() / (name + ".bdf")) / 1024);
     // The words font has no glyph to take a width from.
@@ -297,6 +378,68 @@ TEST(ToolSafety, MemoryFollowsTheWork) {
     EXPECT_LT(read.peakKiB, 3 * size + 64 * MiB) << name;
     EXPECT_EQ(fs::file_size(dir.Dir() / (name + ".font")), 8680u) << name;
   }
+}
+
+// A program that cannot start for want of memory aborts wherever it runs short; it may
+// not have made its temporary file by then. Limits from too small to load the program
+// to enough for the whole work (four runs in a row), in small steps, meet every place
+// it can run short.
+TEST(ToolSafety, RunningShortOfMemoryAtAnyPointLeavesNothing) {
+  if (AddressSanitizer) GTEST_SKIP() << "a program built with AddressSanitizer takes no such limit";
+  TempFile dir(Bytes{}, "unused");
+  fs::permissions(dir.Path(), fs::perms(0644));
+  ASSERT_EQ(RunShell("velloquin-font new m.font --max-width 16 --height 16", dir.Dir().string()).status, 0);
+  // The offscreen platform reads the system's fonts; a fontconfig that runs short of
+  // memory can write an empty font cache, and as root the system's own would be the one
+  // written. Its cache goes into the test's directory instead.
+  {
+    std::ofstream conf(dir.Dir() / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << (dir.Dir() / "fontcache").string()
+         << "</cachedir>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n";
+  }
+  const ToolResult swept = RunShell(
+      "export FONTCONFIG_FILE=\"$PWD/fonts.conf\"; ok=0; kib=40960; while [ $ok -lt 4 ] && [ $kib -le 524288 ]; do "
+      "  prlimit --as=$((kib * 1024)) velloquin-font png m.font m.png >/dev/null 2>&1; s=$?; "
+      "  for f in .velloquin-font-*; do [ -e \"$f\" ] && { echo \"$kib KiB: $f left\"; exit 1; }; done; "
+      "  if [ $s = 0 ]; then ok=$((ok + 1)); rm m.png; "
+      "  elif [ -e m.png ]; then echo \"$kib KiB: status $s and m.png\"; exit 1; "
+      "  else ok=0; fi; "
+      "  kib=$((kib + 256)); done; "
+      "[ $ok = 4 ] || { echo 'never enough memory'; exit 1; }",
+      dir.Dir().string());
+  EXPECT_EQ(swept.status, 0) << swept.out << swept.err;
+}
+
+TEST(ToolSafety, MessagesQuoteOnlyTheStartOfALongLine) {
+  TempFile dir(Bytes{}, "unused");
+  fs::permissions(dir.Path(), fs::perms(0644));
+  const std::string longRow =
+      "{ echo 'MaxCharWidth 4 CharHeight 3'; echo 'char 0 offset 0 width 4'; "
+      "head -c 16000000 /dev/zero | tr '\\0' x; echo; } >row.txt && "
+      "velloquin-font from-text row.txt row.font";
+  const std::string longHex =
+      "{ printf 'STARTFONT 2.1\\nFONTBOUNDINGBOX 8 1 0 0\\nCHARS 1\\nSTARTCHAR a\\n"
+      "ENCODING 65\\nDWIDTH 8 0\\nBBX 8 1 0 0\\nBITMAP\\n'; head -c 16000000 /dev/zero | "
+      "tr '\\0' g; echo; } >hex.bdf && velloquin-font from-bdf hex.bdf hex.font";
+  const std::string longArgument = "velloquin-font show m.font $(head -c 100000 /dev/zero | tr '\\0' 9)";
+  for (const auto& [command, message] :
+       {std::pair{longRow, "row.txt:3: row 0 of char 0 is '" + std::string(40, 'x') + "...'"},
+        std::pair{longHex, "hex.bdf:9: bitmap row '" + std::string(40, 'g') + "...' is not hex"},
+        std::pair{longArgument, "must be a whole number from 0 to 240, not '" + std::string(40, '9') + "...'"}}) {
+    const ToolResult result = RunShell(command, dir.Dir().string());
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 300u) << command;
+  }
+}
+
+TEST(ToolSafety, TheStandardInputIsNotComparedWithItself) {
+  TempFile dir(Bytes{}, "unused");
+  std::ofstream(dir.Dir() / "f.font", std::ios::binary) << SmallFont();
+  const ToolResult result = RunShell("velloquin-font diff - - <f.font", dir.Dir().string());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("velloquin-font: diff: A and B are both the standard input, which can be "
+                             "read only once\n", 0), 0u) << result.err;
 }
 
 }  // namespace

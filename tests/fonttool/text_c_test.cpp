@@ -221,10 +221,17 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
         << made.out.substr(0, 600);
     EXPECT_NE(made.out.find("static inline int " + c.name + "_pixel("), std::string::npos);
   }
-  // The file's name in the comment cannot end it.
+  // The file's name in the comment cannot end it, nor turn the code around it.
   EXPECT_NE(
       RunTool({"to-c", In("caf\xC3\xA9*.font"), "-"}).out.find("/* Font caf\xC3\xA9\\x2A.font,"),
       std::string::npos);
+  Put("ab\u202E\u2066.font", font);
+  ASSERT_EQ(RunTool({"to-c", In("ab\u202E\u2066.font"), In("bidi.h"), "--name", "bidi"}).status, 0);
+  EXPECT_EQ(Slurp(In("bidi.h")).rfind("/* Font ab\\xe2\\x80\\xae\\xe2\\x81\\xa6.font,", 0), 0u);
+  Put("bidi.c", std::string("#include \"bidi.h\"\nint main(void) { return bidi_pixel(65, 0, 0); }\n"));
+  const ToolResult bidi =
+      RunShell("cc -std=c99 -Wall -Werror -Werror=bidi-chars -c bidi.c -o bidi.o 2>&1", dir.Dir().string());
+  EXPECT_EQ(bidi.status, 0) << bidi.out;
 
   // An output replaced as every command replaces one, and never the input.
   const std::string path = In("a.font");
@@ -352,6 +359,10 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
       {"char 0 offset", "chr 0 offset", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
       {"width 2\n", "width 2 more\n", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
       {"char 0 offset", "char 241 offset", "3: INDEX '241' is not a whole number from 0 to 240"},
+      {"char 0 offset", "char 0000000000241 offset",
+       "3: INDEX '0000000000241' is not a whole number from 0 to 240"},
+      {"char 0 offset", "char 1234567890 offset",
+       "3: INDEX '1234567890' is not a whole number from 0 to 240"},
       {"offset 968", "offset 70000", "3: OFFSET '70000' is not a whole number from 0 to 65535"},
       {"offset 968 width 2", "offset 968 width 4",
        "3: width 4 of char 0 is above MaxCharWidth 3 (--force allows up to 65535)"},
@@ -359,6 +370,8 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
        "5: row 1 of char 0 is '.x': only '#' and '.' are pixels"},
       {"..\n..\n\nchar 1", "..\n#\x1B\n\nchar 1",
        "5: row 1 of char 0 is '#\\x1b': only '#' and '.' are pixels"},
+      {"..\n..\n\nchar 1", "..\n" + std::string(1000, '#') + "x\n\nchar 1",
+       "5: row 1 of char 0 is '" + std::string(40, '#') + "...': only '#' and '.' are pixels"},
       {"..\n..\n\nchar 1", "..\n.\n\nchar 1", "5: row 1 of char 0 has 1 pixel, not 2 (its width)"},
       {"..\n..\n\nchar 1", "..\n...\n\nchar 1",
        "5: row 1 of char 0 has 3 pixels, not 2 (its width)"},

@@ -21,7 +21,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name == "--help" || name == "-h" || flagOptions.count(name)) {
-      if (equals != std::string::npos) throw UsageError("option " + Shown(name) + " takes no value");
+      if (equals != std::string::npos) throw UsageError("option " + Excerpt(name) + " takes no value");
       flags_.insert(name == "-h" ? "--help" : name);
     } else if (valueOptions.count(name)) {
       if (equals != std::string::npos) {
@@ -32,7 +32,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
         throw UsageError("option " + Shown(name) + " needs a value");
       }
     } else {
-      throw UsageError("unknown option " + Shown(name));
+      throw UsageError("unknown option " + Excerpt(name));
     }
   }
 }
@@ -50,7 +50,7 @@ std::string Arguments::Text(const std::string& name, const std::string& fallback
 void Arguments::ExpectPositional(std::size_t min, std::size_t max, const std::string& what) const {
   if (positional_.size() < min) throw UsageError("missing arguments: expected " + what);
   if (positional_.size() > max)
-    throw UsageError("too many arguments: expected " + what + ", got '" + positional_[max] + "'");
+    throw UsageError("too many arguments: expected " + what + ", got '" + Excerpt(positional_[max]) + "'");
 }
 
 int ParseNumber(const std::string& text, int min, int max, const std::string& what) {
@@ -70,7 +70,7 @@ int ParseNumber(const std::string& text, int min, int max, const std::string& wh
   if (digits.empty() || digits[0] == '-' || error != std::errc() || stop != end || value < min ||
       value > max) {
     throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", not '" + Shown(text) + "'");
+                     std::to_string(max) + ", not '" + Excerpt(text) + "'");
   }
   return static_cast<int>(value);
 }

@@ -27,6 +27,15 @@ void RunToBdf(const Arguments& arguments) {
   const FontData font = ReadFont(path, arguments.Flag("--force"));
   if (font.charHeight == 0)
     throw Exception(Shown(path) + " has CharHeight 0: it has no rows to write");
+  // A BDF font of no glyph is one that the font compilers refuse.
+  bool anyGlyph = false;
+  for (int i = 0; i < FontFormat::CharCount; ++i)
+    anyGlyph = anyGlyph || (font.widths[i] > 0 && options.codes.Code(i) >= 0);
+  if (!anyGlyph) {
+    throw Exception(Shown(path) + " has no character of width above 0" +
+                    (arguments.Has("--codes") ? " with a code in --codes" : "") +
+                    ": a BDF font needs at least one glyph");
+  }
   if (arguments.Has("--ascent")) {
     options.ascent = arguments.Number("--ascent", 0, font.charHeight, 0);
   }
@@ -60,8 +69,9 @@ void RunFromBdf(const Arguments& arguments) {
     throw UsageError(error.what() + hint);
   }
   const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
   // An existing FILE is refused before the work, not only at its end.
-  Output output(arguments.Positional()[1], Existing::Refused);
+  RefuseExistingOutput(path);
   BdfImport imported;
   try {
     imported = ImportBdf(ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused)), options);
@@ -71,8 +81,7 @@ void RunFromBdf(const Arguments& arguments) {
   }
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
-  output.Write(FontFileBytes(imported.font));
-  output.Commit();
+  WriteOutput(path, FontFileBytes(imported.font), Existing::Refused);
 }
 
 }  // namespace
@@ -92,7 +101,8 @@ for the font tools that read BDF. Character i becomes the glyph with encoding i 
 character's width and its BBX covers the part the editor shows: columns 0 to
 min(width, 16) - 1, rows 0 to min(CharHeight, 16) - 1, row 0 being the top of the
 font's ascent. Characters of width 0 show nothing and are left out, as are
-characters without a code; from-bdf gives them back blank, of width 0.
+characters without a code; from-bdf gives them back blank, of width 0. A font left
+with no glyph at all is refused.
 
 The font's properties follow the X11 conventions over the glyphs written:
 FONTBOUNDINGBOX is the union of their boxes, AVERAGE_WIDTH their mean width in

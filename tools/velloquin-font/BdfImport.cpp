@@ -19,7 +19,7 @@ std::string Span(int first, int last) {
 }
 
 std::string Describe(const BdfGlyph& glyph) {
-  return "glyph \"" + Shown(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
+  return "glyph \"" + Excerpt(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
          std::to_string(glyph.line) + ")";
 }
 
@@ -95,7 +95,7 @@ std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const Ch
                         " without an encoding in " + codes.Text() + ":";
   const std::size_t named = std::min<std::size_t>(skipped.size(), 5);
   for (std::size_t k = 0; k < named; ++k) {
-    warning += (k ? ", \"" : " \"") + Shown(skipped[k]->name) + "\" (" +
+    warning += (k ? ", \"" : " \"") + Excerpt(skipped[k]->name) + "\" (" +
                std::to_string(skipped[k]->encoding) + ")";
   }
   if (skipped.size() > named) warning += " and " + std::to_string(skipped.size() - named) + " more";
@@ -121,7 +121,7 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
     const BdfGlyph*& slot = glyphs[i];
     if (slot) {
       throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" +
-                                     Shown(slot->name) +
+                                     Excerpt(slot->name) +
                                      "\" (line " + std::to_string(slot->line) + ")");
     }
     slot = &glyph;

@@ -35,7 +35,7 @@ class LineReader {
   std::string_view Line() const { return line_; }
   std::string_view Keyword() const { return keyword_; }
   // The keyword as it may stand in a message.
-  std::string ShownKeyword() const { return Shown(keyword_); }
+  std::string ShownKeyword() const { return Excerpt(keyword_); }
   int Number() const { return number_; }
 
   // Word i of the line (0 is the keyword); empty past the last.
@@ -64,9 +64,9 @@ class LineReader {
     long long value = 0;
     const auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || stop != word.data() + word.size())
-      Fail("'" + Shown(word) + "' in " + ShownKeyword() + " is not a whole number");
+      Fail("'" + Excerpt(word) + "' in " + ShownKeyword() + " is not a whole number");
     if (value < min || value > max)
-      Fail(ShownKeyword() + " value " + Shown(word) + " is out of range " + std::to_string(min) +
+      Fail(ShownKeyword() + " value " + Excerpt(word) + " is out of range " + std::to_string(min) +
            ".." + std::to_string(max));
     return static_cast<int>(value);
   }
@@ -101,9 +101,9 @@ void CheckBitmapRow(const LineReader& lines, int width, int row) {
   const std::size_t digits = 2 * ((static_cast<std::size_t>(width) + 7) / 8);
   for (char c : hex)
     if (!IsHexDigit(c))
-      lines.Fail("bitmap row '" + Shown(hex) + "' is not hex");
+      lines.Fail("bitmap row '" + Excerpt(hex) + "' is not hex");
   if (hex.size() < digits) {
-    lines.Fail("bitmap row '" + Shown(hex) + "' has " + std::to_string(hex.size()) +
+    lines.Fail("bitmap row '" + Excerpt(hex) + "' has " + std::to_string(hex.size()) +
                " hex digits; BBX width " + std::to_string(width) + " needs " +
                std::to_string(digits));
   }
@@ -114,7 +114,7 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
   glyph.line = lines.Number();
   glyph.name = lines.Word(1);
   if (glyph.name.empty()) lines.Fail("STARTCHAR needs a name");
-  const std::string name = "glyph \"" + Shown(glyph.name) + "\"";
+  const std::string name = "glyph \"" + Excerpt(glyph.name) + "\"";
   std::optional<int> advance = fontAdvance;
   bool hasBox = false;
   const std::string where = "inside " + name + " (line " + std::to_string(glyph.line) + ")";

@@ -29,14 +29,14 @@ CharCodes CharCodes::Run(int first) {
 CharCodes CharCodes::List(const std::string& list) {
   CharCodes codes;
   codes.codes_.fill(-1);
-  const std::string whole = "--codes '" + Shown(list) + "'";
+  const std::string whole = "--codes '" + Excerpt(list) + "'";
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string item = list.substr(start, comma - start);
     if (item.empty()) throw UsageError(whole + " has an empty entry");
     const std::size_t dash = item.find('-', 1);
-    const std::string what = "'" + Shown(item) + "' in --codes";
+    const std::string what = "'" + Excerpt(item) + "' in --codes";
     const int first = ParseNumber(item.substr(0, dash), 0, MaxCode,
                                   dash == std::string::npos ? what : "the start of " + what);
     const int last = dash == std::string::npos

@@ -45,6 +45,7 @@ inline constexpr const char* FileRulesHelp = R"(
 FILE is only read (read access is enough) and is refused while the editor has it
 open. The output is never FILE (also under another name or through a link); it is
 written to a temporary file and renamed into place when whole, keeps the permissions
-of the file it replaces, is not replaced while the editor has it open, and is written
-directly when it is not a regular file (/dev/null, a FIFO).
+of the file it replaces, is not replaced while the editor has it open or when it is
+read-only (also for root), and is written directly when it is not a regular file
+(/dev/null, a FIFO).
 )";

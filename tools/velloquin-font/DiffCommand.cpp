@@ -58,6 +58,8 @@ void Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "A B");
   const std::string& pathA = arguments.Positional()[0];
   const std::string& pathB = arguments.Positional()[1];
+  if (pathA == "-" && pathB == "-")
+    throw UsageError("A and B are both the standard input, which can be read only once");
   const bool force = arguments.Flag("--force");
   const FontData a = ReadFont(pathA, force);
   const FontData b = ReadFont(pathB, force);
@@ -117,7 +119,8 @@ A blank line follows each character.
 
 Exit status: 0 the fonts look the same, 1 they differ, 2 trouble (a file missing,
 unreadable, held by the editor or not a font; a bad command line). A and B are only
-read, under a shared lock, as every command reads a font; - is the standard input.
+read, under a shared lock, as every command reads a font; - is the standard input
+(for one of them: it can be read only once).
 )",
           {},
           {"--force"},

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "Exception.h"
@@ -44,6 +46,60 @@ std::vector<InputIdentity>& Inputs() {
   return inputs;
 }
 
+// How many Outputs exist: an input read after an output was opened could be that
+// output, and the check that an output is no input would come too late to see it.
+int& OpenOutputs() {
+  static int count = 0;
+  return count;
+}
+
+// The temporary file being written, for the signal handler: a fixed buffer, as a
+// handler may touch nothing else. Empty when there is none.
+char PendingTemporary[4096];
+
+void RemoveTemporaryAndDie(int signal) {
+  if (PendingTemporary[0] != '\0') ::unlink(PendingTemporary);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Blocks the signals that end the program for the life of the object, so that the
+// temporary file and PendingTemporary change together.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    ::sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// From now on an interrupt, a kill or a hang-up removes the temporary file before the
+// program dies of it. A signal that was ignored when the program started stays ignored.
+void RemoveTemporaryOnSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndDie;
+    sigemptyset(&action.sa_mask);
+    for (const int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void (*BeforeRename)() = nullptr;
+
 std::string SizeText(std::size_t bytes) {
   return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
                                               : Count(static_cast<long long>(bytes), "byte");
@@ -72,8 +128,9 @@ std::string DirectoryOf(const std::string& path) {
 // path with its symbolic links followed to the name that is not one (which may not
 // exist). Links are followed by name, so the result names the file that a rename onto
 // it replaces.
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
+// Empty when there are more links than the system follows (a loop).
+std::optional<std::string> FollowLinks(std::string path) {
+  for (int hops = 0; hops <= 40; ++hops) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::error_code error;
@@ -81,7 +138,18 @@ std::string FollowLinks(std::string path) {
     if (error) return path;  // whatever stops reading it stops writing it, with its reason
     path = link.is_absolute() ? link.string() : (DirectoryOf(path) / link).string();
   }
-  return path;  // too many links: opening it reports that
+  return std::nullopt;
+}
+
+// Makes the rename of a file in directory last: without it a crash may lose the new
+// name, and with it the file, after the program said it was written.
+int SyncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // Some file systems cannot sync a directory; they keep no state to lose there.
+  const int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  return error;
 }
 
 mode_t CreationMode() {
@@ -103,6 +171,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess) {
+  if (OpenOutputs() > 0) throw std::logic_error("an input is read after an output was opened");
   const bool standard = path == "-";
   const std::string name = standard ? "the standard input" : Shown(path);
   const auto fail = [&](const std::string& reason) -> Exception {
@@ -141,47 +210,83 @@ std::string ReadInput(const std::string& path, std::size_t limit, Excess excess)
 }
 
 Output::Output(const std::string& path, Existing existing) : path_(path), existing_(existing) {
-  if (const std::optional<int> descriptor = NamedDescriptor(path)) {
+  ++OpenOutputs();
+  try {
+    Open();
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+void Output::Open() {
+  if (const std::optional<int> descriptor = NamedDescriptor(path_)) {
     struct stat info {};
     if (::fstat(*descriptor, &info) != 0) Fail(Reason(errno));
     CheckNotAnInput(info);
     fd_ = *descriptor;
+    // A regular file, however it was named, is written only under the editor's lock.
+    if (S_ISREG(info.st_mode)) LockExclusive(fd_);
     return;
   }
   struct stat info {};
-  const bool exists = ::stat(path.c_str(), &info) == 0;
+  const bool exists = ::stat(path_.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) Fail(Reason(errno));  // a loop of links, a file for a directory
   if (exists) CheckNotAnInput(info);
-  if (existing == Existing::Refused) {
+  if (existing_ == Existing::Refused) {
     struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0) Fail(Reason(EEXIST));
-    target_ = path;
+    if (::lstat(path_.c_str(), &link) == 0) Fail(Reason(EEXIST));
+    target_ = path_;
     CreateTemporary(nullptr);
     return;
   }
   if (exists && S_ISDIR(info.st_mode)) Fail(Reason(EISDIR));
   if (exists && !S_ISREG(info.st_mode)) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) Fail(Reason(errno));
     ownsFd_ = true;
     return;
   }
-  target_ = FollowLinks(path);
+  const std::optional<std::string> target = FollowLinks(path_);
+  if (!target) Fail(Reason(ELOOP));
+  target_ = *target;
   if (exists) {
+    // Root may write any file; a file that nobody may write is still not replaced.
+    if ((info.st_mode & 0222) == 0) Fail(Reason(EACCES));
     // The editor's lock: refused while the editor, or a reader, holds the file.
     lockFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (lockFd_ < 0) Fail(Reason(errno));
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0)
-      Fail(errno == EWOULDBLOCK ? "locked by another process" : Reason(errno));
+    LockExclusive(lockFd_);
     if (::fstat(lockFd_, &info) != 0) Fail(Reason(errno));
     CheckNotAnInput(info);  // in case the name changed hands since the first look
   }
   CreateTemporary(exists ? &info : nullptr);
 }
 
-Output::~Output() {
+void Output::LockExclusive(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    Fail(errno == EWOULDBLOCK ? "locked by another process" : Reason(errno));
+  lockedFd_ = fd;
+}
+
+Output::~Output() { Release(); }
+
+void Output::Release() {
+  // A descriptor that outlives the program (a standard stream) must not keep the lock.
+  if (lockedFd_ >= 0) ::flock(lockedFd_, LOCK_UN);
+  lockedFd_ = -1;
   if (ownsFd_ && fd_ >= 0) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  fd_ = -1;
+  if (!temporary_.empty()) {
+    const SignalsHeld held;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+    PendingTemporary[0] = '\0';
+  }
   if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+  if (!released_) --OpenOutputs();
+  released_ = true;
 }
 
 void Output::CheckNotAnInput(const struct stat& info) const {
@@ -194,10 +299,16 @@ void Output::CheckNotAnInput(const struct stat& info) const {
 void Output::CreateTemporary(const struct stat* replaced) {
   // A short name of its own, so that any legal output name works.
   std::string name = DirectoryOf(target_) + "/.velloquin-font-XXXXXX";
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) Fail(Reason(errno));
-  ownsFd_ = true;
-  temporary_ = name;
+  if (name.size() >= sizeof PendingTemporary) Fail(Reason(ENAMETOOLONG));
+  RemoveTemporaryOnSignals();
+  {
+    const SignalsHeld held;
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail(Reason(errno));
+    ownsFd_ = true;
+    temporary_ = name;
+    std::memcpy(PendingTemporary, name.c_str(), name.size() + 1);
+  }
   mode_t mode = CreationMode();
   if (replaced) {
     // Only root can give a file away; others keep at least the group when they may.
@@ -228,15 +339,37 @@ void Output::Commit() {
     if (::close(fd) != 0) Fail(Reason(errno));  // some file systems report write errors here
   }
   if (!temporary_.empty()) {
-    const bool placed = existing_ == Existing::Replaced
-                            ? ::rename(temporary_.c_str(), target_.c_str()) == 0
-                            : RenameNoReplace(temporary_, target_);
-    if (!placed) Fail(Reason(errno));
-    temporary_.clear();
+    if (BeforeRename) BeforeRename();
+    {
+      const SignalsHeld held;
+      if (lockFd_ >= 0) {
+        // Between the lock and now the name may have been given to another file, which
+        // nobody asked to replace.
+        struct stat locked {}, named {};
+        if (::fstat(lockFd_, &locked) != 0 || ::lstat(target_.c_str(), &named) != 0 ||
+            locked.st_dev != named.st_dev || locked.st_ino != named.st_ino)
+          Fail("the file was replaced or removed while it was written");
+      }
+      // A file that did not exist is not replaced when one appeared meanwhile.
+      const bool placed = lockFd_ >= 0 ? ::rename(temporary_.c_str(), target_.c_str()) == 0
+                                       : RenameNoReplace(temporary_, target_);
+      if (!placed) Fail(Reason(errno));
+      temporary_.clear();
+      PendingTemporary[0] = '\0';
+    }
+    if (const int error = SyncDirectory(DirectoryOf(target_))) Fail(Reason(error));
   }
-  if (lockFd_ >= 0) ::close(lockFd_);
-  lockFd_ = -1;
+  committed_ = true;
+  Release();
 }
+
+void RefuseExistingOutput(const std::string& path) {
+  struct stat link {};
+  if (!NamedDescriptor(path) && ::lstat(path.c_str(), &link) == 0)
+    throw Exception("Cannot create file " + Shown(path), Reason(EEXIST));
+}
+
+void SetBeforeRenameForTests(void (*hook)()) { BeforeRename = hook; }
 
 void Output::Fail(const std::string& reason) const {
   if (path_ == "-") throw Exception("Cannot write the standard output", reason);

@@ -10,16 +10,23 @@
 // command follows the same rules:
 // - An input is opened read-only and read under a shared lock (flock): any number of
 //   readers share a file, and a file that the editor holds (exclusive lock) is refused.
-// - An output is never a file read as an input before it: same device and inode, so
-//   also under another name, through a symbolic link or a hard link.
+// - An output is never a file read as an input: same device and inode, so also under
+//   another name, through a symbolic link or a hard link. So that this holds, every
+//   input is read before any Output is made (ReadInput throws std::logic_error when
+//   an Output exists).
 // - A regular output file is written to a temporary file in the directory where it
 //   lands and renamed into place only when whole; on any failure the temporary file is
 //   removed and the output is as it was. An existing output is replaced only when its
-//   own exclusive lock can be had, that is when no editor and no reader holds it; the
-//   new file keeps the old one's permissions (and, as root, owner and group). A symbolic
-//   link stays and its target is replaced.
+//   own exclusive lock can be had, that is when no editor and no reader holds it, and
+//   when it may be written by someone (a file without any write permission is refused,
+//   also for root); the lock is held until the rename, which is refused when the name
+//   no longer names the locked file. The new file keeps the old one's permissions (and,
+//   as root, owner and group), and its directory is flushed to disk after the rename.
+//   A symbolic link stays and its target is replaced; a loop of links is refused.
+//   SIGINT, SIGTERM and SIGHUP remove the temporary file before the program dies.
 // - Outputs that are not regular files (/dev/null, a FIFO, a terminal) and the
-//   standard streams ("-", /dev/stdout, /dev/fd/N) are written directly.
+//   standard streams ("-", /dev/stdout, /dev/fd/N) are written directly; a standard
+//   stream that is a regular file is written only under its exclusive lock.
 // Every failure throws Exception with the message "Cannot open file <path>", "Cannot
 // create file <path>", "Cannot write file <path>" or "Cannot read/write the standard
 // input/output", and the reason.
@@ -39,6 +46,11 @@ enum class Existing {
   Refused,   // "Cannot create file <path> (File exists)", also for a symbolic link
   Replaced,  // replaced, as the rules above say
 };
+
+// Throws "Cannot create file <path> (File exists)" when path (not a standard stream)
+// exists, even as a symbolic link; changes nothing. So that a command refuses an
+// existing new file before it reads its inputs, not after.
+void RefuseExistingOutput(const std::string& path);
 
 // One output, prepared by the constructor, filled by Write and put in place by Commit.
 class Output {
@@ -60,6 +72,12 @@ class Output {
   void Commit();
 
  private:
+  // What the constructor does; throws, leaving what Release undoes.
+  void Open();
+  // Takes the editor's lock on fd, to be released with the output.
+  void LockExclusive(int fd);
+  // Removes the temporary file, releases the locks and closes what the output opened.
+  void Release();
   // Creates the temporary file beside target_, with the mode (and owner) of the file it
   // replaces, or the mode of a new file when replaced is null.
   void CreateTemporary(const struct stat* replaced);
@@ -75,8 +93,14 @@ class Output {
   int fd_ = -1;         // where Write writes
   bool ownsFd_ = false;  // false for the standard streams
   int lockFd_ = -1;     // the replaced file, held with an exclusive lock until Commit
+  int lockedFd_ = -1;   // the descriptor whose lock the output took, or -1
   bool committed_ = false;
+  bool released_ = false;
 };
+
+// Calls hook in every Commit after the temporary file is flushed, right before it is
+// renamed into place (null: nothing). For tests, which change the files there.
+void SetBeforeRenameForTests(void (*hook)());
 
 // Writes bytes to the output path as a whole: Output, Write and Commit.
 void WriteOutput(const std::string& path, std::string_view bytes, Existing existing);

@@ -20,19 +20,39 @@ struct TextError {
   std::string problem;
 };
 
-// The text as lines without their ends ("\n" or "\r\n"); a byte-order mark is skipped.
-std::vector<std::string_view> Lines(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    text.remove_prefix(std::min(end + 1, text.size()));
+// The lines of a text one at a time, without their ends ("\n" or "\r\n"); a
+// byte-order mark is skipped. One line at a time, so that a text of many short lines
+// takes no more memory than one of few long ones.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : rest_(text) {
+    if (rest_.substr(0, 3) == "\xEF\xBB\xBF") rest_.remove_prefix(3);
   }
-  return lines;
-}
+
+  // Moves to the next line; false past the last one.
+  bool Next() {
+    previous_ = current_;
+    if (rest_.empty()) {
+      current_ = {};
+      return false;
+    }
+    const std::size_t end = std::min(rest_.find('\n'), rest_.size());
+    current_ = rest_.substr(0, end);
+    if (!current_.empty() && current_.back() == '\r') current_.remove_suffix(1);
+    rest_.remove_prefix(std::min(end + 1, rest_.size()));
+    ++number_;
+    return true;
+  }
+  std::string_view Current() const { return current_; }
+  std::string_view Previous() const { return previous_; }
+  // The number of the current line, from 1; past the end, the number of the last line.
+  int Number() const { return number_; }
+
+ private:
+  std::string_view rest_;
+  std::string_view current_, previous_;
+  int number_ = 0;
+};
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -52,22 +72,17 @@ bool IsRow(std::string_view line) {
 // Reads a font from the text that show prints, throwing TextError.
 class TextReader {
  public:
-  TextReader(std::string_view text, bool force) : lines_(Lines(text)), force_(force) {}
+  TextReader(std::string_view text, bool force) : lines_(text), force_(force) {}
 
   FontData Read() {
     ReadHeader();
     std::array<int, CharCount> lineOf{};  // where each character was given; 0: not yet
-    for (std::size_t k = 1; k < lines_.size();) {
-      if (lines_[k].empty()) {
-        ++k;
-        continue;
-      }
-      k = ReadChar(k, lineOf);
-    }
+    while (lines_.Next())
+      if (!lines_.Current().empty()) ReadChar(lineOf);
     const auto missing = std::find(lineOf.begin(), lineOf.end(), 0);
     if (missing != lineOf.end()) {
       const int count = static_cast<int>(std::count(lineOf.begin(), lineOf.end(), 0));
-      Fail(static_cast<int>(lines_.size()),
+      Fail(lines_.Number(),
            Count(count, "character is", "characters are") + " missing, the first char " +
                std::to_string(missing - lineOf.begin()) + " (a font has all " +
                std::to_string(CharCount) + ")");
@@ -83,12 +98,15 @@ class TextReader {
   // word as a whole number from 0 to max; what names it.
   static int Number(std::string_view word, int max, const std::string& what, int line) {
     long long value = 0;
-    const bool digits = !word.empty() && word.size() <= 9 &&
+    // Leading zeros do not count: 0000000008 is 8, however many there are.
+    const std::string_view significant =
+        word.substr(std::min(word.find_first_not_of('0'), word.size() - 1));
+    const bool digits = !word.empty() && significant.size() <= 9 &&
                         word.find_first_not_of("0123456789") == std::string_view::npos;
-    if (digits) value = std::stoll(std::string(word));
+    if (digits) value = std::stoll(std::string(significant));
     if (!digits || value > max) {
       Fail(line,
-           what + " '" + Shown(word) + "' is not a whole number from 0 to " + std::to_string(max));
+           what + " '" + Excerpt(word) + "' is not a whole number from 0 to " + std::to_string(max));
     }
     return static_cast<int>(value);
   }
@@ -99,7 +117,7 @@ class TextReader {
 
   void ReadHeader() {
     const std::vector<std::string_view> words =
-        lines_.empty() ? std::vector<std::string_view>{} : Words(lines_[0]);
+        lines_.Next() ? Words(lines_.Current()) : std::vector<std::string_view>{};
     if (words.size() != 4 || words[0] != "MaxCharWidth" || words[2] != "CharHeight")
       Fail(1, "expected 'MaxCharWidth W CharHeight H'");
     font_.maxCharWidth = Number(words[1], 65535, "MaxCharWidth", 1);
@@ -111,15 +129,17 @@ class TextReader {
     }
   }
 
-  // Reads the character whose line is lines_[k]; returns the index of the line after it.
-  std::size_t ReadChar(std::size_t k, std::array<int, CharCount>& lineOf) {
-    const int line = static_cast<int>(k) + 1;
-    if (IsRow(lines_[k])) {
-      Fail(line, k >= 1 && !lines_[k - 1].empty() && lines_[k - 1].substr(0, 5) != "char "
+  // Reads the character whose line is the current one and its rows, leaving the last
+  // of them current.
+  void ReadChar(std::array<int, CharCount>& lineOf) {
+    const int line = lines_.Number();
+    if (IsRow(lines_.Current())) {
+      const std::string_view previous = lines_.Previous();
+      Fail(line, line > 1 && !previous.empty() && previous.substr(0, 5) != "char "
                      ? "a row too many: CharHeight is " + std::to_string(font_.charHeight)
                      : "a row where a 'char' line belongs (a character of width 0 has no rows)");
     }
-    const std::vector<std::string_view> words = Words(lines_[k]);
+    const std::vector<std::string_view> words = Words(lines_.Current());
     if (words.size() != 6 || words[0] != "char" || words[2] != "offset" || words[4] != "width")
       Fail(line, "expected 'char INDEX offset OFFSET width WIDTH'");
     const int i = Number(words[1], CharCount - 1, "INDEX", line);
@@ -137,31 +157,28 @@ class TextReader {
 
     const std::size_t columns = static_cast<std::size_t>(std::clamp(width, 0, ColumnCount));
     const int rows = columns == 0 ? 0 : std::clamp(font_.charHeight, 0, RowCount);
-    ++k;
-    for (int r = 0; r < rows; ++r, ++k) {
+    for (int r = 0; r < rows; ++r) {
       const std::string what = "row " + std::to_string(r) + " of char " + std::to_string(i);
-      const std::string_view row = k < lines_.size() ? lines_[k] : std::string_view();
+      const std::string_view row = lines_.Next() ? lines_.Current() : std::string_view();
       const std::vector<std::string_view> words = Words(row);
       if (words.empty() || words[0] == "char") {
-        Fail(static_cast<int>(std::min(k + 1, lines_.size())),
+        Fail(lines_.Number(),
              "char " + std::to_string(i) + " has only " + std::to_string(r) + " of its " +
                  Count(rows, "row") + " (CharHeight " + std::to_string(font_.charHeight) + ")");
       }
       if (!IsRow(row))
-        Fail(static_cast<int>(k) + 1,
-             what + " is '" + Shown(row) + "': only '#' and '.' are pixels");
+        Fail(lines_.Number(), what + " is '" + Excerpt(row) + "': only '#' and '.' are pixels");
       if (row.size() != columns) {
-        Fail(static_cast<int>(k) + 1, what + " has " +
-                                          Count(static_cast<long long>(row.size()), "pixel") +
-                                          ", not " + std::to_string(columns) + " (its width)");
+        Fail(lines_.Number(), what + " has " +
+                                  Count(static_cast<long long>(row.size()), "pixel") + ", not " +
+                                  std::to_string(columns) + " (its width)");
       }
       for (std::size_t c = 0; c < columns; ++c)
         if (row[c] == '#') font_.rows[i][r] |= ColumnMask(static_cast<int>(c));
     }
-    return k;
   }
 
-  std::vector<std::string_view> lines_;
+  LineCursor lines_;
   bool force_;
   FontData font_;
 };
@@ -169,8 +186,9 @@ class TextReader {
 void Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "TEXT FILE");
   const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
   // An existing FILE is refused before the work, not only at its end.
-  Output output(arguments.Positional()[1], Existing::Refused);
+  RefuseExistingOutput(path);
   const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
   FontData font;
   try {
@@ -179,8 +197,7 @@ void Run(const Arguments& arguments) {
     throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.line) + ": " +
                     error.problem);
   }
-  output.Write(FontFileBytes(font));
-  output.Commit();
+  WriteOutput(path, FontFileBytes(font), Existing::Refused);
 }
 
 }  // namespace

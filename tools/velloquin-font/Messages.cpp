@@ -1,11 +1,13 @@
 #include "Messages.h"
 
+#include <QChar>
 #include <iostream>
 
 namespace {
 
 // The length of the UTF-8 sequence of a character U+00A0 or above that starts text
-// (the C1 controls U+0080..U+009F are left out); 0 when there is none.
+// (the C1 controls U+0080..U+009F and the format characters are left out); 0 when
+// there is none.
 std::size_t PrintableSequence(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
@@ -29,6 +31,12 @@ std::size_t PrintableSequence(std::string_view text) {
   if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
   for (std::size_t i = 2; i < length; ++i)
     if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  // Invisible format characters (bidirectional overrides and isolates, zero-width
+  // spaces and joiners, the byte-order mark, the soft hyphen) can make a line read
+  // other than it is: they are escaped like control characters.
+  char32_t code = lead & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
+  if (QChar::category(code) == QChar::Other_Format) return 0;
   return length;
 }
 
@@ -63,6 +71,15 @@ std::string Shown(std::string_view text) {
     ++i;
   }
   return shown;
+}
+
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t Kept = 40;
+  if (text.size() <= Kept) return Shown(text);
+  std::size_t end = Kept;
+  // Not in the middle of a UTF-8 sequence, so that the cut shows no broken character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return Shown(text.substr(0, end)) + "...";
 }
 
 std::string Count(long long count, const std::string& singular, const std::string& plural) {

@@ -21,11 +21,11 @@ void Run(const Arguments& arguments) {
   const int scale = arguments.Number("--scale", 1, 64, 1);
   const std::string& input = arguments.Positional()[0];
   const std::string fontBytes = ReadFontBytes(input, arguments.Flag("--force"));
-  Output output(arguments.Positional()[1], Existing::Replaced);
 
   // The sheet is drawn on a widget's bitmap, which needs an application object. No
   // window is ever shown, so the offscreen platform serves, whatever display the
-  // environment names or lacks.
+  // environment names or lacks. It comes before the output: when it cannot start (out
+  // of memory), nothing has been made yet.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(PassCriticalMessages);
   int argc = 1;
@@ -33,7 +33,9 @@ void Run(const Arguments& arguments) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
 
-  WriteBlackAndWhitePng(DrawSheet(fontBytes, input), scale, output);
+  const QImage sheet = DrawSheet(fontBytes, input);
+  Output output(arguments.Positional()[1], Existing::Replaced);
+  WriteBlackAndWhitePng(sheet, scale, output);
   output.Commit();
 }
 

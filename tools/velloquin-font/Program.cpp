@@ -30,7 +30,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
   const Command* command = nullptr;
   for (const Command& candidate : AllCommands())
     if (candidate.name == args[0]) command = &candidate;
-  if (!command) return UsageFailure("unknown command '" + Shown(args[0]) + "'", "--help");
+  if (!command) return UsageFailure("unknown command '" + Excerpt(args[0]) + "'", "--help");
 
   commandName = command->name;
   failureStatus = command->failureStatus;
@@ -88,8 +88,8 @@ std::string ProgramHelp() {
       "that does not look like one (shorter than 968 bytes, MaxCharWidth or CharHeight\n"
       "outside 1 to 16) is refused unless --force is given. An output is never an input,\n"
       "under any name; it is written to a temporary file and renamed into place when whole,\n"
-      "so a failure never leaves half a file, and a file the editor has open is not\n"
-      "replaced. - as an output is the standard output, as the input of from-bdf and\n"
+      "so a failure never leaves half a file, and a file the editor has open or a\n"
+      "read-only file is not replaced. - as an output is the standard output, as the input of from-bdf and\n"
       "from-text the standard input.\n"
       "\n"
       "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant; diff exits\n"

@@ -9,46 +9,51 @@ using namespace FontFormat;
 
 namespace {
 
-// The characters an argument names: "65" or "65-90".
-std::vector<int> Indexes(const std::string& argument) {
+// The characters an argument names, first to last: "65" or "65-90".
+std::pair<int, int> Range(const std::string& argument) {
   const std::size_t dash = argument.find('-', 1);
-  const std::string what = "INDEX '" + Shown(argument) + "'";
-  if (dash == std::string::npos) return {ParseNumber(argument, 0, CharCount - 1, what)};
+  const std::string what = "INDEX '" + Excerpt(argument) + "'";
+  if (dash == std::string::npos) {
+    const int index = ParseNumber(argument, 0, CharCount - 1, what);
+    return {index, index};
+  }
   const int first = ParseNumber(argument.substr(0, dash), 0, CharCount - 1, "the start of " + what);
   const int last =
       ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
-  std::vector<int> indexes;
-  for (int i = first; i <= last; ++i) indexes.push_back(i);
-  return indexes;
+  return {first, last};
 }
 
 void Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, SIZE_MAX, "FILE [INDEX...]");
   const std::vector<std::string>& positional = arguments.Positional();
-  std::vector<int> indexes;
-  for (std::size_t k = 1; k < positional.size(); ++k) {
-    const std::vector<int> named = Indexes(positional[k]);
-    indexes.insert(indexes.end(), named.begin(), named.end());
-  }
-  if (positional.size() == 1) {
-    for (int i = 0; i < CharCount; ++i) indexes.push_back(i);
-  }
+  // Ranges, not the characters they hold: thousands of "0-240" cost no more than one.
+  std::vector<std::pair<int, int>> ranges;
+  for (std::size_t k = 1; k < positional.size(); ++k) ranges.push_back(Range(positional[k]));
+  if (positional.size() == 1) ranges.push_back({0, CharCount - 1});
 
   const FontData font = ReadFont(positional[0], arguments.Flag("--force"));
   Output output("-", Existing::Replaced);
   const int rows = std::clamp(font.charHeight, 0, RowCount);
   std::string text = "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
                      std::to_string(font.charHeight) + "\n\n";
-  for (int i : indexes) {
-    const int width = font.widths[i];
-    text += "char " + std::to_string(i) + " offset " + std::to_string(font.offsets[i]) + " width " +
-            std::to_string(width) + "\n";
-    const int columns = std::clamp(width, 0, ColumnCount);
-    for (int r = 0; r < rows && columns > 0; ++r) {
-      for (int c = 0; c < columns; ++c) text += IsLit(font.rows[i][r], c) ? '#' : '.';
+  // Written a piece at a time, so that the text of many characters is never whole in memory.
+  constexpr std::size_t Piece = 1 << 16;
+  for (const auto& [first, last] : ranges) {
+    for (int i = first; i <= last; ++i) {
+      const int width = font.widths[i];
+      text += "char " + std::to_string(i) + " offset " + std::to_string(font.offsets[i]) +
+              " width " + std::to_string(width) + "\n";
+      const int columns = std::clamp(width, 0, ColumnCount);
+      for (int r = 0; r < rows && columns > 0; ++r) {
+        for (int c = 0; c < columns; ++c) text += IsLit(font.rows[i][r], c) ? '#' : '.';
+        text += '\n';
+      }
       text += '\n';
+      if (text.size() >= Piece) {
+        output.Write(text);
+        text.clear();
+      }
     }
-    text += '\n';
   }
   output.Write(text);
   output.Commit();

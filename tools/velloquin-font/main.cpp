@@ -1,5 +1,19 @@
 // velloquin-font: creates, shows and converts the editor's font files from the command
 // line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "Program.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  // A standard descriptor that the caller closed would be taken by the first file the
+  // program opens, and its messages (or its output) would land in that file.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd) std::_Exit(1);  // nowhere to say why
+  }
+  return RunProgram(argc, argv);
+}
