@@ -88,7 +88,8 @@ std::string Oddity(std::string_view bytes) {
 void CheckLooksLikeFont(std::string_view bytes, const std::string& name) {
   const std::string oddity = Oddity(bytes);
   if (!oddity.empty())
-    throw Exception(name + " does not look like a font file: " + oddity + " (--force reads it anyway)");
+    throw Exception(name + " does not look like a font file: " + oddity +
+                    " (--force reads it anyway)");
 }
 
 }  // namespace FontFile

@@ -32,7 +32,9 @@ struct Font {
 
 // Where a font that Bytes() makes keeps character i's bitmap: right after the table, in
 // order (968 + 32 i).
-constexpr int NewOffset(int index) { return FontFormat::TableEnd + FontFormat::BitmapBytes * index; }
+constexpr int NewOffset(int index) {
+  return FontFormat::TableEnd + FontFormat::BitmapBytes * index;
+}
 
 // The most of a font file that can matter: a bitmap starts at an offset of at most 65535
 // and is 32 bytes long; nothing past it is ever read.

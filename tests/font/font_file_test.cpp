@@ -122,9 +122,15 @@ TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {
     int columns, rows;
     std::uint16_t shownRow;  // every shown row of an all-lit bitmap
   } cases[] = {
-      {3, 2, 3, 2, 0xE000},      {8, 16, 8, 16, 0xFF00},   {16, 1, 16, 1, 0xFFFF},
-      {17, 16, 16, 16, 0xFFFF},  {65535, 20, 16, 16, 0xFFFF}, {0, 10, 0, 10, 0x0000},
-      {-1, 10, 0, 10, 0x0000},   {5, 0, 5, 0, 0},          {5, -3, 5, 0, 0},
+      {3, 2, 3, 2, 0xE000},
+      {8, 16, 8, 16, 0xFF00},
+      {16, 1, 16, 1, 0xFFFF},
+      {17, 16, 16, 16, 0xFFFF},
+      {65535, 20, 16, 16, 0xFFFF},
+      {0, 10, 0, 10, 0x0000},
+      {-1, 10, 0, 10, 0x0000},
+      {5, 0, 5, 0, 0},
+      {5, -3, 5, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width) + " height " + std::to_string(c.charHeight));
@@ -136,7 +142,8 @@ TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {
     // Lit exactly inside the shown part.
     for (int y = -1; y <= 16; ++y)
       for (int x = -1; x <= 16; ++x)
-        EXPECT_EQ(glyph.Lit(x, y), x >= 0 && x < c.columns && y >= 0 && y < c.rows) << x << "," << y;
+        EXPECT_EQ(glyph.Lit(x, y), x >= 0 && x < c.columns && y >= 0 && y < c.rows)
+            << x << "," << y;
   }
 }
 

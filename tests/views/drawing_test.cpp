@@ -44,12 +44,12 @@ TEST(DrawingFromData, SheetOfAFontInMemory) {
   font.maxCharWidth = 1;
   font.charHeight = 1;  // cells of 2 x 2, a sheet of 44 x 22
   font.widths[0] = 1, font.rows[0] = Rows({0x8000});
-  font.widths[1] = 0, font.rows[1] = Rows({0xFFFF});    // width 0: an empty cell
-  font.widths[2] = 2, font.rows[2] = Rows({0xC000});    // runs into cell 3
+  font.widths[1] = 0, font.rows[1] = Rows({0xFFFF});     // width 0: an empty cell
+  font.widths[2] = 2, font.rows[2] = Rows({0xC000});     // runs into cell 3
   font.widths[5] = 1, font.rows[5] = Rows({0, 0x8000});  // row 1 lands in the cell below
-  font.widths[21] = 3, font.rows[21] = Rows({0xE000});  // clipped at the right edge
+  font.widths[21] = 3, font.rows[21] = Rows({0xE000});   // clipped at the right edge
   font.widths[230] = 1, font.rows[230] = Rows({0, 0, 0, 0, 0, 0x8000});  // below the raster
-  font.widths[240] = 1, font.rows[240] = Rows({0x8000});  // in cells 240 and 241
+  font.widths[240] = 1, font.rows[240] = Rows({0x8000});                 // in cells 240 and 241
 
   TBitmap bitmap;
   bitmap.SetSize(44, 22);
@@ -132,7 +132,9 @@ class FailingSource : public FontSource {
   int MaxCharWidth() const override { return 2; }
   int CharHeight() const override { return 2; }
   int Width(int) const override { return 2; }
-  FontFormat::CharRows Rows(int) const override { throw EReadError("Cannot read file f", "I/O error"); }
+  FontFormat::CharRows Rows(int) const override {
+    throw EReadError("Cannot read file f", "I/O error");
+  }
 };
 
 TEST(DrawingFromData, AFailedReadLeavesTheBrushWhite) {
@@ -146,7 +148,8 @@ TEST(DrawingFromData, AFailedReadLeavesTheBrushWhite) {
 // Draws with draw on a bitmap of width x height; false when no such bitmap can be made.
 template <typename Draw>
 bool DrawnOn(TBitmap& bitmap, long long width, long long height, Draw draw) {
-  if (width > MaxRasterSide || height > MaxRasterSide || width * height > MaxRasterPixels) return false;
+  if (width > MaxRasterSide || height > MaxRasterSide || width * height > MaxRasterPixels)
+    return false;
   bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
   draw(bitmap.Canvas());
   return true;
@@ -161,13 +164,14 @@ TEST_P(SameDrawingTest, FromTheOpenFileAsFromMemory) {
   const Bytes& bytes = GetParam().bytes;
   TempFile file(bytes);
   LoadFont(file.Path());
-  const FontFile::Font parsed = FontFile::Parse(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const FontFile::Font parsed =
+      FontFile::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   const FontInMemory memory(parsed);
 
   const long long sheetWidth = 44LL * MaxCharWidth, sheetHeight = 22LL * CharHeight;
   TBitmap fromFile, fromMemory;
-  if (DrawnOn(fromFile, sheetWidth, sheetHeight, [](TCanvas& c) { DrawCharSheetOn(c, OpenFont()); })) {
+  if (DrawnOn(fromFile, sheetWidth, sheetHeight,
+              [](TCanvas& c) { DrawCharSheetOn(c, OpenFont()); })) {
     DrawnOn(fromMemory, sheetWidth, sheetHeight, [&](TCanvas& c) { DrawCharSheetOn(c, memory); });
     EXPECT_TRUE(fromFile.Image() == fromMemory.Image()) << "the sheet";
   }
