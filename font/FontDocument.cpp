@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Exception.h"
+#include "FontFile.h"
 
 std::int32_t MaxCharWidth = 0;
 std::int32_t CharHeight = 0;
@@ -60,29 +61,45 @@ class SavedWords {
 
 void LoadFont(const std::string& path) {
   auto stream = std::make_unique<TFileStream>(path);
-  unsigned char table[TableEnd];
+  unsigned char bytes[TableEnd];
   // One read of the header and table; what the file lacks is zero, which is what
   // clearing each field before its own two-byte read would give.
-  stream->ReadAt(0, table, sizeof table);
+  stream->ReadAt(0, bytes, sizeof bytes);
+  const FontFile::Table table =
+      FontFile::ParseTable(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 
-  MaxCharWidth = Word(table);
-  CharHeight = Word(table + 2);
-  for (int i = 0; i < CharCount; ++i) {
-    CharOffsets[i] = Word(table + OffsetFieldPosition(i));
-    CharWidths[i] = Word(table + WidthFieldPosition(i));
-  }
+  MaxCharWidth = table.maxCharWidth;
+  CharHeight = table.charHeight;
+  std::copy(table.offsets.begin(), table.offsets.end(), CharOffsets.begin());
+  std::copy(table.widths.begin(), table.widths.end(), CharWidths.begin());
   CharOffsets[CharCount] = CharOffsets[CharCount - 1];
   CharWidths[CharCount] = CharWidths[CharCount - 1];
   FontStream = std::move(stream);
 }
 
 CharRows ReadCharRows(int index) {
-  CharRows rows{};
-  if (!FontStream || index < 0 || index >= CellCount) return rows;
+  if (!FontStream || index < 0 || index >= CellCount) return CharRows{};
   unsigned char bytes[BitmapBytes];
   FontStream->ReadAt(CharOffsets[index], bytes, sizeof bytes);
-  for (int r = 0; r < RowCount; ++r) rows[r] = static_cast<std::uint16_t>(Word(bytes + 2 * r));
-  return rows;
+  return FontFile::ParseRows(bytes);
+}
+
+namespace {
+
+// The open font as drawing sees it: the table in memory, the rows from the file.
+class OpenFontSource : public FontSource {
+ public:
+  int MaxCharWidth() const override { return ::MaxCharWidth; }
+  int CharHeight() const override { return ::CharHeight; }
+  int Width(int cell) const override { return CharWidths[cell]; }
+  CharRows Rows(int cell) const override { return ReadCharRows(cell); }
+};
+
+}  // namespace
+
+const FontSource& OpenFont() {
+  static const OpenFontSource source;
+  return source;
 }
 
 void ToggleCharPixel(int row, int column) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FontFormat.h"
+#include "FontSource.h"
 #include "TFileStream.h"
 
 // The font being edited: program-wide, one per run. Every value is zero and FontStream
@@ -31,6 +32,10 @@ void LoadFont(const std::string& path);
 // The 16 row words of character index (0..241) as the file holds them now, read in one
 // go; words past the end of the file are 0. All zero while no font is open.
 FontFormat::CharRows ReadCharRows(int index);
+
+// The open font as a FontSource for drawing: MaxCharWidth, CharHeight and CharWidths as
+// they are in memory at each call, the rows read from the file by ReadCharRows.
+const FontSource& OpenFont();
 
 // Flips pixel (row, column) of CurrentChar in the file: first writes
 // CharWidths[CurrentChar] into the character's width field, then reads row word `row`,

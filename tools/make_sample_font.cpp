@@ -24,21 +24,21 @@
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "FontFile.h"
+#include "FontFormat.h"
 
 namespace {
 
-constexpr int kCharCount = 241;
+constexpr int kCharCount = FontFormat::CharCount;
 constexpr char32_t kFirstCodePoint = 32;
-constexpr int kRowCount = 16;
-constexpr int kColumnCount = 16;
-constexpr int kTableEnd = 4 + 4 * kCharCount;
-constexpr int kBitmapBytes = 2 * kRowCount;
+constexpr int kRowCount = FontFormat::RowCount;
+constexpr int kColumnCount = FontFormat::ColumnCount;
 
 constexpr char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr char kFontName[] = "DejaVu Sans Mono";
@@ -101,10 +101,6 @@ int HorizontalShift(const Glyph& glyph) {
   if (left->x() < 0) return -left->x();
   if (right->x() >= glyph.width) return -std::min(right->x() - glyph.width + 1, left->x());
   return 0;
-}
-
-void PutWord(QByteArray& bytes, int position, int value) {
-  qToLittleEndian(static_cast<quint16>(value), bytes.data() + position);
 }
 
 }  // namespace
@@ -170,15 +166,12 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  QByteArray bytes(kTableEnd + kCharCount * kBitmapBytes, '\0');
-  PutWord(bytes, 0, kMaxCharWidth);
-  PutWord(bytes, 2, charHeight);
+  FontFile::Font sample;
+  sample.maxCharWidth = kMaxCharWidth;
+  sample.charHeight = charHeight;
   int clipped = 0;
   for (int i = 0; i < kCharCount; ++i) {
-    const int offset = kTableEnd + i * kBitmapBytes;
-    PutWord(bytes, 4 + 4 * i, offset);
-    PutWord(bytes, 6 + 4 * i, glyphs[i].width);
-    std::array<quint16, kRowCount> rows{};
+    sample.widths[i] = glyphs[i].width;
     const int shift = HorizontalShift(glyphs[i]);
     for (const QPoint& p : glyphs[i].ink) {
       const int column = p.x() + shift;
@@ -186,10 +179,11 @@ int main(int argc, char* argv[]) {
         ++clipped;
         continue;
       }
-      rows[baselineRow + p.y()] |= static_cast<quint16>(0x8000u >> column);
+      sample.rows[i][baselineRow + p.y()] |= FontFormat::ColumnMask(column);
     }
-    for (int r = 0; r < kRowCount; ++r) PutWord(bytes, offset + 2 * r, rows[r]);
   }
+  const std::string file = FontFile::Bytes(sample);
+  const QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
 
   QFile out(QString::fromLocal8Bit(argv[1]));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {

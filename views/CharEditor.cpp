@@ -1,7 +1,6 @@
 #include "CharEditor.h"
 
-#include <cstdint>
-
+#include "CharDrawing.h"
 #include "CharSheet.h"
 #include "EditorGeometry.h"
 #include "Exception.h"
@@ -9,23 +8,6 @@
 #include "ViewControls.h"
 
 using namespace EditorGeometry;
-
-namespace {
-
-// The editor's brush is white except while lit pixels are drawn; this puts it back even
-// when a read fails halfway.
-class BlackBrush {
- public:
-  explicit BlackBrush(TCanvas& canvas) : canvas_(canvas) { canvas_.Brush.Color = clBlack; }
-  ~BlackBrush() { canvas_.Brush.Color = clWhite; }
-  BlackBrush(const BlackBrush&) = delete;
-  BlackBrush& operator=(const BlackBrush&) = delete;
-
- private:
-  TCanvas& canvas_;
-};
-
-}  // namespace
 
 void DrawChar() {
   if (!FontLoaded()) return;
@@ -46,27 +28,7 @@ void DrawChar() {
     throw;
   }
 
-  TCanvas& canvas = bitmap.Canvas();
-  canvas.Rectangle(-1, -1, rasterWidth + 1, rasterHeight + 1);
-  // Inside the raster only when the width exceeds MaxCharWidth: its right outline is
-  // the line that marks the maximum. Otherwise it lies wholly on the white just drawn
-  // and outside the raster, and is left out.
-  if (width > MaxCharWidth) canvas.Rectangle(-1, -1, Scale * MaxCharWidth + 1, rasterHeight + 1);
-  {
-    BlackBrush brush(canvas);
-    const FontFormat::CharRows rows = ReadCharRows(CurrentChar);
-    const std::uint16_t shown = FontFormat::ShownColumns(width);
-    for (int r = 0; r < FontFormat::RowCount; ++r) {
-      // Pen and brush are both black: one rectangle over a run of lit pixels is the
-      // same solid block as one square each.
-      FontFormat::ForEachLitRun(rows[r] & shown, [&](int first, int end) {
-        const Rect left = PixelRect(r, first);
-        const Rect right = PixelRect(r, end - 1);
-        canvas.Rectangle(left.X1, left.Y1, right.X2, right.Y2);
-      });
-    }
-  }
-  canvas.Refresh();
+  DrawCharOn(bitmap.Canvas(), OpenFont(), CurrentChar);
 }
 
 void TrackBar1Change() {

@@ -9,6 +9,11 @@ namespace SheetGeometry {
 constexpr int Columns = 22;
 constexpr int Rows = 11;
 constexpr int Scale = 2;
+constexpr int Cells = Columns * Rows;  // characters 0..240 and the copy of 240 in cell 241
+
+// The sheet's raster: 22 cells of 2 MaxCharWidth across, 11 cells of 2 CharHeight down.
+constexpr long long RasterWidth(int maxCharWidth) { return 1LL * Columns * Scale * maxCharWidth; }
+constexpr long long RasterHeight(int charHeight) { return 1LL * Rows * Scale * charHeight; }
 
 struct Rect {
   int X1, Y1, X2, Y2;

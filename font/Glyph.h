@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FontFile.h"
+#include "FontFormat.h"
+
+// A character as the editor shows it: of its 16 x 16 bitmap, the columns
+// 0 .. min(width, 16) - 1 and the rows 0 .. min(CharHeight, 16) - 1. Everything outside
+// that is not part of the character, whatever the file holds there.
+class Glyph {
+ public:
+  // width and charHeight as stored (any value, a negative one shows nothing); rows as
+  // the file holds them.
+  Glyph(int width, int charHeight, const FontFormat::CharRows& rows);
+
+  // The width as stored, which may exceed the 16 columns a bitmap has.
+  int Width() const { return width_; }
+  // The columns shown: min(width, 16), never negative.
+  int Columns() const { return columns_; }
+  // The rows shown: min(CharHeight, 16), never negative.
+  int Rows() const { return rows_; }
+
+  // Whether pixel (x, y) is shown lit: x a column, y a row; false outside the shown part.
+  bool Lit(int x, int y) const {
+    return y >= 0 && y < FontFormat::RowCount && FontFormat::IsLit(masked_[y], x);
+  }
+
+  // The row words with only the shown pixels kept: each row masked to the shown columns,
+  // the rows from Rows() on zero.
+  const FontFormat::CharRows& RowWords() const { return masked_; }
+
+ private:
+  int width_;
+  int columns_;
+  int rows_;
+  FontFormat::CharRows masked_;
+};
+
+// Character index (0..240) of font as the editor shows it.
+inline Glyph ShownGlyph(const FontFile::Font& font, int index) {
+  return Glyph(font.widths[index], font.charHeight, font.rows[index]);
+}

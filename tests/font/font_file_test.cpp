@@ -1,0 +1,170 @@
+// The shared reading and writing of font files (FontFile), checked against the editor's
+// own reading of the same files, and the glyph rule.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Exception.h"
+#include "FontDocument.h"
+#include "FontFile.h"
+#include "Glyph.h"
+#include "TempFile.h"
+#include "TestFonts.h"
+
+namespace {
+
+class SharedParserTest : public ::testing::TestWithParam<NamedFont> {
+ protected:
+  void TearDown() override { ResetFontDocument(); }
+};
+
+TEST_P(SharedParserTest, ReadsWhatTheEditorReads) {
+  const Bytes& bytes = GetParam().bytes;
+  TempFile file(bytes);
+  LoadFont(file.Path());
+  // The tool reads no more of a file than can matter.
+  const std::string_view reach(reinterpret_cast<const char*>(bytes.data()),
+                               std::min(bytes.size(), FontFile::Reach));
+  const FontFile::Font font = FontFile::Parse(reach);
+
+  EXPECT_EQ(font.maxCharWidth, MaxCharWidth);
+  EXPECT_EQ(font.charHeight, CharHeight);
+  for (int cell = 0; cell < CellCount; ++cell) {
+    const int i = std::min(cell, 240);  // cell 241 is character 240
+    SCOPED_TRACE("cell " + std::to_string(cell));
+    EXPECT_EQ(font.offsets[i], CharOffsets[cell]);
+    EXPECT_EQ(font.widths[i], CharWidths[cell]);
+    EXPECT_EQ(font.rows[i], ReadCharRows(cell));
+  }
+  const FontFile::Table table = FontFile::ParseTable(reach);
+  EXPECT_EQ(table.offsets, font.offsets);
+  EXPECT_EQ(table.widths, font.widths);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SharedParserTest, ::testing::ValuesIn(TestFonts()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(FontFileBytes, LaysTheBitmapsOutAfterTheTableAndKeepsLow16Bits) {
+  FontFile::Font font;
+  font.maxCharWidth = 8;
+  font.charHeight = 65536 + 12;  // stored as 12
+  for (int i = 0; i < 241; ++i) {
+    font.widths[i] = i;
+    font.offsets[i] = 4;  // ignored: a written font has its own layout
+    for (int r = 0; r < 16; ++r) font.rows[i][r] = static_cast<std::uint16_t>(i * 256 + r);
+  }
+  const std::string written = FontFile::Bytes(font);
+  const Bytes bytes(written.begin(), written.end());
+
+  ASSERT_EQ(bytes.size(), 8680u);
+  EXPECT_EQ(WordAt(bytes, 0), 8);
+  EXPECT_EQ(WordAt(bytes, 2), 12);
+  for (int i = 0; i < 241; ++i) {
+    EXPECT_EQ(WordAt(bytes, 4 + 4 * i), 968 + 32 * i);
+    EXPECT_EQ(FontFile::NewOffset(i), 968 + 32 * i);
+    EXPECT_EQ(WordAt(bytes, 6 + 4 * i), i);
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(WordAt(bytes, 968 + 32 * i + 2 * r), i * 256 + r);
+  }
+
+  const FontFile::Font back = FontFile::Parse(written);
+  EXPECT_EQ(back.charHeight, 12);
+  EXPECT_EQ(back.widths, font.widths);
+  EXPECT_EQ(back.rows, font.rows);
+}
+
+TEST(FontFileOddity, NamesWhatMakesBytesUnlikeAFont) {
+  const auto header = [](int maxCharWidth, int charHeight, std::size_t size = 968) {
+    Bytes bytes = FontBuilder(maxCharWidth, charHeight).Build();
+    bytes.resize(size);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const struct {
+    std::string bytes;
+    std::string oddity;
+  } cases[] = {
+      {"", "it has 0 bytes, fewer than the 968 of the header and table"},
+      {"\x08", "it has 1 byte, fewer than the 968 of the header and table"},
+      {header(8, 16, 967), "it has 967 bytes, fewer than the 968 of the header and table"},
+      {header(8, 16), ""},
+      {header(1, 1), ""},
+      {header(16, 16, 9000), ""},
+      {header(0, 16), "MaxCharWidth is 0, not 1 to 16"},
+      {header(17, 16), "MaxCharWidth is 17, not 1 to 16"},
+      {header(17, 0), "MaxCharWidth is 17, not 1 to 16"},  // the first odd field
+      {header(8, 0), "CharHeight is 0, not 1 to 16"},
+      {header(8, 65535), "CharHeight is 65535, not 1 to 16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    EXPECT_EQ(FontFile::Oddity(c.bytes), c.oddity);
+  }
+}
+
+TEST(FontFileOddity, CheckRefusesWithTheForceHint) {
+  const Bytes font = FontBuilder(8, 16).Build();
+  EXPECT_NO_THROW(FontFile::CheckLooksLikeFont(std::string(font.begin(), font.end()), "x"));
+  try {
+    FontFile::CheckLooksLikeFont("ab", "the standard input");
+    FAIL() << "no exception";
+  } catch (const Exception& error) {
+    EXPECT_STREQ(error.what(),
+                 "the standard input does not look like a font file: it has 2 bytes, fewer than "
+                 "the 968 of the header and table (--force reads it anyway)");
+  }
+}
+
+TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {
+  FontFormat::CharRows all;
+  all.fill(0xFFFF);
+  const struct {
+    int width, charHeight;
+    int columns, rows;
+    std::uint16_t shownRow;  // every shown row of an all-lit bitmap
+  } cases[] = {
+      {3, 2, 3, 2, 0xE000},
+      {8, 16, 8, 16, 0xFF00},
+      {16, 1, 16, 1, 0xFFFF},
+      {17, 16, 16, 16, 0xFFFF},
+      {65535, 20, 16, 16, 0xFFFF},
+      {0, 10, 0, 10, 0x0000},
+      {-1, 10, 0, 10, 0x0000},
+      {5, 0, 5, 0, 0},
+      {5, -3, 5, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("width " + std::to_string(c.width) + " height " + std::to_string(c.charHeight));
+    const Glyph glyph(c.width, c.charHeight, all);
+    EXPECT_EQ(glyph.Width(), c.width);
+    EXPECT_EQ(glyph.Columns(), c.columns);
+    EXPECT_EQ(glyph.Rows(), c.rows);
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(glyph.RowWords()[r], r < c.rows ? c.shownRow : 0) << r;
+    // Lit exactly inside the shown part.
+    for (int y = -1; y <= 16; ++y)
+      for (int x = -1; x <= 16; ++x)
+        EXPECT_EQ(glyph.Lit(x, y), x >= 0 && x < c.columns && y >= 0 && y < c.rows)
+            << x << "," << y;
+  }
+}
+
+TEST(GlyphRule, KeepsThePixelsOfTheShownPart) {
+  FontFile::Font font;
+  font.charHeight = 3;
+  font.widths[7] = 4;
+  font.rows[7] = {0b1010'1000'0000'0001, 0b0110'0000'0000'0000, 0b0001'0000'0000'0000,
+                  0b1111'1111'1111'1111};
+  const Glyph glyph = ShownGlyph(font, 7);
+  const std::vector<std::string> expected = {
+      "#.#.",
+      ".##.",
+      "...#",
+  };
+  std::vector<std::string> shown;
+  for (int y = 0; y < glyph.Rows(); ++y) {
+    shown.emplace_back();
+    for (int x = 0; x < glyph.Columns(); ++x) shown.back() += glyph.Lit(x, y) ? '#' : '.';
+  }
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "CharDrawing.h"
+
+#include <cstdint>
+
+#include "EditorGeometry.h"
+
+using namespace EditorGeometry;
+
+namespace {
+
+// The editor's brush is white except while lit pixels are drawn; this puts it back even
+// when a read fails halfway.
+class BlackBrush {
+ public:
+  explicit BlackBrush(TCanvas& canvas) : canvas_(canvas) { canvas_.Brush.Color = clBlack; }
+  ~BlackBrush() { canvas_.Brush.Color = clWhite; }
+  BlackBrush(const BlackBrush&) = delete;
+  BlackBrush& operator=(const BlackBrush&) = delete;
+
+ private:
+  TCanvas& canvas_;
+};
+
+}  // namespace
+
+void DrawCharOn(TCanvas& canvas, const FontSource& font, int index) {
+  const int width = font.Width(index);
+  const int maxCharWidth = font.MaxCharWidth();
+  const int rasterWidth = Scale * width;
+  const int rasterHeight = Scale * font.CharHeight();
+
+  canvas.Rectangle(-1, -1, rasterWidth + 1, rasterHeight + 1);
+  // Inside the raster only when the width exceeds MaxCharWidth: its right outline is
+  // the line that marks the maximum. Otherwise it lies wholly on the white just drawn
+  // and outside the raster, and is left out.
+  if (width > maxCharWidth) canvas.Rectangle(-1, -1, Scale * maxCharWidth + 1, rasterHeight + 1);
+  {
+    BlackBrush brush(canvas);
+    const FontFormat::CharRows rows = font.Rows(index);
+    const std::uint16_t shown = FontFormat::ShownColumns(width);
+    for (int r = 0; r < FontFormat::RowCount; ++r) {
+      // Pen and brush are both black: one rectangle over a run of lit pixels is the
+      // same solid block as one square each.
+      FontFormat::ForEachLitRun(rows[r] & shown, [&](int first, int end) {
+        const Rect left = PixelRect(r, first);
+        const Rect right = PixelRect(r, end - 1);
+        canvas.Rectangle(left.X1, left.Y1, right.X2, right.Y2);
+      });
+    }
+  }
+  canvas.Refresh();
+}
