@@ -1,5 +1,8 @@
 // libFuzzer target for the text reader of velloquin-font's from-text: the bytes are the
-// text, read without and with --force. Checked for every text taken:
+// text, read without and with --force. A font's text names all 241 characters, several
+// kilobytes that mutations would mostly spend themselves on, so the characters the bytes
+// do not name are added after them with width 0 (no rows): a few lines make a whole
+// font, and a text that names them all is read as it is. Checked for every text taken:
 // - the font fits: MaxCharWidth and CharHeight from 1 to 16 and every width at most
 //   MaxCharWidth (with --force: all up to 65535), no lit pixel outside the columns and
 //   rows a character shows;
@@ -105,10 +108,31 @@ std::optional<FontData> Read(std::string_view text, bool force) {
   }
 }
 
+// text followed by a line "char I offset 0 width 0" for each character I that no line of
+// text starts as "char I " (words as the reader splits them).
+std::string Completed(std::string_view text) {
+  std::array<bool, CharCount> named{};
+  for (std::string_view line : Lines(text)) {
+    const std::vector<std::string_view> words = Words(line);
+    if (words.size() < 2 || words[0] != "char" || words[1].size() > 3 ||
+        words[1].find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const int index = std::stoi(std::string(words[1]));
+    if (index < CharCount) named[index] = true;
+  }
+  std::string completed(text);
+  if (!completed.empty() && completed.back() != '\n') completed += '\n';
+  for (int i = 0; i < CharCount; ++i)
+    if (!named[i]) completed += "char " + std::to_string(i) + " offset 0 width 0\n";
+  return completed;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string completed =
+      Completed(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text = completed;
   const std::optional<FontData> strict = Read(text, false);
   const std::optional<FontData> forced = Read(text, true);
   if (strict) {
