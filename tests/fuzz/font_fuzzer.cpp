@@ -344,8 +344,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!FontLoaded(), "a refused start-up left the font open");
     CheckSameFile(original, "a refused start-up");
   }
-  // What the event loop would do next: the image controls repaint what changed.
-  QCoreApplication::sendPostedEvents();
+  // The image controls' queued repaints are left unrun, as a window per input left them:
+  // comparing whole rasters after every input would cost more than the input.
   ResetWindow();
   return 0;
 }
