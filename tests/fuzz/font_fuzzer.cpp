@@ -1,9 +1,10 @@
 // libFuzzer target for the editor: arbitrary bytes as a font file, opened through the
 // window's start-up on Qt's offscreen platform as the program opens it, then worked on
-// as a user works: picks on the sheet, flips on the editor (any mouse button), slider steps by key
-// with the notification of the key's release, slider clicks and drags, and positions set
-// from code anywhere in the slider's range and beyond. The actions are steered by the
-// input's last bytes (taken from the end, so the file's header stays the font's).
+// as a user works: picks on the sheet, flips on the editor (any mouse button), slider
+// steps by key with the notification of the key's release, slider clicks and drags, and
+// positions set from code anywhere in the slider's range and beyond. The actions are
+// steered by the input's last bytes (taken from the end, so the file's header stays the
+// font's).
 //
 // After every action it checks what the editor promises:
 // - a flip writes the character's width field and the clicked row word and nothing
@@ -259,9 +260,8 @@ void RunAction(FuzzedDataProvider& input) {
   CheckEditor(ReadFile());
 }
 
-// One window serves every input, as making one per input costs more than most inputs:
-// between inputs the font is closed and forgotten and the window brought back to what
-// a new one is (the controls' pictures gone, their places, the slider's range and
+// One window serves every input: between inputs the font is closed and forgotten and
+// the window brought back to what a new one is (the controls' pictures gone, their places, the slider's range and
 // position, the caption and the label as the window sets them up).
 void ResetWindow() {
   form->FormClose();
@@ -344,8 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!FontLoaded(), "a refused start-up left the font open");
     CheckSameFile(original, "a refused start-up");
   }
-  // The image controls' queued repaints are left unrun, as a window per input left them:
-  // comparing whole rasters after every input would cost more than the input.
+  // The image controls' queued repaints are left unrun, as a window per input left them.
   ResetWindow();
   return 0;
 }
