@@ -5,8 +5,11 @@
 vq_install_packages() {
   missing=""
   for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-      missing="$missing $package"
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) || status=""
+    case "$status" in
+      *"install ok installed"*) ;;
+      *) missing="$missing $package" ;;
+    esac
   done
   [ -z "$missing" ] && return 0
   echo "Installing:$missing"

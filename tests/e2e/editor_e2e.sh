@@ -25,6 +25,15 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
+# The first visible window named by the pattern $1, once there is one. xdotool's list is
+# taken whole before the first line is cut: under pipefail, head leaving early would fail
+# xdotool still writing.
+first_window() {
+  local ids
+  ids=$(xdotool search --sync --onlyvisible --name "$1")
+  printf '%s\n' "${ids%%$'\n'*}"
+}
+
 # The word at byte position $2 of file $1.
 word() { python3 -c 'import sys; b = open(sys.argv[1], "rb").read(); p = int(sys.argv[2]); print(b[p] | b[p + 1] << 8)' "$1" "$2"; }
 
@@ -95,7 +104,7 @@ echo "start on the test font"
 "$exe" "$font" 2>"$work/first.err" &
 first=$!
 pids+=($first)
-win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+win=$(first_window '^Velloquin 1.0$')
 await_size "$win" 352 556
 X0=$X Y0=$Y
 [ "$X0,$Y0" = "497,227" ] || fail "window placed at $X0,$Y0, expected 497,227"
@@ -128,11 +137,11 @@ echo "a second instance on the same file gets the error box"
 "$exe" "$font" 2>"$work/second.err" &
 second=$!
 pids+=($second)
-box=$(xdotool search --sync --onlyvisible --name '^velloquin$' | head -1)
+box=$(first_window '^velloquin$')
 grep -q "Cannot open file $font" "$work/second.err" || fail "no message on stderr: $(cat "$work/second.err")"
 grep -q "locked by another process" "$work/second.err" || fail "no reason on stderr"
 xdotool windowfocus --sync "$box" key Return
-second_win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+second_win=$(first_window '^Velloquin 1.0$')
 python3 "$here/close_window.py" "$second_win"
 wait "$second" || fail "second instance ended with status $?"
 
@@ -146,7 +155,7 @@ cp "$work/test.font" "$work/kill.font"
 "$exe" "$work/kill.font" &
 victim=$!
 pids+=($victim)
-win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+win=$(first_window '^Velloquin 1.0$')
 await_size "$win" 352 556
 for column in 0 3 7; do
   xdotool mousemove --sync $((X + 8 + 16 * column + 8)) $((Y + 72 + 8)) click 1
@@ -167,7 +176,7 @@ start_editor() {
   (cd "$work" && exec "$exe" "$@") 2>>"$work/editor.err" &
   editor=$!
   pids+=($editor)
-  win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+  win=$(first_window '^Velloquin 1.0$')
   await_size "$win" 352 556
 }
 
@@ -223,12 +232,12 @@ for slider in "" Left; do
   (cd "$work" && exec prlimit --fsize="$size" "$exe" limit.font) 2>"$work/editor.err" &
   editor=$!
   pids+=($editor)
-  win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+  win=$(first_window '^Velloquin 1.0$')
   await_size "$win" 352 556
   [ -z "$slider" ] || xdotool windowfocus --sync "$win" key "$slider"
   [ -z "$slider" ] || await_size "$win" 352 556
   click_pixel "$win" 0 1
-  box=$(xdotool search --sync --onlyvisible --name '^velloquin$' | head -1)
+  box=$(first_window '^velloquin$')
   grep -q "Cannot write file limit.font (File too large)" "$work/editor.err" ||
     fail "no reason given: $(cat "$work/editor.err")"
   kill -0 "$editor" 2>/dev/null || fail "the editor died"
@@ -244,7 +253,7 @@ echo "screenshot of the editor on the sample font"
 cp "$sample" "$work/sample.font"
 "$exe" "$work/sample.font" &
 pids+=($!)
-win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+win=$(first_window '^Velloquin 1.0$')
 await_size "$win" 352 688
 xdotool mousemove --sync $((X + 11 * 16 + 8)) $((Y + 336 + 32 + 16)) click 1  # 'A'
 await_title "$win" 33

@@ -1,9 +1,10 @@
-// libFuzzer target for the editor: arbitrary bytes as a font file, opened by a fresh
-// window on Qt's offscreen platform as the program opens it, then worked on as a user
-// works: picks on the sheet, flips on the editor (any mouse button), slider steps by key
-// with the notification of the key's release, slider clicks and drags, and positions set
-// from code anywhere in the slider's range and beyond. The actions are steered by the
-// input's last bytes (taken from the end, so the file's header stays the font's).
+// libFuzzer target for the editor: arbitrary bytes as a font file, opened through the
+// window's start-up on Qt's offscreen platform as the program opens it, then worked on
+// as a user works: picks on the sheet, flips on the editor (any mouse button), slider
+// steps by key with the notification of the key's release, slider clicks and drags, and
+// positions set from code anywhere in the slider's range and beyond. The actions are
+// steered by the input's last bytes (taken from the end, so the file's header stays the
+// font's).
 //
 // After every action it checks what the editor promises:
 // - a flip writes the character's width field and the clicked row word and nothing
@@ -259,6 +260,29 @@ void RunAction(FuzzedDataProvider& input) {
   CheckEditor(ReadFile());
 }
 
+// One window serves every input: between inputs the font is closed and forgotten and
+// the window brought back to what a new one is (the controls' pictures gone, their places, the slider's range and
+// position, the caption and the label as the window sets them up).
+void ResetWindow() {
+  form->FormClose();
+  ResetFontDocument();
+  for (TImage* image : {form->Image1, form->Image2}) {
+    // The image control's hook on its picture stays: it repaints what changed.
+    TPicture& picture = image->Picture();
+    auto repaint = std::move(picture.OnChange);
+    picture = TPicture();
+    picture.OnChange = std::move(repaint);
+  }
+  form->Image1->SetBounds(8, 72, 233, 256);
+  form->Image2->SetBounds(0, 336, 1000, 1000);
+  form->TrackBar1->SetMax(10);
+  form->TrackBar1->SetPosition(0);
+  form->SetCaption("Velloquin 1.0");
+  form->Label1->SetCaption("Zeichen No.: 0dez");
+  changes = 0;
+  errorBoxes.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -280,11 +304,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::close(fd);
   fontPath = pattern;
   std::atexit([] { ::unlink(fontPath.c_str()); });
-  return 0;
-}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFile(data, size);
   form = new TForm1;
   form->Timer1->SetEnabled(false);
   const auto change = form->TrackBar1->OnChange;
@@ -292,6 +312,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++changes;
     change();
   };
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  WriteFile(data, size);
   changes = 0;
   bool started = true;
   try {
@@ -319,9 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!FontLoaded(), "a refused start-up left the font open");
     CheckSameFile(original, "a refused start-up");
   }
-  form->FormClose();
-  delete form;
-  form = nullptr;
-  ResetFontDocument();
+  // The image controls' queued repaints are left unrun, as a window per input left them.
+  ResetWindow();
   return 0;
 }

@@ -34,9 +34,11 @@ for page in "$root"/share/man/man1/velloquin.1 "$root"/share/man/man1/velloquin-
   [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
 done
 
-# The tool's page describes every command its --help lists.
+# The tool's page describes every command its --help lists. The page goes to grep as a
+# here-string, not through a pipe: under pipefail, grep -q leaving at its first match
+# would fail a writer still writing.
 text=$(groff -man -Tascii -P-cbou "$root/share/man/man1/velloquin-font.1")
 for command in $("$root/bin/velloquin-font" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'); do
-  printf '%s\n' "$text" | grep -q "^       $command " || fail "velloquin-font.1 does not describe $command"
+  grep -q "^       $command " <<<"$text" || fail "velloquin-font.1 does not describe $command"
 done
 echo PASS
