@@ -112,8 +112,8 @@ std::optional<FontData> Read(std::string_view text, bool force) {
 // text starts as "char I " (words as the reader splits them).
 std::string Completed(std::string_view text) {
   std::array<bool, CharCount> named{};
-  for (std::string_view line : Lines(text)) {
-    const std::vector<std::string_view> words = Words(line);
+  for (LineCursor lines(text); lines.Next();) {
+    const std::vector<std::string_view> words = Words(lines.Current());
     if (words.size() < 2 || words[0] != "char" || words[1].size() > 3 ||
         words[1].find_first_not_of("0123456789") != std::string_view::npos)
       continue;
