@@ -23,5 +23,12 @@ std::string Shown(std::string_view text);
 // or a line of an input, which may be megabytes long.
 std::string Excerpt(std::string_view text);
 
+// How a message names the input path: "the standard input" for "-", else Shown(path).
+std::string InputName(const std::string& path);
+
+// value in upper-case hexadecimal, at least digits digits ("0041" of 0x41 and 4), no
+// prefix.
+std::string Hex(unsigned value, int digits);
+
 // "1 glyph", "2 glyphs", "0 glyphs": count with the noun in the right number.
 std::string Count(long long count, const std::string& singular, const std::string& plural = {});

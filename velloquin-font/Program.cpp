@@ -41,10 +41,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
       WriteOutput("-", command->help, Existing::Replaced);
       return 0;
     }
-    command->run(arguments);
-    return 0;
-  } catch (const ExitStatus& exit) {
-    return exit.status;
+    return command->run(arguments);
   } catch (const UsageError& error) {
     return UsageFailure(command->name + ": " + error.what(), command->name + " --help");
   }

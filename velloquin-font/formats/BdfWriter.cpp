@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "BdfFont.h"
+#include "Glyph.h"
+#include "Messages.h"
 
 using namespace FontFormat;
 
 namespace {
-
-// value's low 4 * digits bits as digits upper-case hexadecimal digits.
-std::string Hex(unsigned value, int digits) {
-  std::string text(digits, '0');
-  for (int k = digits - 1; k >= 0; --k, value >>= 4) text[k] = "0123456789ABCDEF"[value & 15];
-  return text;
-}
 
 // name as an XLFD field may hold it: no hyphens, quotes or wildcards; fallback when
 // nothing is left.
@@ -39,9 +34,9 @@ std::string GlyphName(int code) {
   return "u" + Hex(code, code <= 0xFFFFF ? 5 : 6);
 }
 
-std::string WriteBdf(const FontData& font, const BdfExportOptions& options) {
+std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options) {
   const int height = font.charHeight;
-  const int rows = std::min(height, RowCount);
+  const int rows = Glyph(0, height, {}).Rows();  // the rows the editor shows
   const int ascent = options.ascent.value_or(height);
   const int boxBottom = ascent - rows;  // every box's y: its top row is row 0
   const std::string family = CleanName(options.family, "Untitled");
@@ -56,7 +51,7 @@ std::string WriteBdf(const FontData& font, const BdfExportOptions& options) {
     if (width == 0 || options.codes.Code(i) < 0) continue;
     written.push_back(i);
     widthSum += width;
-    widestBox = std::max(widestBox, std::min(width, ColumnCount));
+    widestBox = std::max(widestBox, ShownGlyph(font, i).Columns());
   }
   const long long count = static_cast<long long>(written.size());
   // A glyph's box never leaves its cell, so a font of one width is a character-cell font.
@@ -107,9 +102,10 @@ std::string WriteBdf(const FontData& font, const BdfExportOptions& options) {
   line("ENDPROPERTIES");
   line("CHARS " + std::to_string(count));
   for (const int i : written) {
-    const int width = font.widths[i];
+    const Glyph glyph = ShownGlyph(font, i);
+    const int width = glyph.Width();
     const int code = options.codes.Code(i);
-    const int columns = std::min(width, ColumnCount);
+    const int columns = glyph.Columns();
     line("STARTCHAR " + GlyphName(code));
     line("ENCODING " + std::to_string(code));
     // The point size is the pixel size at 72 dpi; X11's tools truncate.
@@ -119,9 +115,8 @@ std::string WriteBdf(const FontData& font, const BdfExportOptions& options) {
          std::to_string(boxBottom));
     line("BITMAP");
     const int bytes = (columns + 7) / 8;
-    const unsigned shown = ShownColumns(width);
     for (int r = 0; r < rows; ++r) {
-      const unsigned word = font.rows[i][r] & shown;
+      const unsigned word = glyph.RowWords()[r];
       line(Hex(bytes == 1 ? word >> 8 : word, 2 * bytes));
     }
     line("ENDCHAR");

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "FontFile.h"
+#include "Glyph.h"
 #include "Messages.h"
 
 using namespace FontFormat;
@@ -28,7 +30,8 @@ void CheckSize(const std::string& what, int value, const std::string& origin, in
   if (value >= 1 && value <= limit) return;
   std::string message = what + " " + std::to_string(value) + origin + " is outside 1.." +
                         std::to_string(limit) + ": pass " + option + " with a value in that range";
-  if (limit < 65535 && value > limit) message += ", or --force to allow values up to 65535";
+  if (limit < FontFile::ForcedLimit && value > limit)
+    message += ", or --force to allow values up to " + std::to_string(FontFile::ForcedLimit);
   throw Exception(message);
 }
 
@@ -48,7 +51,7 @@ std::optional<std::pair<int, int>> InkColumns(const BdfGlyph& glyph) {
 // the ascent, and sets the character's width; with shift, moves and widens it as
 // ImportBdf says. Returns what did not fit ("" when all did): the width cut to
 // MaxCharWidth, the lit pixels outside the character dropped.
-std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontData& font, int i) {
+std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontFile::Font& font, int i) {
   std::vector<std::string> problems;
   int width = glyph.advance;
   int moved = 0;  // columns the glyph moves right
@@ -64,8 +67,10 @@ std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontData& 
     width = font.maxCharWidth;
   }
   font.widths[i] = width;
-  const int columns = std::min(width, ColumnCount);
-  const int rows = std::min(font.charHeight, RowCount);
+  // The pixels the editor shows of the character.
+  const Glyph shape(width, font.charHeight, {});
+  const int columns = shape.Columns();
+  const int rows = shape.Rows();
   const int top = ascent - (glyph.box.y + glyph.box.height);  // the box's top row
   int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
   bool outside = false;
@@ -129,7 +134,7 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
   }
 
   BdfImport result;
-  FontData& font = result.font;
+  FontFile::Font& font = result.font;
   const int fontMaximum = bdf.maxCharWidth.value_or(0);
   font.maxCharWidth = options.maxCharWidth.value_or(std::max(widestAdvance, fontMaximum));
   font.charHeight = options.charHeight.value_or(ascent + descent);

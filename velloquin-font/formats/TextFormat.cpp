@@ -1,24 +1,17 @@
+#include "TextFormat.h"
+
 #include <algorithm>
 #include <array>
-#include <sstream>
+#include <vector>
 
-#include "Commands.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontData.h"
+#include "Glyph.h"
+#include "Limits.h"
+#include "Messages.h"
 
 using namespace FontFormat;
 
 namespace {
 
-// The most of a text that is read: the text of a whole font is about 80 KiB.
-constexpr std::size_t MaxTextSize = std::size_t{16} << 20;
-
-// A problem on a line of the text; the command names the file.
-struct TextError {
-  int line;
-  std::string problem;
-};
 
 // The lines of a text one at a time, without their ends ("\n" or "\r\n"); a
 // byte-order mark is skipped. One line at a time, so that a text of many short lines
@@ -72,9 +65,10 @@ bool IsRow(std::string_view line) {
 // Reads a font from the text that show prints, throwing TextError.
 class TextReader {
  public:
-  TextReader(std::string_view text, bool force) : lines_(text), force_(force) {}
+  TextReader(std::string_view text, const TextReadOptions& options)
+      : lines_(text), force_(options.force) {}
 
-  FontData Read() {
+  FontFile::Font Read() {
     ReadHeader();
     std::array<int, CharCount> lineOf{};  // where each character was given; 0: not yet
     while (lines_.Next())
@@ -111,21 +105,21 @@ class TextReader {
     return static_cast<int>(value);
   }
 
-  // The limit of a size without --force, and the hint that --force lifts it.
-  int Limit(int usual) const { return force_ ? 65535 : usual; }
-  std::string Hint() const { return force_ ? "" : " (--force allows up to 65535)"; }
+  // The limit of a size: usual without --force.
+  int Limit(int usual) const { return force_ ? FontFile::ForcedLimit : usual; }
+  std::string Hint() const { return ForceHint(force_); }
 
   void ReadHeader() {
     const std::vector<std::string_view> words =
         lines_.Next() ? Words(lines_.Current()) : std::vector<std::string_view>{};
     if (words.size() != 4 || words[0] != "MaxCharWidth" || words[2] != "CharHeight")
       Fail(1, "expected 'MaxCharWidth W CharHeight H'");
-    font_.maxCharWidth = Number(words[1], 65535, "MaxCharWidth", 1);
-    font_.charHeight = Number(words[3], 65535, "CharHeight", 1);
+    font_.maxCharWidth = Number(words[1], FontFile::ForcedLimit, "MaxCharWidth", 1);
+    font_.charHeight = Number(words[3], FontFile::ForcedLimit, "CharHeight", 1);
     for (const auto& [name, value] : {std::pair{"MaxCharWidth", font_.maxCharWidth},
                                       std::pair{"CharHeight", font_.charHeight}}) {
-      if (value > Limit(16) || (!force_ && value < 1))
-        Fail(1, std::string(name) + " " + std::to_string(value) + " is not 1 to 16" + Hint());
+      if (value > Limit(FontFile::UsualLimit) || (!force_ && value < 1))
+        Fail(1, std::string(name) + " " + std::to_string(value) + " is not 1 to " + std::to_string(FontFile::UsualLimit) + Hint());
     }
   }
 
@@ -143,8 +137,8 @@ class TextReader {
     if (words.size() != 6 || words[0] != "char" || words[2] != "offset" || words[4] != "width")
       Fail(line, "expected 'char INDEX offset OFFSET width WIDTH'");
     const int i = Number(words[1], CharCount - 1, "INDEX", line);
-    Number(words[3], 65535, "OFFSET", line);  // a new layout is written
-    const int width = Number(words[5], 65535, "WIDTH", line);
+    Number(words[3], FontFile::ForcedLimit, "OFFSET", line);  // a new layout is written
+    const int width = Number(words[5], FontFile::ForcedLimit, "WIDTH", line);
     if (lineOf[i] != 0)
       Fail(line, "char " + std::to_string(i) + " again (first on line " +
                      std::to_string(lineOf[i]) + ")");
@@ -155,8 +149,10 @@ class TextReader {
     lineOf[i] = line;
     font_.widths[i] = width;
 
-    const std::size_t columns = static_cast<std::size_t>(std::clamp(width, 0, ColumnCount));
-    const int rows = columns == 0 ? 0 : std::clamp(font_.charHeight, 0, RowCount);
+    // The rows and columns that show prints of such a character.
+    const Glyph shape(width, font_.charHeight, {});
+    const std::size_t columns = static_cast<std::size_t>(shape.Columns());
+    const int rows = columns == 0 ? 0 : shape.Rows();
     for (int r = 0; r < rows; ++r) {
       const std::string what = "row " + std::to_string(r) + " of char " + std::to_string(i);
       const std::string_view row = lines_.Next() ? lines_.Current() : std::string_view();
@@ -180,59 +176,28 @@ class TextReader {
 
   LineCursor lines_;
   bool force_;
-  FontData font_;
+  FontFile::Font font_;
 };
-
-void Run(const Arguments& arguments) {
-  arguments.ExpectPositional(2, 2, "TEXT FILE");
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  // An existing FILE is refused before the work, not only at its end.
-  RefuseExistingOutput(path);
-  const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
-  FontData font;
-  try {
-    font = TextReader(text, arguments.Flag("--force")).Read();
-  } catch (const TextError& error) {
-    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.line) + ": " +
-                    error.problem);
-  }
-  WriteOutput(path, FontFileBytes(font), Existing::Refused);
-}
 
 }  // namespace
 
-Command FromTextCommand() {
-  return {"from-text",
-          "from-text TEXT FILE [--force]",
-          "convert the text that show prints into a new font file",
-          R"(Usage: velloquin-font from-text TEXT FILE [--force]
+std::string TextHeader(const FontFile::Font& font) {
+  return "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
+         std::to_string(font.charHeight) + "\n\n";
+}
 
-Reads TEXT (- for the standard input), a font as "show" prints it, and writes it as a
-new font file FILE (- for the standard output), which must not exist yet. So a font
-kept as text under version control, or edited as text, becomes a font again:
+std::string TextOfChar(const FontFile::Font& font, int index) {
+  const Glyph glyph = ShownGlyph(font, index);
+  std::string text = "char " + std::to_string(index) + " offset " +
+                     std::to_string(font.offsets[index]) + " width " +
+                     std::to_string(glyph.Width()) + "\n";
+  for (int r = 0; r < glyph.Rows() && glyph.Columns() > 0; ++r) {
+    for (int c = 0; c < glyph.Columns(); ++c) text += glyph.Lit(c, r) ? '#' : '.';
+    text += '\n';
+  }
+  return text + '\n';
+}
 
-  velloquin-font show my.font > my.txt
-  velloquin-font from-text my.txt copy.font
-
-TEXT is the line "MaxCharWidth W CharHeight H", then every character 0 to 240 once,
-in any order, as the line "char INDEX offset OFFSET width WIDTH" followed by its rows
-0 to min(H, 16) - 1, each min(WIDTH, 16) characters of '#' (lit) and '.' (dark); a
-character of width 0 has no rows. Blank lines may stand between characters, words
-may be separated by more than one space, and lines may end in CR LF.
-
-FILE is laid out as "new" lays out a font: character i at byte 968 + 32 i. The
-OFFSET of the text is not used (it must be a number from 0 to 65535), and pixels
-that show does not print (past a character's width or the font's height) are dark.
-So show of FILE gives TEXT back when TEXT names those offsets, and a font laid out
-as "new" lays it out, with no pixels hidden, comes back byte for byte.
-
-A malformed TEXT is refused as "TEXT:LINE: problem" and nothing is written.
-
-  --force   allow W, H and widths up to 65535 (and W and H of 0) instead of W and H
-            from 1 to 16 and widths from 0 to W
-)",
-          {},
-          {"--force"},
-          Run};
+FontFile::Font ParseText(std::string_view text, const TextReadOptions& options) {
+  return TextReader(text, options).Read();
 }

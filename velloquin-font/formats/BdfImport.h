@@ -6,7 +6,7 @@
 
 #include "BdfFont.h"
 #include "CharCodes.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
 
 struct BdfImportOptions {
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i takes code Code(i)
@@ -19,7 +19,7 @@ struct BdfImportOptions {
 };
 
 struct BdfImport {
-  FontData font;
+  FontFile::Font font;
   std::vector<std::string> warnings;  // what was left out, for the user
 };
 

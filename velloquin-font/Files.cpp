@@ -173,9 +173,9 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess) {
   if (OpenOutputs() > 0) throw std::logic_error("an input is read after an output was opened");
   const bool standard = path == "-";
-  const std::string name = standard ? "the standard input" : Shown(path);
+  const std::string name = InputName(path);
   const auto fail = [&](const std::string& reason) -> Exception {
-    return Exception(standard ? "Cannot read the standard input" : "Cannot open file " + name,
+    return Exception((standard ? "Cannot read " : "Cannot open file ") + name,
                      reason);
   };
   // O_NONBLOCK keeps open() from waiting on a FIFO, which is refused below.

@@ -74,7 +74,8 @@ bool WriteRows(png_structp png, png_infop info, const QImage& image, int scale,
 
 }  // namespace
 
-void WriteBlackAndWhitePng(const QImage& picture, int scale, Output& output) {
+void WriteBlackAndWhitePng(const QImage& picture, const PngOptions& options, Output& output) {
+  const int scale = options.scale;
   const long long width = static_cast<long long>(picture.width()) * scale;
   const long long height = static_cast<long long>(picture.height()) * scale;
   if (width > MaxRasterSide || height > MaxRasterSide) {

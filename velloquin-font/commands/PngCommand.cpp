@@ -1,42 +1,21 @@
-#include <QApplication>
-#include <cstdio>
-
 #include "Commands.h"
 #include "Files.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
 #include "PngWriter.h"
 #include "SheetPicture.h"
 
 namespace {
 
-// Qt's warnings about the desktop it cannot find (no runtime directory, no fonts) mean
-// nothing to a picture drawn off screen; only its critical messages are passed on.
-void PassCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "%s: %s\n", ProgramName, qPrintable(message));
-}
-
-void Run(const Arguments& arguments) {
+int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.png");
-  const int scale = arguments.Number("--scale", 1, 64, 1);
+  const PngOptions options{.scale = arguments.Number("--scale", 1, 64, 1)};
   const std::string& input = arguments.Positional()[0];
-  const std::string fontBytes = ReadFontBytes(input, arguments.Flag("--force"));
-
-  // The sheet is drawn on a widget's bitmap, which needs an application object. No
-  // window is ever shown, so the offscreen platform serves, whatever display the
-  // environment names or lacks. It comes before the output: when it cannot start (out
-  // of memory), nothing has been made yet.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(PassCriticalMessages);
-  int argc = 1;
-  char name[] = "velloquin-font";
-  char* argv[] = {name, nullptr};
-  QApplication application(argc, argv);
-
-  const QImage sheet = DrawSheet(fontBytes, input);
+  const FontFile::Font font = ReadFont(input, {.force = arguments.Flag("--force")});
+  const QImage sheet = DrawSheet(font, input);
   Output output(arguments.Positional()[1], Existing::Replaced);
-  WriteBlackAndWhitePng(sheet, scale, output);
+  WriteBlackAndWhitePng(sheet, options, output);
   output.Commit();
+  return 0;
 }
 
 }  // namespace

@@ -3,39 +3,37 @@
 
 #include "Commands.h"
 #include "Files.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
+#include "Glyph.h"
 
 using namespace FontFormat;
 
 namespace {
 
-// What the editor shows of one character: its width and the lit pixels of its columns
-// 0 .. min(width, 16) - 1 and rows 0 .. min(CharHeight, 16) - 1.
+// One character as diff compares it: the glyph as the editor shows it, a character of
+// width 0 having no rows at all.
 struct CharView {
-  int width;
+  Glyph glyph;
   int columns;
   int rows;
-  CharRows pixels;
 
-  CharView(const FontData& font, int index)
-      : width(font.widths[index]),
-        columns(std::clamp(width, 0, ColumnCount)),
-        rows(columns == 0 ? 0 : std::clamp(font.charHeight, 0, RowCount)),
-        pixels{} {
-    for (int r = 0; r < rows; ++r) pixels[r] = font.rows[index][r] & ShownColumns(width);
-  }
+  CharView(const FontFile::Font& font, int index)
+      : glyph(ShownGlyph(font, index)),
+        columns(glyph.Columns()),
+        rows(columns == 0 ? 0 : glyph.Rows()) {}
+  int Width() const { return glyph.Width(); }
   bool Has(int row, int column) const { return row < rows && column < columns; }
-  bool Lit(int row, int column) const { return row < rows && IsLit(pixels[row], column); }
+  bool Lit(int row, int column) const { return glyph.Lit(column, row); }
   // Rows without lit pixels (a taller CharHeight) are not a difference of a character.
   bool operator==(const CharView& other) const {
-    return width == other.width && pixels == other.pixels;
+    return Width() == other.Width() && glyph.RowWords() == other.glyph.RowWords();
   }
 };
 
 // Character index of a and of b side by side: a as it is, b with its changes marked.
 std::string SideBySide(int index, const CharView& a, const CharView& b) {
-  std::string text = "char " + std::to_string(index) + " width " + std::to_string(a.width) +
-                     " | " + std::to_string(b.width) + "\n";
+  std::string text = "char " + std::to_string(index) + " width " + std::to_string(a.Width()) +
+                     " | " + std::to_string(b.Width()) + "\n";
   const int columns = std::max(a.columns, b.columns);
   for (int r = 0; r < std::max(a.rows, b.rows); ++r) {
     std::string line;
@@ -54,15 +52,15 @@ std::string SideBySide(int index, const CharView& a, const CharView& b) {
   return text + "\n";
 }
 
-void Run(const Arguments& arguments) {
+int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "A B");
   const std::string& pathA = arguments.Positional()[0];
   const std::string& pathB = arguments.Positional()[1];
   if (pathA == "-" && pathB == "-")
     throw UsageError("A and B are both the standard input, which can be read only once");
-  const bool force = arguments.Flag("--force");
-  const FontData a = ReadFont(pathA, force);
-  const FontData b = ReadFont(pathB, force);
+  const FontFileReadOptions options{.force = arguments.Flag("--force")};
+  const FontFile::Font a = ReadFont(pathA, options);
+  const FontFile::Font b = ReadFont(pathB, options);
 
   std::string header;
   for (const auto& [name, valueA, valueB] :
@@ -76,15 +74,12 @@ void Run(const Arguments& arguments) {
     const CharView shownA(a, i), shownB(b, i);
     if (!(shownA == shownB)) characters += SideBySide(i, shownA, shownB);
   }
-  if (header.empty() && characters.empty()) return;
+  if (header.empty() && characters.empty()) return 0;
 
-  const auto name = [](const std::string& path) {
-    return path == "-" ? std::string("the standard input") : Shown(path);
-  };
   Output output("-", Existing::Replaced);
-  output.Write(name(pathA) + " | " + name(pathB) + "\n" + header + "\n" + characters);
+  output.Write(InputName(pathA) + " | " + InputName(pathB) + "\n" + header + "\n" + characters);
   output.Commit();
-  throw ExitStatus{1};
+  return 1;
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
+#include "CHeader.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
-#include "CharCodes.h"
-#include "Commands.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontData.h"
+#include "Glyph.h"
+#include "Messages.h"
 
 using namespace FontFormat;
 
 namespace {
 
-enum class Layout { Rows16, Rows8, Pages };
 
 constexpr const char* Keywords[] = {
     "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
@@ -46,46 +45,35 @@ std::string NameFromPath(const std::string& path) {
   return name;
 }
 
-std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
 
 // The font's file name as it may stand in a block comment: escaped as messages escape
 // it, and no "*/" or "/*" (a '*' becomes \x2A).
 std::string CommentName(const std::string& path) {
-  if (path == "-") return "the standard input";
+  if (path == "-") return InputName(path);
   std::string name;
   for (char c : Shown(std::filesystem::path(path).filename().string()))
     name += c == '*' ? std::string("\\x2A") : std::string(1, c);
   return name;
 }
 
-// One character as the header exports it: what show shows.
-struct Shape {
-  int columns;  // min(width, 16)
-  int rows;     // min(CharHeight, 16)
-};
 
 // The bytes of character i in the rows8 or pages layout.
-std::vector<unsigned> Packed(const FontData& font, int i, Shape shape, Layout layout) {
+std::vector<unsigned> Packed(const Glyph& glyph, CHeaderLayout layout) {
   std::vector<unsigned> bytes;
-  const CharRows& rows = font.rows[i];
-  if (layout == Layout::Rows8) {
-    for (int y = 0; y < shape.rows; ++y)
-      for (int x0 = 0; x0 < shape.columns; x0 += 8) {
+  if (layout == CHeaderLayout::Rows8) {
+    for (int y = 0; y < glyph.Rows(); ++y)
+      for (int x0 = 0; x0 < glyph.Columns(); x0 += 8) {
         unsigned byte = 0;
-        for (int x = x0; x < std::min(x0 + 8, shape.columns); ++x)
-          if (IsLit(rows[y], x)) byte |= 0x80u >> (x - x0);
+        for (int x = x0; x < std::min(x0 + 8, glyph.Columns()); ++x)
+          if (glyph.Lit(x, y)) byte |= 0x80u >> (x - x0);
         bytes.push_back(byte);
       }
   } else {
-    for (int y0 = 0; y0 < shape.rows; y0 += 8)
-      for (int x = 0; x < shape.columns; ++x) {
+    for (int y0 = 0; y0 < glyph.Rows(); y0 += 8)
+      for (int x = 0; x < glyph.Columns(); ++x) {
         unsigned byte = 0;
-        for (int y = y0; y < std::min(y0 + 8, shape.rows); ++y)
-          if (IsLit(rows[y], x)) byte |= 1u << (y - y0);
+        for (int y = y0; y < std::min(y0 + 8, glyph.Rows()); ++y)
+          if (glyph.Lit(x, y)) byte |= 1u << (y - y0);
         bytes.push_back(byte);
       }
   }
@@ -102,13 +90,17 @@ std::string CodeComment(const CharCodes& codes, int i) {
   return text;
 }
 
-// The header of font with the prefix n; source names the font in its first comment.
-std::string Header(const FontData& font, const std::string& n, Layout layout,
-                   const CharCodes& codes, const std::string& source) {
-  const std::string layoutName = layout == Layout::Rows16  ? "rows16"
-                                 : layout == Layout::Rows8 ? "rows8"
+}  // namespace
+
+std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
+  const std::string& n = options.name;
+  const CHeaderLayout layout = options.layout;
+  const CharCodes& codes = options.codes;
+  const std::string source = CommentName(options.path);
+  const std::string layoutName = layout == CHeaderLayout::Rows16  ? "rows16"
+                                 : layout == CHeaderLayout::Rows8 ? "rows8"
                                                            : "pages";
-  const int shownRows = std::clamp(font.charHeight, 0, RowCount);
+  const int shownRows = ShownGlyph(font, 0).Rows();
   std::string h;
   h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName + " layout.\n";
   h += "   Character i (0 to 240) is " +
@@ -120,11 +112,11 @@ std::string Header(const FontData& font, const std::string& n, Layout layout,
        "_widths[i] is its advance width (above 255: 255). Only what the editor\n"
        "   shows is here: columns 0 .. min(width, 16) - 1, rows 0 .. min(" +
        n + "_HEIGHT, 16) - 1.\n";
-  if (layout == Layout::Rows16)
+  if (layout == CHeaderLayout::Rows16)
     h += "   " + n +
          "_rows[i][y] is row y, bit 15 the leftmost column; rows past the height\n"
          "   and columns past the width are 0. */\n";
-  else if (layout == Layout::Rows8)
+  else if (layout == CHeaderLayout::Rows8)
     h += "   Each row takes (w + 7) / 8 bytes, w = min(width, 16), its leftmost column in\n"
          "   bit 7 of its first byte; the rows of character i follow one another\n   from " +
          n + "_bitmap[" + n + "_offsets[i]]. */\n";
@@ -143,17 +135,14 @@ std::string Header(const FontData& font, const std::string& n, Layout layout,
          std::to_string(std::min(font.widths[i], 255)) + ",";
   h += "\n};\n\n";
 
-  std::vector<Shape> shapes;
-  for (int i = 0; i < CharCount; ++i)
-    shapes.push_back({std::clamp(font.widths[i], 0, ColumnCount), shownRows});
-
-  if (layout == Layout::Rows16) {
+  if (layout == CHeaderLayout::Rows16) {
     h += "static const uint16_t " + n + "_rows[241][16] = {\n";
     for (int i = 0; i < CharCount; ++i) {
       h += "  {";
+      const Glyph glyph = ShownGlyph(font, i);
       for (int y = 0; y < RowCount; ++y) {
-        const unsigned row = y < shownRows ? font.rows[i][y] & ShownColumns(font.widths[i]) : 0;
-        h += (y ? ", " : "") + Hex(row, 4);
+        const unsigned row = glyph.RowWords()[y];
+        h += (y ? ", 0x" : "0x") + Hex(row, 4);
       }
       h += "}, " + CodeComment(codes, i) + "\n";
     }
@@ -164,9 +153,9 @@ std::string Header(const FontData& font, const std::string& n, Layout layout,
     std::size_t total = 0;
     for (int i = 0; i < CharCount; ++i) {
       offsets += std::string(i % 12 == 0 ? "\n   " : "") + " " + std::to_string(total) + ",";
-      const std::vector<unsigned> bytes = Packed(font, i, shapes[i], layout);
+      const std::vector<unsigned> bytes = Packed(ShownGlyph(font, i), layout);
       bitmap += "  " + CodeComment(codes, i);
-      for (unsigned byte : bytes) bitmap += " " + Hex(byte, 2) + ",";
+      for (unsigned byte : bytes) bitmap += " 0x" + Hex(byte, 2) + ",";
       bitmap += "\n";
       total += bytes.size();
     }
@@ -186,7 +175,7 @@ std::string Header(const FontData& font, const std::string& n, Layout layout,
     h += "#define " + n + "_CODE_COUNT " + std::to_string(codes.Count()) + "\n\n";
     h += "static const uint32_t " + n + "_codes[" + n + "_CODE_COUNT] = {";
     for (int i = 0; i < codes.Count(); ++i)
-      h += std::string(i % 8 == 0 ? "\n   " : "") + " " + Hex(codes.Code(i), 4) + ",";
+      h += std::string(i % 8 == 0 ? "\n   " : "") + " 0x" + Hex(codes.Code(i), 4) + ",";
     h += "\n};\n\n";
     h += "/* The character of code, or -1 when the font has none. */\n";
     h += "static inline int " + n + "_index(uint32_t code) {\n";
@@ -205,9 +194,9 @@ std::string Header(const FontData& font, const std::string& n, Layout layout,
   h += "  const unsigned rows = " + std::to_string(shownRows) + "u; /* min(" + n +
        "_HEIGHT, 16) */\n";
   h += "  if (x >= w || y >= rows) return 0;\n";
-  if (layout == Layout::Rows16)
+  if (layout == CHeaderLayout::Rows16)
     h += "  return (" + n + "_rows[i][y] >> (15u - x)) & 1u;\n";
-  else if (layout == Layout::Rows8)
+  else if (layout == CHeaderLayout::Rows8)
     h += "  return (" + n + "_bitmap[" + n +
          "_offsets[i] + y * ((w + 7u) / 8u) + x / 8u] >> (7u - x % 8u)) & 1u;\n";
   else
@@ -216,93 +205,7 @@ std::string Header(const FontData& font, const std::string& n, Layout layout,
   return h;
 }
 
-void Run(const Arguments& arguments) {
-  arguments.ExpectPositional(2, 2, "FILE OUT.h");
-  const CharCodes codes = CodesOption(arguments);
-  const std::string& path = arguments.Positional()[0];
-  std::string name = NameFromPath(path);
-  if (arguments.Has("--name")) {
-    name = arguments.Text("--name", "");
-    if (!IsIdentifier(name) || IsKeyword(name))
-      throw UsageError("--name '" + Shown(name) + "' is not a C identifier");
-  }
-  const std::string layoutName = arguments.Text("--layout", "rows16");
-  Layout layout;
-  if (layoutName == "rows16")
-    layout = Layout::Rows16;
-  else if (layoutName == "rows8")
-    layout = Layout::Rows8;
-  else if (layoutName == "pages")
-    layout = Layout::Pages;
-  else
-    throw UsageError("--layout must be rows16, rows8 or pages, not '" + Shown(layoutName) + "'");
 
-  const FontData font = ReadFont(path, arguments.Flag("--force"));
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(Header(font, name, layout, codes, CommentName(path)));
-  output.Commit();
+bool IsCIdentifier(const std::string& name) { return IsIdentifier(name) && !IsKeyword(name); }
 
-  int clamped = 0, first = -1;
-  for (int i = 0; i < CharCount; ++i)
-    if (font.widths[i] > 255) {
-      ++clamped;
-      if (first < 0) first = i;
-    }
-  if (clamped > 0)
-    Warn(Count(clamped, "character is", "characters are") +
-         " wider than 255 (the first: " + std::to_string(first) + ", width " +
-         std::to_string(font.widths[first]) + "); " + name + "_widths holds 255 for them");
-}
-
-}  // namespace
-
-Command ToCCommand() {
-  return {
-      "to-c",
-      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages] [--first-code C] "
-      "[--codes LIST] [--force]",
-      "write a font as a C99 header for firmware",
-      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages]
-                            [--first-code C] [--codes LIST] [--force]
-
-Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
-output). Only what the editor and show show is written: columns 0 to min(width, 16) - 1
-and rows 0 to min(CharHeight, 16) - 1 of each character. The header holds, with NAME
-in front of each name:
-
-  NAME_FIRST_CODE, NAME_HEIGHT, NAME_MAX_WIDTH
-          the code of character 0, CharHeight and MaxCharWidth
-  static const uint8_t NAME_widths[241]
-          each character's width (a width above 255 is written as 255, with a
-          warning)
-  the bitmaps, in the layout that --layout names:
-  rows16  static const uint16_t NAME_rows[241][16]: row y of character i, bit 15 the
-          leftmost column (the format's own layout)
-  rows8   static const uint8_t NAME_bitmap[] and uint16_t NAME_offsets[241]: each row
-          packed into (w + 7) / 8 bytes, w = min(width, 16), leftmost column in bit
-          7; the rows of a character back to back from NAME_bitmap[NAME_offsets[i]]
-  pages   the same two arrays, with pages of 8 rows: one byte a column, the top row
-          of the page in bit 0; the pages of a character back to back
-  static inline int NAME_index(uint32_t code)
-          the character of code, -1 when the font has none
-  static inline int NAME_pixel(uint32_t code, unsigned x, unsigned y)
-          1 when pixel (x, y) of the character of code is lit, else 0
-
-With --codes, character i is the i-th code of LIST: the header adds
-NAME_CODE_COUNT and static const uint32_t NAME_codes[NAME_CODE_COUNT], NAME_index
-searches it, and NAME_FIRST_CODE is the list's first code. Characters past the list
-stay in the tables but no code reaches them.
-
-  --name NAME     the prefix of every name, a C identifier (default: FILE's name
-                  without its extension, other characters than letters, digits and
-                  _ made _, and font_ in front when it would start with a digit or
-                  _ or be a keyword)
-  --layout L      rows16 (default), rows8 or pages
-)" + std::string(CodesHelp) +
-          R"(  --force         read FILE even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
-)" + std::string(FileRulesHelp),
-      {"--name", "--layout", "--first-code", "--codes"},
-      {"--force"},
-      Run};
-}
+std::string CNameFromPath(const std::string& path) { return NameFromPath(path); }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CharCodes.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
 
 // The glyph name of a code point, as font tools name glyphs without a name of their
 // own: "uni0041" up to U+FFFF, "u1F600" above.
@@ -34,4 +34,4 @@ struct BdfExportOptions {
 //   its FONT line, FAMILY_NAME and WEIGHT_NAME (characters outside A-Z, a-z, 0-9 become
 //   spaces).
 // The text depends on nothing else.
-std::string WriteBdf(const FontData& font, const BdfExportOptions& options);
+std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options);

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "BdfFont.h"
+#include "FontFile.h"
 #include "Messages.h"
 
 namespace {
@@ -125,7 +126,7 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
       glyph.encoding = lines.Integer(1);
       if (glyph.encoding < 0) glyph.encoding = -1;
     } else if (keyword == "DWIDTH") {
-      advance = lines.Integer(1, 0, 65535);
+      advance = lines.Integer(1, 0, FontFile::ForcedLimit);
     } else if (keyword == "BBX") {
       glyph.box = ReadBox(lines);
       hasBox = true;
@@ -165,7 +166,7 @@ void ReadProperties(LineReader& lines, BdfFont& font) {
     if (keyword == "ENDPROPERTIES") return;
     if (keyword == "FONT_ASCENT") font.ascent = lines.Integer(1, -MaxSize, MaxSize);
     if (keyword == "FONT_DESCENT") font.descent = lines.Integer(1, -MaxSize, MaxSize);
-    if (keyword == MaxCharWidthProperty) font.maxCharWidth = lines.Integer(1, 0, 65535);
+    if (keyword == MaxCharWidthProperty) font.maxCharWidth = lines.Integer(1, 0, FontFile::ForcedLimit);
   }
 }
 
@@ -197,7 +198,7 @@ BdfFont ParseBdf(std::string text) {
     } else if (keyword == "STARTPROPERTIES") {
       ReadProperties(lines, font);
     } else if (keyword == "DWIDTH" && !declaredCount) {
-      fontAdvance = lines.Integer(1, 0, 65535);
+      fontAdvance = lines.Integer(1, 0, FontFile::ForcedLimit);
     } else if (keyword == "CHARS") {
       declaredCount = lines.Integer(1, 0);
       countLine = lines.Number();

@@ -89,6 +89,9 @@ class BdfError : public Exception {
 // The property in which to-bdf keeps a font's MaxCharWidth, which BDF has no place for.
 inline constexpr const char* MaxCharWidthProperty = "_VELLOQUIN_MAX_CHAR_WIDTH";
 
+// The most of a BDF text that is read.
+constexpr std::size_t MaxBdfSize = std::size_t{256} << 20;
+
 // Reads a BDF 2.x text, which the result keeps. Unknown keywords and properties are
 // ignored, and nothing of their lines is kept; lines may end in CR LF, and a UTF-8
 // byte-order mark before the first line is skipped. Throws BdfError for what cannot be

@@ -82,6 +82,20 @@ std::string Excerpt(std::string_view text) {
   return Shown(text.substr(0, end)) + "...";
 }
 
+std::string InputName(const std::string& path) {
+  return path == "-" ? std::string("the standard input") : Shown(path);
+}
+
+std::string Hex(unsigned value, int digits) {
+  std::string text;
+  do {
+    text.insert(text.begin(), "0123456789ABCDEF"[value & 15]);
+    value >>= 4;
+  } while (value != 0);
+  if (static_cast<int>(text.size()) < digits) text.insert(0, digits - text.size(), '0');
+  return text;
+}
+
 std::string Count(long long count, const std::string& singular, const std::string& plural) {
   return std::to_string(count) + " " +
          (count == 1 ? singular : plural.empty() ? singular + "s" : plural);

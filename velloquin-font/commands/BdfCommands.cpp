@@ -6,11 +6,13 @@
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
+#include "FontFileFormat.h"
+#include "Limits.h"
 
 namespace {
 
 // Warns about the characters that have a width but no code, which are not written.
-void WarnUncoded(const FontData& font, const CharCodes& codes) {
+void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
   int widths = 0;
   for (int i = codes.Count(); i < FontFormat::CharCount; ++i) widths += font.widths[i] > 0;
   if (widths == 0) return;
@@ -19,12 +21,12 @@ void WarnUncoded(const FontData& font, const CharCodes& codes) {
        Count(widths, "of them has", "of them have") + " a width above 0)");
 }
 
-void RunToBdf(const Arguments& arguments) {
+int RunToBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
   BdfExportOptions options;
   options.codes = CodesOption(arguments);
   const std::string& path = arguments.Positional()[0];
-  const FontData font = ReadFont(path, arguments.Flag("--force"));
+  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
   if (font.charHeight == 0)
     throw Exception(Shown(path) + " has CharHeight 0: it has no rows to write");
   // A BDF font of no glyph is one that the font compilers refuse.
@@ -46,20 +48,18 @@ void RunToBdf(const Arguments& arguments) {
   output.Write(WriteBdf(font, options));
   output.Commit();
   if (!arguments.Flag("--quiet")) WarnUncoded(font, options.codes);
+  return 0;
 }
 
-// The most of a BDF text that is read.
-constexpr std::size_t MaxBdfSize = std::size_t{256} << 20;
-
-void RunFromBdf(const Arguments& arguments) {
+int RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
   BdfImportOptions options;
   options.codes = CodesOption(arguments);
-  options.sizeLimit = arguments.Flag("--force") ? 65535 : 16;
+  options.sizeLimit = SizeLimit(arguments.Flag("--force"));
   options.crop = arguments.Flag("--crop");
   options.shift = arguments.Flag("--shift");
-  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, 65535, 0);
-  const std::string hint = arguments.Flag("--force") ? "" : " (--force allows up to 65535)";
+  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
+  const std::string hint = ForceHint(arguments.Flag("--force"));
   try {
     if (arguments.Has("--max-width"))
       options.maxCharWidth = arguments.Number("--max-width", 1, options.sizeLimit, 0);
@@ -81,7 +81,8 @@ void RunFromBdf(const Arguments& arguments) {
   }
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
-  WriteOutput(path, FontFileBytes(imported.font), Existing::Refused);
+  WriteNewFont(path, imported.font);
+  return 0;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
+#include "Glyph.h"
 #include "Graphics.h"
 #include "PngWriter.h"
 
@@ -38,7 +39,7 @@ std::vector<std::vector<char32_t>> Lines(const std::string& text) {
 
 // How a font sets text: each character at its width, a box for a code it lacks.
 struct Setter {
-  const FontData& font;
+  const FontFile::Font& font;
   const CharCodes& codes;
 
   // A box is MaxCharWidth wide (1 to 16), so that it never passes for a narrow letter.
@@ -50,9 +51,9 @@ struct Setter {
   // Lights the pixels of code set at column x of the line whose top row is top.
   template <typename Light>
   void Draw(char32_t code, long long x, long long top, Light light) const {
-    const int rows = std::clamp(font.charHeight, 0, RowCount);
     const int index = codes.Index(static_cast<int>(code));
     if (index < 0) {
+      const int rows = Glyph(0, font.charHeight, {}).Rows();
       // The outline of columns 0 .. BoxWidth - 2 (the last column is the gap before the
       // next character) over every row; one column when the box is narrower than 3.
       const int right = std::max(BoxWidth() - 2, 0);
@@ -61,10 +62,10 @@ struct Setter {
           if (r == 0 || r == rows - 1 || c == 0 || c == right) light(x + c, top + r);
       return;
     }
-    const int columns = std::clamp(font.widths[index], 0, ColumnCount);
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c)
-        if (IsLit(font.rows[index][r], c)) light(x + c, top + r);
+    const Glyph glyph = ShownGlyph(font, index);
+    for (int r = 0; r < glyph.Rows(); ++r)
+      for (int c = 0; c < glyph.Columns(); ++c)
+        if (glyph.Lit(c, r)) light(x + c, top + r);
   }
 };
 
@@ -99,13 +100,14 @@ void WarnMissing(const std::vector<std::vector<char32_t>>& lines, const CharCode
        CodeList(distinct));
 }
 
-void Run(const Arguments& arguments) {
+int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 3, "FONT TEXT [OUT.png]");
-  const int scale = arguments.Number("--scale", 1, 64, 1);
+  const PngOptions png{.scale = arguments.Number("--scale", 1, 64, 1)};
+  const int scale = png.scale;
   const CharCodes codes = CodesOption(arguments);
   const std::vector<std::string>& positional = arguments.Positional();
   const auto lines = Lines(positional[1]);
-  const FontData font = ReadFont(positional[0], arguments.Flag("--force"));
+  const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
   const Setter setter{font, codes};
 
   long long width = 0;
@@ -147,7 +149,7 @@ void Run(const Arguments& arguments) {
         pixels[x] = picture[y][x] == '#' ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     picture.clear();
-    WriteBlackAndWhitePng(image, scale, output);
+    WriteBlackAndWhitePng(image, png, output);
     output.Commit();
   } else {
     Output output("-", Existing::Replaced);
@@ -161,6 +163,7 @@ void Run(const Arguments& arguments) {
     output.Commit();
   }
   WarnMissing(lines, codes);
+  return 0;
 }
 
 }  // namespace

@@ -1,26 +1,27 @@
 #include "Commands.h"
 #include "Files.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
+#include "Limits.h"
 
 namespace {
 
-void Run(const Arguments& arguments) {
+int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, 1, "FILE");
   if (!arguments.Has("--max-width")) throw UsageError("--max-width W is required");
   if (!arguments.Has("--height")) throw UsageError("--height H is required");
   const bool force = arguments.Flag("--force");
-  const int limit = force ? 65535 : 16;
-  FontData font;
+  const int limit = SizeLimit(force);
+  FontFile::Font font;
   try {
     font.maxCharWidth = arguments.Number("--max-width", 1, limit, 0);
     font.charHeight = arguments.Number("--height", 1, limit, 0);
-    font.widths.fill(
-        arguments.Number("--width", 0, force ? 65535 : font.maxCharWidth, font.maxCharWidth));
+    font.widths.fill(arguments.Number("--width", 0, force ? limit : font.maxCharWidth,
+                                      font.maxCharWidth));
   } catch (const UsageError& error) {
-    if (force) throw;
-    throw UsageError(std::string(error.what()) + " (--force allows up to 65535)");
+    throw UsageError(error.what() + ForceHint(force));
   }
-  WriteOutput(arguments.Positional()[0], FontFileBytes(font), Existing::Refused);
+  WriteNewFont(arguments.Positional()[0], font);
+  return 0;
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "Messages.h"
 
 // One command of the program: its name, its line in the program's help, its own help
-// and what it does. run writes its results and returns normally, or throws UsageError
-// (exit status 2), Exception (status failureStatus) or ExitStatus; warnings go to
-// standard error.
+// and what it does. run writes its results and returns the exit status (0 done; diff: 1
+// when the fonts differ), or throws UsageError (exit status 2) or Exception (status
+// failureStatus); warnings go to standard error.
 struct Command {
   std::string name;
   std::string synopsis;  // the command and its arguments, for the program's help
@@ -19,14 +19,8 @@ struct Command {
   std::string help;      // the whole text of "COMMAND --help"
   std::set<std::string> valueOptions;
   std::set<std::string> flagOptions;
-  void (*run)(const Arguments& arguments);
+  int (*run)(const Arguments& arguments);
   int failureStatus = 1;  // the exit status when run fails (diff: 2, as 1 means "differ")
-};
-
-// Thrown by a command that has done its work and ends with a status other than 0 (diff:
-// the fonts differ); it carries no message.
-struct ExitStatus {
-  int status;
 };
 
 Command NewCommand();

@@ -1,9 +1,9 @@
-#include <algorithm>
 #include <cstdint>
 
 #include "Commands.h"
 #include "Files.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
+#include "TextFormat.h"
 
 using namespace FontFormat;
 
@@ -23,7 +23,7 @@ std::pair<int, int> Range(const std::string& argument) {
   return {first, last};
 }
 
-void Run(const Arguments& arguments) {
+int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, SIZE_MAX, "FILE [INDEX...]");
   const std::vector<std::string>& positional = arguments.Positional();
   // Ranges, not the characters they hold: thousands of "0-240" cost no more than one.
@@ -31,24 +31,14 @@ void Run(const Arguments& arguments) {
   for (std::size_t k = 1; k < positional.size(); ++k) ranges.push_back(Range(positional[k]));
   if (positional.size() == 1) ranges.push_back({0, CharCount - 1});
 
-  const FontData font = ReadFont(positional[0], arguments.Flag("--force"));
+  const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
   Output output("-", Existing::Replaced);
-  const int rows = std::clamp(font.charHeight, 0, RowCount);
-  std::string text = "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
-                     std::to_string(font.charHeight) + "\n\n";
+  std::string text = TextHeader(font);
   // Written a piece at a time, so that the text of many characters is never whole in memory.
   constexpr std::size_t Piece = 1 << 16;
   for (const auto& [first, last] : ranges) {
     for (int i = first; i <= last; ++i) {
-      const int width = font.widths[i];
-      text += "char " + std::to_string(i) + " offset " + std::to_string(font.offsets[i]) +
-              " width " + std::to_string(width) + "\n";
-      const int columns = std::clamp(width, 0, ColumnCount);
-      for (int r = 0; r < rows && columns > 0; ++r) {
-        for (int c = 0; c < columns; ++c) text += IsLit(font.rows[i][r], c) ? '#' : '.';
-        text += '\n';
-      }
-      text += '\n';
+      text += TextOfChar(font, i);
       if (text.size() >= Piece) {
         output.Write(text);
         text.clear();
@@ -57,6 +47,7 @@ void Run(const Arguments& arguments) {
   }
   output.Write(text);
   output.Commit();
+  return 0;
 }
 
 }  // namespace
