@@ -1,7 +1,6 @@
 #include "CharCodes.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "Messages.h"
 
@@ -11,11 +10,7 @@ namespace {
 
 constexpr int MaxCode = 0x10FFFF;
 
-std::string HexCode(int code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(code));
-  return text;
-}
+std::string HexCode(int code) { return "0x" + Hex(static_cast<unsigned>(code), 1); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include <QImage>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "CharCodes.h"
@@ -74,9 +73,7 @@ std::string CodeList(const std::vector<char32_t>& codes) {
   constexpr std::size_t Named = 10;
   std::string text;
   for (std::size_t k = 0; k < codes.size() && k < Named; ++k) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codes[k]));
-    text += (k == 0 ? "" : ", ") + std::string(code);
+    text += (k == 0 ? "U+" : ", U+") + Hex(static_cast<unsigned>(codes[k]), 4);
   }
   if (codes.size() > Named) text += " and " + Count(long(codes.size() - Named), "other");
   return text;

@@ -1,7 +1,6 @@
 #include "CHeader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -82,12 +81,8 @@ std::vector<unsigned> Packed(const Glyph& glyph, CHeaderLayout layout) {
 
 std::string CodeComment(const CharCodes& codes, int i) {
   const int code = codes.Code(i);
-  char text[32];
-  if (code < 0)
-    std::snprintf(text, sizeof text, "/* %d: no code */", i);
-  else
-    std::snprintf(text, sizeof text, "/* %d: U+%04X */", i, static_cast<unsigned>(code));
-  return text;
+  return "/* " + std::to_string(i) + ": " +
+         (code < 0 ? std::string("no code") : "U+" + Hex(static_cast<unsigned>(code), 4)) + " */";
 }
 
 }  // namespace
