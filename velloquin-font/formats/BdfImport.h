@@ -6,14 +6,14 @@
 
 #include "BdfFont.h"
 #include "CharCodes.h"
-#include "FontFileFormat.h"
+#include "FontFile.h"
 
 struct BdfImportOptions {
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i takes code Code(i)
   std::optional<int> maxCharWidth;  // chosen from the glyphs when absent
   std::optional<int> charHeight;    // chosen from the font when absent
   std::optional<int> ascent;        // row 0 is the top of this ascent, not the font's
-  int sizeLimit = 16;               // largest MaxCharWidth and CharHeight allowed
+  int sizeLimit = FontFile::UsualLimit;  // largest MaxCharWidth and CharHeight allowed
   bool crop = false;                // cut glyphs that do not fit instead of refusing them
   bool shift = false;               // move ink left of the origin right, widen to the ink
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CharCodes.h"
-#include "FontFileFormat.h"
+#include "FontFile.h"
 
 // The glyph name of a code point, as font tools name glyphs without a name of their
 // own: "uni0041" up to U+FFFF, "u1F600" above.
