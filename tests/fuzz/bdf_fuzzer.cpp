@@ -239,7 +239,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
           " warns otherwise with --crop");
   }
 
-  WriteFontFile(FontFileBytes(font));
+  WriteFontFile(FontFile::Bytes(font));
   const FontFile::Font file = ReadFont(fontPath, {.force = true});
   const std::string stored = Difference(file, font);
   Check(stored.empty(), "from-bdf ", name, ", the font file read back: ", stored);
