@@ -86,6 +86,10 @@ std::string InputName(const std::string& path) {
   return path == "-" ? std::string("the standard input") : Shown(path);
 }
 
+std::string InputLine(const std::string& path, int line) {
+  return (path == "-" ? "-" : Shown(path)) + ":" + std::to_string(line);
+}
+
 std::string Hex(unsigned value, int digits) {
   std::string text;
   do {

@@ -26,6 +26,10 @@ std::string Excerpt(std::string_view text);
 // How a message names the input path: "the standard input" for "-", else Shown(path).
 std::string InputName(const std::string& path);
 
+// Where in an input a problem lies, as compilers say it: "<path>:<line>" ("-:<line>" for
+// the standard input), the path Shown.
+std::string InputLine(const std::string& path, int line);
+
 // value in upper-case hexadecimal, at least digits digits ("0041" of 0x41 and 4), no
 // prefix.
 std::string Hex(unsigned value, int digits);

@@ -76,8 +76,7 @@ int RunFromBdf(const Arguments& arguments) {
   try {
     imported = ImportBdf(ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused)), options);
   } catch (const BdfError& error) {
-    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.Line()) +
-                    ": " + error.Problem());
+    throw Exception(InputLine(input, error.Line()) + ": " + error.Problem());
   }
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);

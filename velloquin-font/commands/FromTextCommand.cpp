@@ -17,8 +17,7 @@ int Run(const Arguments& arguments) {
   try {
     font = ParseText(text, {.force = arguments.Flag("--force")});
   } catch (const TextError& error) {
-    throw Exception((input == "-" ? "-" : Shown(input)) + ":" + std::to_string(error.line) + ": " +
-                    error.problem);
+    throw Exception(InputLine(input, error.line) + ": " + error.problem);
   }
   WriteNewFont(path, font);
   return 0;
