@@ -141,7 +141,9 @@ TEST(CharCodes, RunsAndListsBothWays) {
     EXPECT_EQ(codes.Text(), c.text) << c.list;
     for (const auto& [index, code] : c.codes) {
       EXPECT_EQ(codes.Code(index), code) << c.list << " character " << index;
-      if (code >= 0) EXPECT_EQ(codes.Index(code), index) << c.list << " code " << code;
+      if (code >= 0) {
+        EXPECT_EQ(codes.Index(code), index) << c.list << " code " << code;
+      }
     }
   }
 
