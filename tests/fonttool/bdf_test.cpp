@@ -30,7 +30,7 @@ std::string Bdf(const std::string& header, const std::vector<Glyph>& glyphs) {
 }
 
 // Rows 0 .. rows - 1 of character i, columns 0 .. columns - 1.
-Picture Rows(const FontData& font, int i, int columns, int rows) {
+Picture Rows(const FontFile::Font& font, int i, int columns, int rows) {
   Picture picture;
   for (int r = 0; r < rows; ++r) {
     std::string line;
@@ -135,7 +135,7 @@ TEST(BdfReader, MalformedTextNamesTheLineAndTheProblem) {
 }
 
 TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
-  FontData font;
+  FontFile::Font font;
   font.maxCharWidth = 3;
   font.charHeight = 2;
   font.widths.fill(3);
@@ -231,7 +231,7 @@ TEST(BdfWriter, PropertiesDescribeTheGlyphsWritten) {
        "AVERAGE_WIDTH 0\nFONT_ASCENT 4\nFONT_DESCENT 0\nCHARS 0\n"},
   };
   for (const Case& c : cases) {
-    FontData font;
+    FontFile::Font font;
     font.maxCharWidth = 9;
     font.charHeight = c.height;
     std::copy(c.widths.begin(), c.widths.end(), font.widths.begin());
@@ -248,7 +248,7 @@ TEST(BdfWriter, PropertiesDescribeTheGlyphsWritten) {
   BdfExportOptions named;
   named.family = "Terminus (TTF)";
   named.weight = "bold";
-  FontData blank;
+  FontFile::Font blank;
   blank.charHeight = 8;
   const std::string text = WriteBdf(blank, named);
   EXPECT_EQ(Lines(text, {"FONT", "FAMILY_NAME", "WEIGHT_NAME"}),

@@ -1,6 +1,10 @@
 // The program's texts, in process: its help and the words and numbers of its messages.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "Arguments.h"
 #include "CharCodes.h"
 #include "Messages.h"
@@ -20,6 +24,37 @@ TEST(ProgramHelp, NamesEveryOptionOfEveryCommand) {
       EXPECT_NE(command.help.find("  " + option), std::string::npos) << command.name << " " << option;
     }
     EXPECT_NE(help.find("\n  " + command.synopsis + "\n"), std::string::npos) << command.name;
+  }
+}
+
+// The manual page's spelling of text: a hyphen is "\-".
+std::string ManSpelling(const std::string& text) {
+  std::string spelled;
+  for (const char c : text) spelled += c == '-' ? std::string("\\-") : std::string(1, c);
+  return spelled;
+}
+
+// The manual page keeps its own prose, but each command's line there names exactly the
+// options that the command takes and its --help lists.
+TEST(ManualPage, NamesTheOptionsOfEveryCommandAsTheProgramTakesThem) {
+  std::ifstream file(VELLOQUIN_MANUAL_PAGE);
+  ASSERT_TRUE(file) << VELLOQUIN_MANUAL_PAGE;
+  std::stringstream page;
+  page << file.rdbuf();
+  const std::string text = page.str();
+  const std::regex bold("\\\\fB(\\\\-\\\\-[a-z\\\\-]+)\\\\fP");
+  for (const Command& command : AllCommands()) {
+    const std::string start = "\n\\fB" + ManSpelling(command.name) + "\\fP ";
+    const std::size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos) << "no line for " << command.name;
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    std::set<std::string> named;
+    for (std::sregex_iterator it(line.begin(), line.end(), bold), end; it != end; ++it)
+      named.insert((*it)[1]);
+    std::set<std::string> taken;
+    for (const auto* options : {&command.valueOptions, &command.flagOptions})
+      for (const std::string& option : *options) taken.insert(ManSpelling(option));
+    EXPECT_EQ(named, taken) << command.name;
   }
 }
 
@@ -106,7 +141,9 @@ TEST(CharCodes, RunsAndListsBothWays) {
     EXPECT_EQ(codes.Text(), c.text) << c.list;
     for (const auto& [index, code] : c.codes) {
       EXPECT_EQ(codes.Code(index), code) << c.list << " character " << index;
-      if (code >= 0) EXPECT_EQ(codes.Index(code), index) << c.list << " code " << code;
+      if (code >= 0) {
+        EXPECT_EQ(codes.Index(code), index) << c.list << " code " << code;
+      }
     }
   }
 

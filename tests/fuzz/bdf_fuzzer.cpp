@@ -37,7 +37,7 @@
 #include "BdfImport.h"
 #include "BdfWriter.h"
 #include "Commands.h"
-#include "FontData.h"
+#include "FontFileFormat.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ unsigned ShownBits(int width) {
 }
 
 // What makes font not fit the format's promises ("" when it fits).
-std::string Misfit(const FontData& font, int sizeLimit) {
+std::string Misfit(const FontFile::Font& font, int sizeLimit) {
   std::ostringstream problem;
   if (font.maxCharWidth < 1 || font.maxCharWidth > sizeLimit)
     problem << "MaxCharWidth " << font.maxCharWidth;
@@ -80,7 +80,7 @@ std::string Misfit(const FontData& font, int sizeLimit) {
 }
 
 // The first difference between two fonts ("" when they are the same).
-std::string Difference(const FontData& a, const FontData& b) {
+std::string Difference(const FontFile::Font& a, const FontFile::Font& b) {
   std::ostringstream difference;
   if (a.maxCharWidth != b.maxCharWidth)
     difference << "MaxCharWidth " << a.maxCharWidth << " and " << b.maxCharWidth;
@@ -162,7 +162,7 @@ std::vector<OptionSet> OptionSets(const BdfFont& bdf) {
 
 // to-bdf's options for a font read back: the codes it was imported with, and an ascent
 // that puts the baseline inside the character (from-bdf takes it back from FONT_ASCENT).
-BdfExportOptions Export(const CharCodes& codes, const FontData& font) {
+BdfExportOptions Export(const CharCodes& codes, const FontFile::Font& font) {
   BdfExportOptions options;
   options.codes = codes;
   options.ascent = font.charHeight / 2;
@@ -178,8 +178,8 @@ void WriteFontFile(const std::string& bytes) {
 
 // The font as from-bdf gives it back from to-bdf's text: the pixels the editor shows,
 // no others, and MaxCharWidth at least the widest width.
-FontData Shown(const FontData& font) {
-  FontData shown;
+FontFile::Font Shown(const FontFile::Font& font) {
+  FontFile::Font shown;
   shown.charHeight = font.charHeight;
   shown.maxCharWidth = font.maxCharWidth;
   const int rows = std::min(font.charHeight, 16);
@@ -194,9 +194,9 @@ FontData Shown(const FontData& font) {
 
 void FontFileToBdf(std::string_view bytes) {
   WriteFontFile(std::string(bytes));
-  const FontData font = ReadFont(fontPath, /*force=*/true);
+  const FontFile::Font font = ReadFont(fontPath, {.force = true});
   if (font.charHeight == 0) return;  // to-bdf refuses it: no rows to write
-  const FontData expected = Shown(font);
+  const FontFile::Font expected = Shown(font);
   const int firstCode = !bytes.empty() && (bytes.back() & 1) ? MaxFirstCode : 32;
   const std::string text = WriteBdf(font, Export(CharCodes::Run(firstCode), font));
   BdfImport back;
@@ -225,7 +225,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
   } catch (const Exception&) {
     return;  // refused with a message: shared encodings, sizes out of range, misfits
   }
-  const FontData& font = imported.font;
+  const FontFile::Font& font = imported.font;
   const std::string misfit = Misfit(font, set.options.sizeLimit);
   Check(misfit.empty(), "from-bdf ", name, ": ", misfit);
 
@@ -239,8 +239,8 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
           " warns otherwise with --crop");
   }
 
-  WriteFontFile(FontFileBytes(font));
-  const FontData file = ReadFont(fontPath, /*force=*/true);
+  WriteFontFile(FontFile::Bytes(font));
+  const FontFile::Font file = ReadFont(fontPath, {.force = true});
   const std::string stored = Difference(file, font);
   Check(stored.empty(), "from-bdf ", name, ", the font file read back: ", stored);
   for (int i = 0; i < 241; ++i) {

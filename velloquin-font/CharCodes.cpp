@@ -1,0 +1,85 @@
+#include "CharCodes.h"
+
+#include <algorithm>
+
+#include "Messages.h"
+
+using FontFormat::CharCount;
+
+namespace {
+
+constexpr int MaxCode = 0x10FFFF;
+
+std::string HexCode(int code) { return "0x" + Hex(static_cast<unsigned>(code), 1); }
+
+}  // namespace
+
+CharCodes CharCodes::Run(int first) {
+  CharCodes codes;
+  for (int i = 0; i < CharCount; ++i) codes.Add(first + i);
+  codes.isRun_ = true;
+  return codes;
+}
+
+CharCodes CharCodes::List(const std::string& list) {
+  CharCodes codes;
+  codes.codes_.fill(-1);
+  const std::string whole = "--codes '" + Excerpt(list) + "'";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string item = list.substr(start, comma - start);
+    if (item.empty()) throw UsageError(whole + " has an empty entry");
+    const std::size_t dash = item.find('-', 1);
+    const std::string what = "'" + Excerpt(item) + "' in --codes";
+    const int first = ParseNumber(item.substr(0, dash), 0, MaxCode,
+                                  dash == std::string::npos ? what : "the start of " + what);
+    const int last = dash == std::string::npos
+                         ? first
+                         : ParseNumber(item.substr(dash + 1), first, MaxCode, "the end of " + what);
+    if (codes.count_ + (static_cast<long long>(last) - first + 1) > CharCount) {
+      throw UsageError(whole + " holds more than the " + std::to_string(CharCount) +
+                       " codes a font has characters for");
+    }
+    for (int code = first; code <= last; ++code) {
+      if (codes.Index(code) >= 0) throw UsageError(whole + " holds code " + HexCode(code) + " twice");
+      codes.Add(code);
+    }
+    if (comma == list.size()) break;
+    start = comma + 1;
+  }
+  return codes;
+}
+
+void CharCodes::Add(int code) {
+  codes_[count_] = code;
+  byCode_.insert(std::lower_bound(byCode_.begin(), byCode_.end(), std::pair{code, 0}),
+                 {code, count_});
+  ++count_;
+}
+
+int CharCodes::Index(int code) const {
+  const auto found = std::lower_bound(byCode_.begin(), byCode_.end(), std::pair{code, 0});
+  return found != byCode_.end() && found->first == code ? found->second : -1;
+}
+
+std::string CharCodes::Text() const {
+  if (isRun_) return std::to_string(codes_[0]) + ".." + std::to_string(codes_[CharCount - 1]);
+  std::string text;
+  for (int i = 0; i < count_;) {
+    int end = i + 1;
+    while (end < count_ && codes_[end] == codes_[end - 1] + 1) ++end;
+    text += (text.empty() ? "" : ",") + HexCode(codes_[i]);
+    if (end - i > 1) text += "-" + HexCode(codes_[end - 1]);
+    i = end;
+  }
+  return text;
+}
+
+CharCodes CodesOption(const Arguments& arguments) {
+  if (!arguments.Has("--codes"))
+    return CharCodes::Run(arguments.Number("--first-code", 0, MaxFirstCode, DefaultFirstCode));
+  if (arguments.Has("--first-code"))
+    throw UsageError("--first-code and --codes cannot be given together");
+  return CharCodes::List(arguments.Text("--codes", ""));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "FontFile.h"
+
+// How large a MaxCharWidth, CharHeight or width the commands accept: what a usual font
+// has (16, a character's columns and rows) unless --force is given, then whatever the
+// file's 16-bit fields hold.
+constexpr int SizeLimit(bool force) {
+  return force ? FontFile::ForcedLimit : FontFile::UsualLimit;
+}
+
+// What ends a message refusing a size over SizeLimit(force): that --force lifts the
+// limit (" (--force allows up to 65535)"), or "" when it was given.
+inline std::string ForceHint(bool force) {
+  return force ? "" : " (--force allows up to " + std::to_string(FontFile::ForcedLimit) + ")";
+}

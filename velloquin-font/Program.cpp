@@ -1,0 +1,117 @@
+#include "Program.h"
+
+#include <csignal>
+#include <iostream>
+#include <new>
+
+#include "Exception.h"
+#include "Files.h"
+
+namespace {
+
+int UsageFailure(const std::string& problem, const std::string& help) {
+  std::cerr << ProgramName << ": " << problem << "\nTry '" << ProgramName << " " << help
+            << "' for more information.\n";
+  return 2;
+}
+
+// Runs the command line; throws what the command throws, with the command's name and
+// its exit status on failure set.
+int Run(const std::vector<std::string>& args, std::string& commandName, int& failureStatus) {
+  if (args.empty()) return UsageFailure("no command given", "--help");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    WriteOutput("-", ProgramHelp(), Existing::Replaced);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    WriteOutput("-", std::string(ProgramName) + " " + VELLOQUIN_VERSION + "\n", Existing::Replaced);
+    return 0;
+  }
+  const Command* command = nullptr;
+  for (const Command& candidate : AllCommands())
+    if (candidate.name == args[0]) command = &candidate;
+  if (!command) return UsageFailure("unknown command '" + Excerpt(args[0]) + "'", "--help");
+
+  commandName = command->name;
+  failureStatus = command->failureStatus;
+  try {
+    const Arguments arguments({args.begin() + 1, args.end()}, command->valueOptions,
+                              command->flagOptions);
+    if (arguments.Flag("--help")) {
+      WriteOutput("-", command->help, Existing::Replaced);
+      return 0;
+    }
+    return command->run(arguments);
+  } catch (const UsageError& error) {
+    return UsageFailure(command->name + ": " + error.what(), command->name + " --help");
+  }
+}
+
+}  // namespace
+
+const std::vector<Command>& AllCommands() {
+  static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
+                                                ToBdfCommand(), FromBdfCommand(),
+                                                ToCCommand(),    FromTextCommand(),
+                                                RenderCommand(), DiffCommand()};
+  return commands;
+}
+
+std::string ProgramHelp() {
+  std::string text =
+      "Usage: velloquin-font COMMAND ARGUMENTS...\n"
+      "       velloquin-font --help | --version\n"
+      "\n"
+      "Creates, shows and converts the font files of the Velloquin editor: 241 characters\n"
+      "of up to 16 x 16 pixels with a width each, a MaxCharWidth and a CharHeight.\n"
+      "\n"
+      "Commands:\n";
+  for (const Command& command : AllCommands())
+    text += "  " + command.synopsis + "\n      " + command.summary + "\n";
+  text +=
+      "\n"
+      "Options anywhere after the command, as --name VALUE or --name=VALUE; -- ends them.\n"
+      "  --help     the command's own help ('velloquin-font COMMAND --help')\n"
+      "  --version  the program's version (before any command)\n"
+      "\n"
+      "Numbers (codes, indexes, sizes) are decimal or hexadecimal: 65, 0x41, U+0041.\n"
+      "In BDF, character i is the glyph with encoding i + 32 unless --first-code C (i + C)\n"
+      "or --codes LIST (the i-th code of a list such as 0x20-0x7E,0xA0-0x131) says\n"
+      "otherwise: the bundled sample font holds code points 32 to 272, character 0 being\n"
+      "the space and the printable ASCII characters following it.\n"
+      "\n"
+      "Files: a font is only read (read access is enough), under a shared lock, so any\n"
+      "number of runs may read it at once but a font open in the editor is refused. A font\n"
+      "that does not look like one (shorter than 968 bytes, MaxCharWidth or CharHeight\n"
+      "outside 1 to 16) is refused unless --force is given. An output is never an input,\n"
+      "under any name; it is written to a temporary file and renamed into place when whole,\n"
+      "so a failure never leaves half a file, and a file the editor has open or a\n"
+      "read-only file is not replaced. - as an output is the standard output, as the input of from-bdf and\n"
+      "from-text the standard input.\n"
+      "\n"
+      "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant; diff exits\n"
+      "with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";
+  return text;
+}
+
+int RunProgram(int argc, char** argv) {
+  // Past a file size limit a write fails (and is reported) instead of killing the
+  // program, which would leave its temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string commandName;
+  int failureStatus = 1;
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc), commandName, failureStatus);
+  } catch (const Exception& error) {
+    std::cerr << ProgramName << ": " << error.what();
+    if (!error.Reason().empty()) std::cerr << " (" << error.Reason() << ")";
+    std::cerr << "\n";
+  } catch (const std::bad_alloc&) {
+    std::cerr << ProgramName << ": ";
+    if (!commandName.empty()) std::cerr << commandName << ": ";
+    std::cerr << "out of memory\n";
+  } catch (const std::exception& error) {
+    std::cerr << ProgramName << ": " << Shown(error.what()) << "\n";
+  }
+  return failureStatus;
+}

@@ -1,0 +1,175 @@
+#include <filesystem>
+
+#include "BdfImport.h"
+#include "BdfWriter.h"
+#include "CharCodes.h"
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "Limits.h"
+
+namespace {
+
+// Warns about the characters that have a width but no code, which are not written.
+void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
+  int widths = 0;
+  for (int i = codes.Count(); i < FontFormat::CharCount; ++i) widths += font.widths[i] > 0;
+  if (widths == 0) return;
+  Warn("left out characters " + std::to_string(codes.Count()) + ".." +
+       std::to_string(FontFormat::CharCount - 1) + ", which --codes gives no code (" +
+       Count(widths, "of them has", "of them have") + " a width above 0)");
+}
+
+int RunToBdf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
+  BdfExportOptions options;
+  options.codes = CodesOption(arguments);
+  const std::string& path = arguments.Positional()[0];
+  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+  if (font.charHeight == 0)
+    throw Exception(Shown(path) + " has CharHeight 0: it has no rows to write");
+  // A BDF font of no glyph is one that the font compilers refuse.
+  bool anyGlyph = false;
+  for (int i = 0; i < FontFormat::CharCount; ++i)
+    anyGlyph = anyGlyph || (font.widths[i] > 0 && options.codes.Code(i) >= 0);
+  if (!anyGlyph) {
+    throw Exception(Shown(path) + " has no character of width above 0" +
+                    (arguments.Has("--codes") ? " with a code in --codes" : "") +
+                    ": a BDF font needs at least one glyph");
+  }
+  if (arguments.Has("--ascent")) {
+    options.ascent = arguments.Number("--ascent", 0, font.charHeight, 0);
+  }
+  options.family = arguments.Text(
+      "--family", path == "-" ? "untitled" : std::filesystem::path(path).stem().string());
+  options.weight = arguments.Text("--weight", options.weight);
+  Output output(arguments.Positional()[1], Existing::Replaced);
+  output.Write(WriteBdf(font, options));
+  output.Commit();
+  if (!arguments.Flag("--quiet")) WarnUncoded(font, options.codes);
+  return 0;
+}
+
+int RunFromBdf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "IN.bdf FILE");
+  BdfImportOptions options;
+  options.codes = CodesOption(arguments);
+  options.sizeLimit = SizeLimit(arguments.Flag("--force"));
+  options.crop = arguments.Flag("--crop");
+  options.shift = arguments.Flag("--shift");
+  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
+  const std::string hint = ForceHint(arguments.Flag("--force"));
+  try {
+    if (arguments.Has("--max-width"))
+      options.maxCharWidth = arguments.Number("--max-width", 1, options.sizeLimit, 0);
+    if (arguments.Has("--height"))
+      options.charHeight = arguments.Number("--height", 1, options.sizeLimit, 0);
+  } catch (const UsageError& error) {
+    throw UsageError(error.what() + hint);
+  }
+  const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
+  // An existing FILE is refused before the work, not only at its end.
+  RefuseExistingOutput(path);
+  BdfImport imported;
+  try {
+    imported = ImportBdf(ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused)), options);
+  } catch (const BdfError& error) {
+    throw Exception(InputLine(input, error.Line()) + ": " + error.Problem());
+  }
+  if (!arguments.Flag("--quiet"))
+    for (const std::string& warning : imported.warnings) Warn(warning);
+  WriteNewFont(path, imported.font);
+  return 0;
+}
+
+}  // namespace
+
+Command ToBdfCommand() {
+  return {"to-bdf",
+          "to-bdf FILE OUT.bdf [--ascent N] [--family NAME] [--weight NAME] [--first-code C] "
+          "[--codes LIST] [--quiet] [--force]",
+          "convert a font to BDF 2.1",
+          R"(Usage: velloquin-font to-bdf FILE OUT.bdf [--ascent N] [--family NAME]
+                              [--weight NAME] [--first-code C] [--codes LIST]
+                              [--quiet] [--force]
+
+Writes FILE as a BDF 2.1 font to OUT.bdf (replacing it; - for the standard output),
+for the font tools that read BDF. Character i becomes the glyph with encoding i + C
+(or the i-th code of --codes), named after it (uni0041 for U+0041). Its DWIDTH is the
+character's width and its BBX covers the part the editor shows: columns 0 to
+min(width, 16) - 1, rows 0 to min(CharHeight, 16) - 1, row 0 being the top of the
+font's ascent. Characters of width 0 show nothing and are left out, as are
+characters without a code; from-bdf gives them back blank, of width 0. A font left
+with no glyph at all is refused.
+
+The font's properties follow the X11 conventions over the glyphs written:
+FONTBOUNDINGBOX is the union of their boxes, AVERAGE_WIDTH their mean width in
+tenths, SPACING "C" when they all have one width and "P" otherwise, and each SWIDTH
+DWIDTH * 1000 / CharHeight, truncated (the point size is CharHeight at 72 dpi).
+_VELLOQUIN_MAX_CHAR_WIDTH keeps MaxCharWidth for from-bdf. The output depends only on
+the font, the options and the name of FILE. Pixels the editor does not show are not
+written, so from-bdf gives back every width and every pixel shown, and no more.
+
+  --ascent N      FONT_ASCENT N and FONT_DESCENT CharHeight - N, N from 0 to
+                  CharHeight: the baseline lies under row N - 1 (default CharHeight:
+                  the font has no baseline of its own, so it lies under the last row)
+  --family NAME   the family name (default: FILE's name without its extension)
+  --weight NAME   the weight name (default Medium); in both, characters other than
+                  A-Z, a-z and 0-9 become spaces
+)" + std::string(CodesHelp) +
+              R"(  --quiet         no warning about characters left out for want of a code
+  --force         read FILE even when it does not look like a font (shorter than 968
+                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+)" + std::string(FileRulesHelp),
+          {"--ascent", "--family", "--weight", "--first-code", "--codes"},
+          {"--quiet", "--force"},
+          RunToBdf};
+}
+
+Command FromBdfCommand() {
+  return {"from-bdf",
+          "from-bdf IN.bdf FILE [--max-width W] [--height H] [--ascent N] [--first-code C] "
+          "[--codes LIST] [--shift] [--crop] [--quiet] [--force]",
+          "convert a BDF font into a new font file",
+          R"(Usage: velloquin-font from-bdf IN.bdf FILE [--max-width W] [--height H]
+                                [--ascent N] [--first-code C] [--codes LIST]
+                                [--shift] [--crop] [--quiet] [--force]
+
+Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
+font file FILE (- for the standard output), which must not exist yet, laid out as
+"new" lays out a font. Character i takes the glyph with encoding i + C (or the i-th
+code of --codes); glyphs with other encodings (or none) are skipped with a warning,
+and characters without a glyph are blank with width 0. A character's width is its
+glyph's DWIDTH. Row 0 is the top of the font's ascent (FONT_ASCENT, else the top of
+FONTBOUNDINGBOX, or N of --ascent); the glyphs stand on the baseline below row
+ascent - 1.
+
+  --max-width W   MaxCharWidth, 1 to 16 (default: the widest DWIDTH of the glyphs
+                  taken, or the _VELLOQUIN_MAX_CHAR_WIDTH that to-bdf writes when
+                  larger)
+  --height H      CharHeight, 1 to 16 (default: the ascent plus FONT_DESCENT, else
+                  plus the depth of FONTBOUNDINGBOX below the baseline)
+  --ascent N      row 0 is N rows above the baseline instead of the font's ascent,
+                  N from 0 to 65535: a smaller N drops empty rows at the top, so
+                  that a tall font fits 16 rows with its descenders
+)" + std::string(CodesHelp) +
+              R"(  --shift         move a glyph whose lit pixels start left of its origin (italic,
+                  overhanging) right by that much, and widen a glyph to its lit
+                  pixels, as far as MaxCharWidth allows
+  --crop          cut glyphs that do not fit instead of refusing them
+  --quiet         no warnings about skipped or cropped glyphs
+  --force         allow W and H (given or found) up to 65535
+
+A glyph does not fit when its width is above MaxCharWidth, or when it has a lit pixel
+outside its character: left of column 0, at or past the column of its width, above
+row 0 or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). Without
+--crop such glyphs are refused, the first 20 named with their encodings and lines,
+and nothing is written. FILE is written to a temporary file and renamed into place
+when whole; a file size limit or a full disk leaves nothing behind.
+)",
+          {"--max-width", "--height", "--ascent", "--first-code", "--codes"},
+          {"--shift", "--crop", "--quiet", "--force"},
+          RunFromBdf};
+}

@@ -1,0 +1,66 @@
+#include "Commands.h"
+#include "Files.h"
+#include "FontDiff.h"
+#include "FontFileFormat.h"
+
+namespace {
+
+int Run(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "A B");
+  const std::string& pathA = arguments.Positional()[0];
+  const std::string& pathB = arguments.Positional()[1];
+  if (pathA == "-" && pathB == "-")
+    throw UsageError("A and B are both the standard input, which can be read only once");
+  const FontFileReadOptions options{.force = arguments.Flag("--force")};
+  const FontFile::Font a = ReadFont(pathA, options);
+  const FontFile::Font b = ReadFont(pathB, options);
+
+  const std::string differences = FontDifferences(a, b);
+  if (differences.empty()) return 0;
+
+  Output output("-", Existing::Replaced);
+  output.Write(InputName(pathA) + " | " + InputName(pathB) + "\n" + differences);
+  output.Commit();
+  return 1;
+}
+
+}  // namespace
+
+Command DiffCommand() {
+  return {"diff",
+          "diff A B [--force]",
+          "compare two fonts as the editor shows them",
+          R"(Usage: velloquin-font diff A B [--force]
+
+Compares the fonts A and B as a user sees them in the editor and prints what
+differs: nothing when they look the same. Otherwise a first line names A and B, then
+come the header values that differ ("MaxCharWidth 8 | 6", "CharHeight 16 | 12"), a
+blank line, and each character whose width or shown pixels differ:
+
+  char INDEX width WIDTH-IN-A | WIDTH-IN-B
+
+and its rows side by side, A on the left as it is ('#' lit, '.' dark) and B on the
+right with its changes marked:
+
+  +  lit in B, dark in A (or outside A's character)
+  -  dark in B (or outside B's character), lit in A
+  #  lit in both      .  dark in both
+
+The pixels compared are those the editor shows: columns 0 to min(width, 16) - 1 and
+rows 0 to min(CharHeight, 16) - 1 of each character. Offsets and pixels outside those
+columns and rows are not compared, so a font and a copy laid out anew are the same.
+A blank line follows each character.
+
+  --force  read A and B even when they do not look like fonts (shorter than 968 bytes,
+           or MaxCharWidth or CharHeight outside 1 to 16)
+
+Exit status: 0 the fonts look the same, 1 they differ, 2 trouble (a file missing,
+unreadable, held by the editor or not a font; a bad command line). A and B are only
+read, under a shared lock, as every command reads a font; - is the standard input
+(for one of them: it can be read only once).
+)",
+          {},
+          {"--force"},
+          Run,
+          2};
+}

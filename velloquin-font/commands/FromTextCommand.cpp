@@ -1,0 +1,61 @@
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "TextFormat.h"
+
+namespace {
+
+int Run(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "TEXT FILE");
+  const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
+  // An existing FILE is refused before the work, not only at its end.
+  RefuseExistingOutput(path);
+  const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
+  FontFile::Font font;
+  try {
+    font = ParseText(text, {.force = arguments.Flag("--force")});
+  } catch (const TextError& error) {
+    throw Exception(InputLine(input, error.line) + ": " + error.problem);
+  }
+  WriteNewFont(path, font);
+  return 0;
+}
+
+}  // namespace
+
+Command FromTextCommand() {
+  return {"from-text",
+          "from-text TEXT FILE [--force]",
+          "convert the text that show prints into a new font file",
+          R"(Usage: velloquin-font from-text TEXT FILE [--force]
+
+Reads TEXT (- for the standard input), a font as "show" prints it, and writes it as a
+new font file FILE (- for the standard output), which must not exist yet. So a font
+kept as text under version control, or edited as text, becomes a font again:
+
+  velloquin-font show my.font > my.txt
+  velloquin-font from-text my.txt copy.font
+
+TEXT is the line "MaxCharWidth W CharHeight H", then every character 0 to 240 once,
+in any order, as the line "char INDEX offset OFFSET width WIDTH" followed by its rows
+0 to min(H, 16) - 1, each min(WIDTH, 16) characters of '#' (lit) and '.' (dark); a
+character of width 0 has no rows. Blank lines may stand between characters, words
+may be separated by more than one space, and lines may end in CR LF.
+
+FILE is laid out as "new" lays out a font: character i at byte 968 + 32 i. The
+OFFSET of the text is not used (it must be a number from 0 to 65535), and pixels
+that show does not print (past a character's width or the font's height) are dark.
+So show of FILE gives TEXT back when TEXT names those offsets, and a font laid out
+as "new" lays it out, with no pixels hidden, comes back byte for byte.
+
+A malformed TEXT is refused as "TEXT:LINE: problem" and nothing is written.
+
+  --force   allow W, H and widths up to 65535 (and W and H of 0) instead of W and H
+            from 1 to 16 and widths from 0 to W
+)",
+          {},
+          {"--force"},
+          Run};
+}

@@ -1,0 +1,48 @@
+#include "Commands.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "Limits.h"
+
+namespace {
+
+int Run(const Arguments& arguments) {
+  arguments.ExpectPositional(1, 1, "FILE");
+  if (!arguments.Has("--max-width")) throw UsageError("--max-width W is required");
+  if (!arguments.Has("--height")) throw UsageError("--height H is required");
+  const bool force = arguments.Flag("--force");
+  const int limit = SizeLimit(force);
+  FontFile::Font font;
+  try {
+    font.maxCharWidth = arguments.Number("--max-width", 1, limit, 0);
+    font.charHeight = arguments.Number("--height", 1, limit, 0);
+    font.widths.fill(arguments.Number("--width", 0, force ? limit : font.maxCharWidth,
+                                      font.maxCharWidth));
+  } catch (const UsageError& error) {
+    throw UsageError(error.what() + ForceHint(force));
+  }
+  WriteNewFont(arguments.Positional()[0], font);
+  return 0;
+}
+
+}  // namespace
+
+Command NewCommand() {
+  return {"new",
+          "new FILE --max-width W --height H [--width N] [--force]",
+          "write a blank font",
+          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N] [--force]
+
+Writes a blank font to FILE (- for the standard output), which must not exist yet: MaxCharWidth W, CharHeight H
+and 241 characters of width N, all pixels dark. The bitmaps follow the table in order
+(character i at byte 968 + 32 i), so the file is 8680 bytes long.
+
+  --max-width W  the maximum character width, 1 to 16
+  --height H     the character height in rows, 1 to 16
+  --width N      every character's width, 0 to W (default W)
+  --force        allow W, H and N up to 65535, as the format does (a character still
+                 has at most 16 columns and 16 rows)
+)",
+          {"--max-width", "--height", "--width"},
+          {"--force"},
+          Run};
+}

@@ -1,0 +1,82 @@
+#include <cstdint>
+
+#include "Commands.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "TextFormat.h"
+
+using namespace FontFormat;
+
+namespace {
+
+// The characters an argument names, first to last: "65" or "65-90".
+std::pair<int, int> Range(const std::string& argument) {
+  const std::size_t dash = argument.find('-', 1);
+  const std::string what = "INDEX '" + Excerpt(argument) + "'";
+  if (dash == std::string::npos) {
+    const int index = ParseNumber(argument, 0, CharCount - 1, what);
+    return {index, index};
+  }
+  const int first = ParseNumber(argument.substr(0, dash), 0, CharCount - 1, "the start of " + what);
+  const int last =
+      ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
+  return {first, last};
+}
+
+int Run(const Arguments& arguments) {
+  arguments.ExpectPositional(1, SIZE_MAX, "FILE [INDEX...]");
+  const std::vector<std::string>& positional = arguments.Positional();
+  // Ranges, not the characters they hold: thousands of "0-240" cost no more than one.
+  std::vector<std::pair<int, int>> ranges;
+  for (std::size_t k = 1; k < positional.size(); ++k) ranges.push_back(Range(positional[k]));
+  if (positional.size() == 1) ranges.push_back({0, CharCount - 1});
+
+  const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
+  Output output("-", Existing::Replaced);
+  std::string text = TextHeader(font);
+  // Written a piece at a time, so that the text of many characters is never whole in memory.
+  constexpr std::size_t Piece = 1 << 16;
+  for (const auto& [first, last] : ranges) {
+    for (int i = first; i <= last; ++i) {
+      text += TextOfChar(font, i);
+      if (text.size() >= Piece) {
+        output.Write(text);
+        text.clear();
+      }
+    }
+  }
+  output.Write(text);
+  output.Commit();
+  return 0;
+}
+
+}  // namespace
+
+Command ShowCommand() {
+  return {"show",
+          "show FILE [INDEX...] [--force]",
+          "print characters as text",
+          R"(Usage: velloquin-font show FILE [INDEX...] [--force]
+
+Prints the characters of FILE as text, for reading and for reviewing changes in
+version control: the whole font, or the characters INDEX (0 to 240, or a range such
+as 65-90 or 0x41-0x5A) in the order given. The first line holds the font's MaxCharWidth and
+CharHeight; then each character gets a line
+
+  char INDEX offset OFFSET width WIDTH
+
+and one line a row, rows 0 to CharHeight - 1, with '#' for a lit pixel and '.' for a
+dark one in columns 0 to WIDTH - 1 (a character of width 0 has no row lines); a blank
+line follows each character. A character has at most 16 columns and 16 rows, so
+wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
+
+  --force  read FILE even when it does not look like a font (shorter than 968 bytes,
+           or MaxCharWidth or CharHeight outside 1 to 16)
+
+FILE is only read (read access is enough) and is refused while the editor has it
+open.
+)",
+          {},
+          {"--force"},
+          Run};
+}

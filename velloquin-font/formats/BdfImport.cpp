@@ -1,0 +1,179 @@
+#include "BdfImport.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
+
+#include "FontFile.h"
+#include "Glyph.h"
+#include "Messages.h"
+
+using namespace FontFormat;
+
+namespace {
+
+// Glyphs named at most in one message.
+constexpr std::size_t MaxListed = 20;
+
+std::string Span(int first, int last) {
+  return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
+}
+
+std::string Describe(const BdfGlyph& glyph) {
+  return "glyph \"" + Excerpt(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
+         std::to_string(glyph.line) + ")";
+}
+
+void CheckSize(const std::string& what, int value, const std::string& origin, int limit,
+               const std::string& option) {
+  if (value >= 1 && value <= limit) return;
+  std::string message = what + " " + std::to_string(value) + origin + " is outside 1.." +
+                        std::to_string(limit) + ": pass " + option + " with a value in that range";
+  if (limit < FontFile::ForcedLimit && value > limit)
+    message += ", or --force to allow values up to " + std::to_string(FontFile::ForcedLimit);
+  throw Exception(message);
+}
+
+// The columns (from the origin) of glyph's leftmost and rightmost lit pixels; none
+// when it has no lit pixel.
+std::optional<std::pair<int, int>> InkColumns(const BdfGlyph& glyph) {
+  int left = INT_MAX, right = INT_MIN;
+  ForEachLitPixel(glyph, [&](int c, int) {
+    left = std::min(left, glyph.box.x + c);
+    right = std::max(right, glyph.box.x + c);
+  });
+  if (left > right) return std::nullopt;
+  return std::pair{left, right};
+}
+
+// Puts glyph into character i of font (whose sizes are set), its row 0 at the top of
+// the ascent, and sets the character's width; with shift, moves and widens it as
+// ImportBdf says. Returns what did not fit ("" when all did): the width cut to
+// MaxCharWidth, the lit pixels outside the character dropped.
+std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontFile::Font& font, int i) {
+  std::vector<std::string> problems;
+  int width = glyph.advance;
+  int moved = 0;  // columns the glyph moves right
+  if (shift) {
+    if (const auto ink = InkColumns(glyph)) {
+      moved = std::max(0, -ink->first);
+      width = std::max(width, std::min(ink->second + moved + 1, font.maxCharWidth));
+    }
+  }
+  if (width > font.maxCharWidth) {
+    problems.push_back("width " + std::to_string(width) + " is above MaxCharWidth " +
+                       std::to_string(font.maxCharWidth));
+    width = font.maxCharWidth;
+  }
+  font.widths[i] = width;
+  // The pixels the editor shows of the character.
+  const Glyph shape(width, font.charHeight, {});
+  const int columns = shape.Columns();
+  const int rows = shape.Rows();
+  const int top = ascent - (glyph.box.y + glyph.box.height);  // the box's top row
+  int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
+  bool outside = false;
+  ForEachLitPixel(glyph, [&](int c, int r) {
+    const int column = glyph.box.x + c + moved;
+    const int row = top + r;
+    left = std::min(left, column), right = std::max(right, column);
+    high = std::min(high, row), low = std::max(low, row);
+    if (column < 0 || column >= columns || row < 0 || row >= rows) {
+      outside = true;
+      return;
+    }
+    font.rows[i][row] |= ColumnMask(column);
+  });
+  if (outside) {
+    problems.push_back("its pixels in columns " + Span(left, right) + ", rows " + Span(high, low) +
+                       " do not fit columns " + Span(0, columns - 1) + ", rows " +
+                       Span(0, rows - 1));
+  }
+  std::string text;
+  for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+  return text;
+}
+
+std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const CharCodes& codes) {
+  std::string warning = "skipped " + Count(static_cast<long long>(skipped.size()), "glyph") +
+                        " without an encoding in " + codes.Text() + ":";
+  const std::size_t named = std::min<std::size_t>(skipped.size(), 5);
+  for (std::size_t k = 0; k < named; ++k) {
+    warning += (k ? ", \"" : " \"") + Excerpt(skipped[k]->name) + "\" (" +
+               std::to_string(skipped[k]->encoding) + ")";
+  }
+  if (skipped.size() > named) warning += " and " + std::to_string(skipped.size() - named) + " more";
+  return warning;
+}
+
+}  // namespace
+
+BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
+  const BdfBox& box = bdf.boundingBox;
+  const int ascent = options.ascent.value_or(bdf.ascent.value_or(box.height + box.y));
+  const int descent = bdf.descent.value_or(-box.y);
+
+  std::array<const BdfGlyph*, CharCount> glyphs{};
+  std::vector<const BdfGlyph*> skipped;
+  int widestAdvance = 0;
+  for (const BdfGlyph& glyph : bdf.glyphs) {
+    const int i = glyph.encoding < 0 ? -1 : options.codes.Index(glyph.encoding);
+    if (i < 0) {
+      skipped.push_back(&glyph);
+      continue;
+    }
+    const BdfGlyph*& slot = glyphs[i];
+    if (slot) {
+      throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" +
+                                     Excerpt(slot->name) +
+                                     "\" (line " + std::to_string(slot->line) + ")");
+    }
+    slot = &glyph;
+    widestAdvance = std::max(widestAdvance, glyph.advance);
+  }
+
+  BdfImport result;
+  FontFile::Font& font = result.font;
+  const int fontMaximum = bdf.maxCharWidth.value_or(0);
+  font.maxCharWidth = options.maxCharWidth.value_or(std::max(widestAdvance, fontMaximum));
+  font.charHeight = options.charHeight.value_or(ascent + descent);
+  const bool taken = std::any_of(glyphs.begin(), glyphs.end(), [](auto glyph) { return glyph; });
+  const std::string widthOrigin =
+      options.maxCharWidth          ? ""
+      : fontMaximum > widestAdvance ? std::string(" (the font's ") + MaxCharWidthProperty + ")"
+      : taken                       ? " (the widest DWIDTH of the glyphs taken)"
+                                    : " (no glyph has an encoding in " + options.codes.Text() + ")";
+  CheckSize("MaxCharWidth", font.maxCharWidth, widthOrigin, options.sizeLimit, "--max-width");
+  const std::string heightOrigin =
+      options.ascent ? " (--ascent " + std::to_string(ascent) + " plus the font's descent "
+                     : " (the font's ascent " + std::to_string(ascent) + " plus descent ";
+  CheckSize("CharHeight", font.charHeight,
+            options.charHeight ? "" : heightOrigin + std::to_string(descent) + ")",
+            options.sizeLimit, "--height");
+
+  std::vector<std::string> misfits;
+  for (int i = 0; i < CharCount; ++i) {
+    if (!glyphs[i]) continue;
+    const std::string problems = PlaceGlyph(*glyphs[i], ascent, options.shift, font, i);
+    if (!problems.empty()) misfits.push_back(Describe(*glyphs[i]) + ": " + problems);
+  }
+  // A font far too large for the target would list every glyph; the first ones show
+  // what is wrong.
+  const std::size_t listed = std::min<std::size_t>(misfits.size(), MaxListed);
+  const std::size_t unlisted = misfits.size() - listed;
+  if (!misfits.empty() && !options.crop) {
+    std::string message = std::to_string(misfits.size()) +
+                          (misfits.size() == 1 ? " glyph does" : " glyphs do") +
+                          " not fit (--crop cuts them to fit):";
+    for (std::size_t k = 0; k < listed; ++k) message += "\n  " + misfits[k];
+    if (unlisted > 0) message += "\n  and " + std::to_string(unlisted) + " more";
+    throw Exception(message);
+  }
+  for (std::size_t k = 0; k < listed; ++k) result.warnings.push_back("cropped " + misfits[k]);
+  if (unlisted > 0)
+    result.warnings.push_back("cropped " + Count(static_cast<long long>(unlisted), "more glyph", "more glyphs"));
+
+  if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, options.codes));
+  return result;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BdfFont.h"
+#include "CharCodes.h"
+#include "FontFile.h"
+
+struct BdfImportOptions {
+  CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i takes code Code(i)
+  std::optional<int> maxCharWidth;  // chosen from the glyphs when absent
+  std::optional<int> charHeight;    // chosen from the font when absent
+  std::optional<int> ascent;        // row 0 is the top of this ascent, not the font's
+  int sizeLimit = FontFile::UsualLimit;  // largest MaxCharWidth and CharHeight allowed
+  bool crop = false;                // cut glyphs that do not fit instead of refusing them
+  bool shift = false;               // move ink left of the origin right, widen to the ink
+};
+
+struct BdfImport {
+  FontFile::Font font;
+  std::vector<std::string> warnings;  // what was left out, for the user
+};
+
+// Turns a BDF font into a font of 241 characters laid out as a new font.
+// - Character i is the glyph whose encoding is codes.Code(i); other glyphs are skipped
+//   (a warning counts them and names the first few). A character without a glyph is
+//   blank with width 0.
+// - Row 0 is the top of the ascent: options.ascent, else FONT_ASCENT, else the top of
+//   FONTBOUNDINGBOX. The descent is FONT_DESCENT, else the depth of FONTBOUNDINGBOX
+//   below the baseline.
+// - MaxCharWidth defaults to the widest DWIDTH of the glyphs taken (or the font's
+//   MaxCharWidthProperty, when larger); CharHeight to the ascent plus the descent.
+// - A character's width is its glyph's DWIDTH. With shift, a glyph whose lit pixels
+//   start left of its origin moves right by that much, and a glyph whose lit pixels
+//   reach past its width is widened to them, up to MaxCharWidth.
+// - A glyph does not fit when its width is above MaxCharWidth or it has a lit pixel
+//   outside columns 0 .. min(width, 16) - 1 and rows 0 .. min(CharHeight, 16) - 1; with
+//   crop its width is cut to MaxCharWidth and such pixels are dropped.
+// Throws BdfError when two glyphs share an encoding; Exception when MaxCharWidth or
+// CharHeight is outside 1 .. sizeLimit, or, without crop, when glyphs do not fit (the
+// message has a line for each of the first 20). With crop, warnings name the glyphs cut.
+BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options);

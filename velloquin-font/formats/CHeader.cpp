@@ -1,0 +1,206 @@
+#include "CHeader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "Glyph.h"
+#include "Messages.h"
+
+using namespace FontFormat;
+
+namespace {
+
+
+constexpr const char* Keywords[] = {
+    "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
+    "double",   "else",   "enum",   "extern",   "float",     "for",      "goto",     "if",
+    "inline",   "int",    "long",   "register", "restrict",  "return",   "short",    "signed",
+    "sizeof",   "static", "struct", "switch",   "typedef",   "union",    "unsigned", "void",
+    "volatile", "while",  "_Bool",  "_Complex", "_Imaginary"};
+
+bool IsKeyword(const std::string& name) {
+  return std::find(std::begin(Keywords), std::end(Keywords), name) != std::end(Keywords);
+}
+
+bool IsIdentifierChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsIdentifier(const std::string& name) {
+  return !name.empty() && !(name[0] >= '0' && name[0] <= '9') &&
+         std::all_of(name.begin(), name.end(), IsIdentifierChar);
+}
+
+// The font file's name without its extension as an identifier: other characters become
+// '_', and a name that would start with a digit or '_' (reserved to the compiler) or be a
+// keyword gets "font_" in front.
+std::string NameFromPath(const std::string& path) {
+  std::string name = path == "-" ? "" : std::filesystem::path(path).stem().string();
+  for (char& c : name)
+    if (!IsIdentifierChar(c)) c = '_';
+  if (name.empty()) return "font";
+  if (!IsIdentifier(name) || name[0] == '_' || IsKeyword(name)) name = "font_" + name;
+  return name;
+}
+
+
+// The font's file name as it may stand in a block comment: escaped as messages escape
+// it, and no "*/" or "/*" (a '*' becomes \x2A).
+std::string CommentName(const std::string& path) {
+  if (path == "-") return InputName(path);
+  std::string name;
+  for (char c : Shown(std::filesystem::path(path).filename().string()))
+    name += c == '*' ? std::string("\\x2A") : std::string(1, c);
+  return name;
+}
+
+
+// The bytes of character i in the rows8 or pages layout.
+std::vector<unsigned> Packed(const Glyph& glyph, CHeaderLayout layout) {
+  std::vector<unsigned> bytes;
+  if (layout == CHeaderLayout::Rows8) {
+    for (int y = 0; y < glyph.Rows(); ++y)
+      for (int x0 = 0; x0 < glyph.Columns(); x0 += 8) {
+        unsigned byte = 0;
+        for (int x = x0; x < std::min(x0 + 8, glyph.Columns()); ++x)
+          if (glyph.Lit(x, y)) byte |= 0x80u >> (x - x0);
+        bytes.push_back(byte);
+      }
+  } else {
+    for (int y0 = 0; y0 < glyph.Rows(); y0 += 8)
+      for (int x = 0; x < glyph.Columns(); ++x) {
+        unsigned byte = 0;
+        for (int y = y0; y < std::min(y0 + 8, glyph.Rows()); ++y)
+          if (glyph.Lit(x, y)) byte |= 1u << (y - y0);
+        bytes.push_back(byte);
+      }
+  }
+  return bytes;
+}
+
+std::string CodeComment(const CharCodes& codes, int i) {
+  const int code = codes.Code(i);
+  return "/* " + std::to_string(i) + ": " +
+         (code < 0 ? std::string("no code") : "U+" + Hex(static_cast<unsigned>(code), 4)) + " */";
+}
+
+}  // namespace
+
+std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
+  const std::string& n = options.name;
+  const CHeaderLayout layout = options.layout;
+  const CharCodes& codes = options.codes;
+  const std::string source = CommentName(options.path);
+  const std::string layoutName = layout == CHeaderLayout::Rows16  ? "rows16"
+                                 : layout == CHeaderLayout::Rows8 ? "rows8"
+                                                           : "pages";
+  const int shownRows = ShownGlyph(font, 0).Rows();
+  std::string h;
+  h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName + " layout.\n";
+  h += "   Character i (0 to 240) is " +
+       std::string(codes.IsRun()
+                       ? "code " + n + "_FIRST_CODE + i"
+                       : "code " + n + "_codes[i] (the first " + n + "_CODE_COUNT characters)") +
+       "; " + n + "_index(code) finds it.\n";
+  h += "   " + n +
+       "_widths[i] is its advance width (above 255: 255). Only what the editor\n"
+       "   shows is here: columns 0 .. min(width, 16) - 1, rows 0 .. min(" +
+       n + "_HEIGHT, 16) - 1.\n";
+  if (layout == CHeaderLayout::Rows16)
+    h += "   " + n +
+         "_rows[i][y] is row y, bit 15 the leftmost column; rows past the height\n"
+         "   and columns past the width are 0. */\n";
+  else if (layout == CHeaderLayout::Rows8)
+    h += "   Each row takes (w + 7) / 8 bytes, w = min(width, 16), its leftmost column in\n"
+         "   bit 7 of its first byte; the rows of character i follow one another\n   from " +
+         n + "_bitmap[" + n + "_offsets[i]]. */\n";
+  else
+    h += "   Each page of 8 rows takes one byte a column, w = min(width, 16) bytes, its top\n"
+         "   row in bit 0; the pages of character i follow one another\n   from " +
+         n + "_bitmap[" + n + "_offsets[i]]. */\n";
+  h += "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n";
+  h += "#define " + n + "_FIRST_CODE " + std::to_string(std::max(codes.Code(0), 0)) + "\n";
+  h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
+  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n\n";
+
+  h += "static const uint8_t " + n + "_widths[241] = {";
+  for (int i = 0; i < CharCount; ++i)
+    h += std::string(i % 16 == 0 ? "\n   " : "") + " " +
+         std::to_string(std::min(font.widths[i], 255)) + ",";
+  h += "\n};\n\n";
+
+  if (layout == CHeaderLayout::Rows16) {
+    h += "static const uint16_t " + n + "_rows[241][16] = {\n";
+    for (int i = 0; i < CharCount; ++i) {
+      h += "  {";
+      const Glyph glyph = ShownGlyph(font, i);
+      for (int y = 0; y < RowCount; ++y) {
+        const unsigned row = glyph.RowWords()[y];
+        h += (y ? ", 0x" : "0x") + Hex(row, 4);
+      }
+      h += "}, " + CodeComment(codes, i) + "\n";
+    }
+    h += "};\n\n";
+  } else {
+    std::string bitmap;
+    std::string offsets = "static const uint16_t " + n + "_offsets[241] = {";
+    std::size_t total = 0;
+    for (int i = 0; i < CharCount; ++i) {
+      offsets += std::string(i % 12 == 0 ? "\n   " : "") + " " + std::to_string(total) + ",";
+      const std::vector<unsigned> bytes = Packed(ShownGlyph(font, i), layout);
+      bitmap += "  " + CodeComment(codes, i);
+      for (unsigned byte : bytes) bitmap += " 0x" + Hex(byte, 2) + ",";
+      bitmap += "\n";
+      total += bytes.size();
+    }
+    h += offsets + "\n};\n\n";
+    // C has no empty arrays: a font without pixels to show still gets one byte.
+    h += "static const uint8_t " + n + "_bitmap[" +
+         std::to_string(std::max<std::size_t>(total, 1)) + "] = {\n" + bitmap +
+         (total == 0 ? "  0\n" : "") + "};\n\n";
+  }
+
+  if (codes.IsRun()) {
+    h += "/* The character of code, or -1 when the font has none. */\n";
+    h += "static inline int " + n + "_index(uint32_t code) {\n";
+    h += "  const uint32_t i = (uint32_t)(code - (uint32_t)" + n + "_FIRST_CODE);\n";
+    h += "  return i < 241u ? (int)i : -1;\n}\n\n";
+  } else {
+    h += "#define " + n + "_CODE_COUNT " + std::to_string(codes.Count()) + "\n\n";
+    h += "static const uint32_t " + n + "_codes[" + n + "_CODE_COUNT] = {";
+    for (int i = 0; i < codes.Count(); ++i)
+      h += std::string(i % 8 == 0 ? "\n   " : "") + " 0x" + Hex(codes.Code(i), 4) + ",";
+    h += "\n};\n\n";
+    h += "/* The character of code, or -1 when the font has none. */\n";
+    h += "static inline int " + n + "_index(uint32_t code) {\n";
+    h += "  int i;\n";
+    h += "  for (i = 0; i < " + n + "_CODE_COUNT; ++i)\n";
+    h += "    if (" + n + "_codes[i] == code) return i;\n";
+    h += "  return -1;\n}\n\n";
+  }
+
+  h += "/* 1 when pixel (x, y) of the character of code is lit, x counted from the left and\n"
+       "   y from the top; 0 when it is dark, outside the character or the font lacks the\n"
+       "   code. */\n";
+  h += "static inline int " + n + "_pixel(uint32_t code, unsigned x, unsigned y) {\n";
+  h += "  const int i = " + n + "_index(code);\n";
+  h += "  const unsigned w = i < 0 ? 0u : " + n + "_widths[i] < 16u ? " + n + "_widths[i] : 16u;\n";
+  h += "  const unsigned rows = " + std::to_string(shownRows) + "u; /* min(" + n +
+       "_HEIGHT, 16) */\n";
+  h += "  if (x >= w || y >= rows) return 0;\n";
+  if (layout == CHeaderLayout::Rows16)
+    h += "  return (" + n + "_rows[i][y] >> (15u - x)) & 1u;\n";
+  else if (layout == CHeaderLayout::Rows8)
+    h += "  return (" + n + "_bitmap[" + n +
+         "_offsets[i] + y * ((w + 7u) / 8u) + x / 8u] >> (7u - x % 8u)) & 1u;\n";
+  else
+    h += "  return (" + n + "_bitmap[" + n + "_offsets[i] + y / 8u * w + x] >> (y % 8u)) & 1u;\n";
+  h += "}\n\n#endif\n";
+  return h;
+}
+
+
+bool IsCIdentifier(const std::string& name) { return IsIdentifier(name) && !IsKeyword(name); }
+
+std::string CNameFromPath(const std::string& path) { return NameFromPath(path); }

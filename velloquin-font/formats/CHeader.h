@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "CharCodes.h"
+#include "FontFile.h"
+
+// A font as a self-contained C99 header for firmware: what to-c writes.
+
+enum class CHeaderLayout {
+  Rows16,  // NAME_rows[241][16], the format's own row words
+  Rows8,   // each row packed into (w + 7) / 8 bytes, leftmost column in bit 7
+  Pages,   // pages of 8 rows, one byte a column, the top row in bit 0
+};
+
+struct CHeaderOptions {
+  std::string name = "font";  // the prefix of every name, a C identifier
+  CHeaderLayout layout = CHeaderLayout::Rows16;
+  CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
+  std::string path = "-";  // the font's file, named in the first comment ("-": stdin)
+};
+
+// Whether name may be options.name: a C identifier that is not a keyword.
+bool IsCIdentifier(const std::string& name);
+
+// The prefix made of a font file's name: its name without the extension, other
+// characters than letters, digits and _ made _, and "font_" in front when it would start
+// with a digit or _ or be a keyword; "font" for "-".
+std::string CNameFromPath(const std::string& path);
+
+// The header's text. Only what the editor shows of each character is written (Glyph);
+// widths above 255 are written as 255.
+std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options);

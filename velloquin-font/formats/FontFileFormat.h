@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "FontFile.h"
+
+// The editor's own font file as the tool reads and writes it. The bytes are decoded and
+// made by font/FontFile.h, the same code the editor uses; this module adds the tool's
+// file rules (Files.h).
+
+struct FontFileReadOptions {
+  bool force = false;  // read a file even when it does not look like a font
+};
+
+// The font in the file at path ("-": the standard input), read as Files.h reads inputs
+// (read-only, under a shared lock; a font the editor holds is refused), up to
+// FontFile::Reach bytes. Unless options.force, refuses with Exception a file that does
+// not look like a font (FontFile::Oddity); the message names the odd value and that
+// --force reads it anyway.
+FontFile::Font ReadFont(const std::string& path, const FontFileReadOptions& options);
+
+// Writes font as a new font file to path ("-": the standard output), which must not
+// exist yet; the bitmaps are laid out as FontFile::Bytes lays them out.
+void WriteNewFont(const std::string& path, const FontFile::Font& font);
