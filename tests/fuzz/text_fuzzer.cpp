@@ -11,18 +11,23 @@
 //   into the same font, and its font file's bytes read back into the same font too.
 // A refused text names a line of the text. Refusals (TextError) are expected outcomes;
 // any other exception, a sanitizer report or a failed check is a finding.
-//
-// The reader is local to the command's source file, which is compiled in here so that
-// the target reads from memory as fast as the reader allows, without the command's
-// files. Nothing else of that file is used.
-#include "FromTextCommand.cpp"  // NOLINT(bugprone-suspicious-include)
-
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "FontFile.h"
+#include "FontFormat.h"
+#include "TextFormat.h"
+
+using namespace FontFormat;
+using FontData = FontFile::Font;
 
 namespace {
 
@@ -84,7 +89,7 @@ std::string ShowText(const FontData& font) {
                      std::to_string(font.charHeight) + "\n\n";
   for (int i = 0; i < CharCount; ++i) {
     const int width = font.widths[i];
-    text += "char " + std::to_string(i) + " offset " + std::to_string(NewFontOffset(i)) +
+    text += "char " + std::to_string(i) + " offset " + std::to_string(FontFile::NewOffset(i)) +
             " width " + std::to_string(width) + "\n";
     const int columns = std::clamp(width, 0, ColumnCount);
     for (int r = 0; r < rows && columns > 0; ++r) {
@@ -99,7 +104,7 @@ std::string ShowText(const FontData& font) {
 // The font the text holds, or none when the reader refuses it (on a line of the text).
 std::optional<FontData> Read(std::string_view text, bool force) {
   try {
-    return TextReader(text, force).Read();
+    return ParseText(text, TextReadOptions{force});
   } catch (const TextError& error) {
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     Check(error.line >= 1 && error.line <= lines, "refused on line ", error.line, " of ", lines,
@@ -108,12 +113,37 @@ std::optional<FontData> Read(std::string_view text, bool force) {
   }
 }
 
+// The lines of text without their ends, and the words of a line separated by spaces or
+// tabs, as the reader splits them.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return lines;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  while ((start = line.find_first_not_of(" \t", start)) != std::string_view::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  return words;
+}
+
 // text followed by a line "char I offset 0 width 0" for each character I that no line of
 // text starts as "char I " (words as the reader splits them).
 std::string Completed(std::string_view text) {
   std::array<bool, CharCount> named{};
-  for (LineCursor lines(text); lines.Next();) {
-    const std::vector<std::string_view> words = Words(lines.Current());
+  for (std::string_view line : Lines(text)) {
+    const std::vector<std::string_view> words = Words(line);
     if (words.size() < 2 || words[0] != "char" || words[1].size() > 3 ||
         words[1].find_first_not_of("0123456789") != std::string_view::npos)
       continue;
@@ -153,11 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string lost = Difference(*back, font);
   Check(lost.empty(), "show's text of the font reads back otherwise: ", lost);
 
-  const FontData file = ParseFont(FontFileBytes(font));
+  const FontData file = FontFile::Parse(FontFile::Bytes(font));
   const std::string stored = Difference(file, font);
   Check(stored.empty(), "the font file reads back otherwise: ", stored);
   for (int i = 0; i < CharCount; ++i)
-    Check(file.offsets[i] == NewFontOffset(i), "character ", i, " at offset ", file.offsets[i]);
+    Check(file.offsets[i] == FontFile::NewOffset(i), "character ", i, " at offset ", file.offsets[i]);
   Check(ShowText(file) == shown, "show's text of the font file differs");
   return 0;
 }
