@@ -32,7 +32,8 @@ void LoadFont(const std::string& path);
 // go; words past the end of the file are 0. All zero while no font is open.
 FontFormat::CharRows ReadCharRows(int index);
 
-// Flips pixel (row, column) of CurrentChar in the file: first writes
+// Flips pixel (row, column) of CurrentChar in the file. First makes sure the path still
+// names the file that was opened (else throws EWriteError, writing nothing); then writes
 // CharWidths[CurrentChar] into the character's width field, then reads row word `row`,
 // flips the bit of `column` (none for columns above 15) and writes the word back.
 // Rows outside 0..15 are not part of the character: nothing is flipped or written.
