@@ -66,8 +66,10 @@ class TFileStream {
   // every pwrite and ftruncate of every stream, with the byte count of the pwrite (0 for
   // ftruncate): it may lower the count, making a short write, or return an errno value,
   // making the call fail with it; 0 lets the call go ahead. AfterOpen, when set, runs
-  // between the open and the lock of every stream.
+  // between the open and the lock of every stream. BeforeRead, when set, runs before
+  // every pread and returns an errno value to make it fail with, or 0.
   static std::function<int(std::size_t& count)> BeforeWrite;
+  static std::function<int()> BeforeRead;
   static std::function<void()> AfterOpen;
 
  private:
