@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 # desktop entry and the manual pages; the tool's tests take real X11 fonts (xfonts-base,
 # through pcf2bdf) in and out and feed its BDF to bdf2psf; clang brings the sanitizers
 # and libFuzzer.
-vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux \
+vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base \
   xfonts-base pcf2bdf bdf2psf clang libclang-rt-14-dev
 

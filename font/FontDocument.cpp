@@ -35,15 +35,32 @@ class SavedWords {
   // The file's length when the words were saved.
   std::int64_t Size() const { return size_; }
 
-  // Writes back the bytes that lay inside the file and restores its length. Throws
-  // EWriteError when that fails too.
-  void Restore() {
+  // Puts back, after a failed edit, the saved words where the file now differs from
+  // them (a write that failed may have landed in part or not at all), then the length.
+  // Returns "" when the file is as it was afterwards; otherwise why it is not.
+  std::string Restore() {
+    std::string failure;
+    auto attempt = [&failure](const auto& step) {
+      try {
+        step();
+      } catch (const Exception& error) {
+        if (failure.empty()) failure = error.Reason().empty() ? error.what() : error.Reason();
+      }
+    };
     for (const Word& word : words_) {
-      if (word.present == 0) continue;
-      stream_.SetPosition(word.position);
-      stream_.Write(word.bytes, word.present);
+      attempt([&] {
+        if (Holds(word)) return;
+        stream_.SetPosition(word.position);
+        stream_.Write(word.bytes, word.present);
+      });
     }
-    stream_.SetSize(size_);
+    attempt([&] {
+      if (stream_.Size() != size_) stream_.SetSize(size_);
+    });
+    bool same = false;
+    attempt([&] { same = stream_.Size() == size_ && Holds(words_[0]) && Holds(words_[1]); });
+    if (same) return "";
+    return failure.empty() ? "it still differs" : failure;
   }
 
  private:
@@ -52,6 +69,14 @@ class SavedWords {
     unsigned char bytes[2];
     std::size_t present;  // how many of the two bytes the file held
   };
+
+  // Whether the file holds the saved bytes of word that lay inside it.
+  bool Holds(const Word& word) const {
+    unsigned char now[2];
+    stream_.ReadAt(word.position, now, sizeof now);
+    return std::equal(word.bytes, word.bytes + word.present, now);
+  }
+
   TFileStream& stream_;
   std::int64_t size_;
   std::array<Word, 2> words_;
@@ -113,6 +138,7 @@ void ToggleCharPixel(int row, int column) {
   // had before anything is written (so a full disk or a file size limit refuses the
   // click whole), and should a write still fail, what was written and the old length are
   // put back.
+  stream.CheckStillAtPath();
   SavedWords saved(stream, widthPosition, rowPosition);
   const std::int64_t end = std::max(widthPosition, rowPosition) + 2;
   if (end > saved.Size()) stream.Reserve(end);
@@ -122,11 +148,10 @@ void ToggleCharPixel(int row, int column) {
     stream.ReadAt(rowPosition, bytes, sizeof bytes);  // after the width: they may overlap
     WriteWord(stream, rowPosition, Word(bytes) ^ ColumnMask(column));
   } catch (const Exception& error) {
-    try {
-      saved.Restore();
-    } catch (const Exception& restore) {
+    const std::string notPutBack = saved.Restore();
+    if (!notPutBack.empty()) {
       throw EWriteError(error.what(), error.Reason() + "; the file could not be put back as it was (" +
-                                          restore.Reason() + ")");
+                                          notPutBack + ")");
     }
     throw;
   }

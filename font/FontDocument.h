@@ -37,7 +37,8 @@ FontFormat::CharRows ReadCharRows(int index);
 // they are in memory at each call, the rows read from the file by ReadCharRows.
 const FontSource& OpenFont();
 
-// Flips pixel (row, column) of CurrentChar in the file: first writes
+// Flips pixel (row, column) of CurrentChar in the file. First makes sure the path still
+// names the file that was opened (else throws EWriteError, writing nothing); then writes
 // CharWidths[CurrentChar] into the character's width field, then reads row word `row`,
 // flips the bit of `column` (none for columns above 15) and writes the word back.
 // Rows outside 0..15 are not part of the character: nothing is flipped or written.

@@ -1,24 +1,33 @@
 #include "ShownRaster.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
-QRegion TShownRaster::Take(const QImage& now) {
-  const QRect before = shown_.rect();
+void TShownRaster::Fit(const QImage& now) {
   const QRect after = now.rect();
-  const bool sameSize = before.size() == after.size();
-  const int width = std::min(before.width(), after.width());
-  const int height = std::min(before.height(), after.height());
+  if (after.size() == area_.size()) return;
+  std::vector<std::uint32_t> fitted(static_cast<std::size_t>(after.width()) * after.height(), NotPainted);
+  const int width = std::min(area_.width(), after.width());
+  const int height = std::min(area_.height(), after.height());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), width,
+                fitted.begin() + static_cast<std::ptrdiff_t>(y) * after.width());
+  uncovered_ += QRegion(area_).subtracted(QRegion(after));
+  shown_ = std::move(fitted);
+  area_ = after;
+}
+
+QRegion TShownRaster::Changes(const QImage& now) {
+  Fit(now);
+  const int width = area_.width();
   const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
 
   rects_.clear();
   band_.clear();
   int bandTop = 0;
-  for (int y = 0; y < height; ++y) {
-    // shown_ is never shared, so scanLine() does not copy it.
-    auto* was = reinterpret_cast<std::uint32_t*>(shown_.scanLine(y));
+  for (int y = 0; y < area_.height(); ++y) {
+    const std::uint32_t* was = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
     const auto* is = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
     row_.clear();
     // Most rows of a redraw are as they were: one memcmp each.
@@ -32,7 +41,6 @@ QRegion TShownRaster::Take(const QImage& now) {
         while (x < width && was[x] != is[x]) ++x;
         row_.push_back({first, x});
       }
-      if (sameSize) std::memcpy(was, is, rowBytes);
     }
     if (row_ != band_) {
       CloseBand(bandTop, y);
@@ -40,17 +48,26 @@ QRegion TShownRaster::Take(const QImage& now) {
       bandTop = y;
     }
   }
-  CloseBand(bandTop, height);
+  CloseBand(bandTop, area_.height());
 
   QRegion changed;
   // The bands are sorted top to bottom, their spans left to right and never touching:
   // the form setRects takes as it stands. No rectangles, no allocation.
   if (!rects_.empty()) changed.setRects(rects_.data(), static_cast<int>(rects_.size()));
-  if (!sameSize) {
-    changed += QRegion(before).xored(QRegion(after));
-    shown_ = now.copy();
-  }
+  if (!uncovered_.isEmpty()) changed += std::exchange(uncovered_, QRegion());
   return changed;
+}
+
+void TShownRaster::Painted(const QImage& now, const QRegion& region) {
+  Fit(now);
+  const int width = area_.width();
+  for (const QRect& rect : region & area_) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      const auto* is = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
+      std::copy_n(is + rect.left(), rect.width(),
+                  shown_.begin() + static_cast<std::ptrdiff_t>(y) * width + rect.left());
+    }
+  }
 }
 
 void TShownRaster::CloseBand(int top, int bottom) {

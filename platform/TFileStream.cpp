@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,7 +22,14 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& path) : path_(path) {
+std::function<int(std::size_t& count)> TFileStream::BeforeWrite;
+std::function<void()> TFileStream::AfterOpen;
+std::function<int()> TFileStream::BeforeRead;
+
+namespace {
+
+// Opens path and locks it; see the constructor.
+int OpenLocked(const std::string& path) {
   // O_NONBLOCK keeps open() from waiting on a FIFO; it is cleared again once the file
   // is known to be a regular one.
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -30,6 +38,7 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) ThrowOpenError(path, ErrnoText(errno), fd);
   if (!S_ISREG(info.st_mode)) ThrowOpenError(path, "not a regular file", fd);
+  if (TFileStream::AfterOpen) TFileStream::AfterOpen();
 
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
@@ -38,7 +47,41 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
     ThrowOpenError(path, ErrnoText(errno), fd);
-  fd_ = fd;
+  return fd;
+}
+
+// Whether path names the file open on fd now. errno is set when it does not because
+// the path cannot be looked at (no file there, ...); 0 when it names another file.
+bool NamesFile(const std::string& path, int fd) {
+  struct stat held {}, named {};
+  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  errno = 0;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& path) : path_(path) {
+  // The lock is taken on what open() found; another program may have put a new file at
+  // the path in between, and a lock on the old one holds nobody off the new one.
+  constexpr int Tries = 5;
+  for (int attempt = 0; attempt < Tries; ++attempt) {
+    const int fd = OpenLocked(path);
+    if (NamesFile(path, fd)) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+  ThrowOpenError(path, "replaced while it was being opened", -1);
+}
+
+void TFileStream::CheckStillAtPath() const {
+  if (NamesFile(path_, fd_)) return;
+  const int error = errno;
+  throw EWriteError("Cannot write file " + path_, error == 0 || error == ENOENT || error == ENOTDIR
+                                                      ? "replaced or removed since it was opened"
+                                                      : ErrnoText(error));
 }
 
 TFileStream::~TFileStream() { ::close(fd_); }
@@ -47,7 +90,9 @@ std::size_t TFileStream::ReadFrom(std::int64_t position, void* buffer, std::size
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pread(fd_, bytes + done, count - done, position + done);
+    const int injected = BeforeRead ? BeforeRead() : 0;
+    if (injected != 0) errno = injected;
+    ssize_t n = injected != 0 ? -1 : ::pread(fd_, bytes + done, count - done, position + done);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EReadError("Cannot read file " + path_, ErrnoText(errno));
@@ -74,7 +119,10 @@ void TFileStream::Write(const void* buffer, std::size_t count) {
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    ssize_t n = ::pwrite(fd_, bytes + done, count - done, position_ + done);
+    std::size_t chunk = count - done;
+    const int injected = BeforeWrite ? BeforeWrite(chunk) : 0;
+    if (injected != 0) errno = injected;
+    ssize_t n = injected != 0 ? -1 : ::pwrite(fd_, bytes + done, std::min(chunk, count - done), position_ + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       throw EWriteError("Cannot write file " + path_, n < 0 ? ErrnoText(errno) : "nothing was written");
@@ -103,7 +151,11 @@ void TFileStream::Reserve(std::int64_t end) {
 }
 
 void TFileStream::SetSize(std::int64_t size) {
-  while (::ftruncate(fd_, size) != 0) {
+  for (;;) {
+    std::size_t none = 0;
+    const int injected = BeforeWrite ? BeforeWrite(none) : 0;
+    if (injected != 0) errno = injected;
+    if (injected == 0 && ::ftruncate(fd_, size) == 0) return;
     if (errno != EINTR) throw EWriteError("Cannot write file " + path_, ErrnoText(errno));
   }
 }

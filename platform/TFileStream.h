@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // A seekable stream on an existing regular file, open for reading and writing and held
@@ -12,7 +13,10 @@ class TFileStream {
   // Opens path. Never creates a file. Throws EFOpenError with the message
   // "Cannot open file <path>" and the reason ("No such file or directory", "Permission
   // denied", "locked by another process", "not a regular file", ...) when the file is
-  // missing, not writable, not a regular file or already locked.
+  // missing, not writable, not a regular file or already locked. The file locked is the
+  // one the path names once the lock is held: should the path be given another file
+  // meanwhile, that one is opened instead, and after a few such tries the open is
+  // refused ("replaced while it was being opened").
   explicit TFileStream(const std::string& path);
   ~TFileStream();
 
@@ -20,6 +24,12 @@ class TFileStream {
   TFileStream& operator=(const TFileStream&) = delete;
 
   const std::string& FileName() const noexcept { return path_; }
+
+  // Throws EWriteError ("Cannot write file <path>", "replaced or removed since it was
+  // opened") unless the path still names the file this stream holds: after a rename
+  // over it, a removal or a program that writes a new file in its place, writes would
+  // go into a file nobody will see again.
+  void CheckStillAtPath() const;
 
   // Absolute byte position of the next Read or Write; any value >= 0 is allowed.
   std::int64_t Position() const noexcept { return position_; }
@@ -51,6 +61,16 @@ class TFileStream {
 
   // Cuts or lengthens the file to size bytes. Throws EWriteError.
   void SetSize(std::int64_t size);
+
+  // Test seams, never set by the program itself. BeforeWrite, when set, runs before
+  // every pwrite and ftruncate of every stream, with the byte count of the pwrite (0 for
+  // ftruncate): it may lower the count, making a short write, or return an errno value,
+  // making the call fail with it; 0 lets the call go ahead. AfterOpen, when set, runs
+  // between the open and the lock of every stream. BeforeRead, when set, runs before
+  // every pread and returns an errno value to make it fail with, or 0.
+  static std::function<int(std::size_t& count)> BeforeWrite;
+  static std::function<int()> BeforeRead;
+  static std::function<void()> AfterOpen;
 
  private:
   std::size_t ReadFrom(std::int64_t position, void* buffer, std::size_t count) const;

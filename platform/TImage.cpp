@@ -44,7 +44,8 @@ void TImage::RepaintChanges() {
   if (!picture_.HasBitmap()) return;
   TBitmap& bitmap = picture_.Bitmap();
   bitmap.ChangeSeen();
-  const QRegion changed = shown_.Take(bitmap.Image());
+  // Pixels outside the control cannot be painted; asking for them would change nothing.
+  const QRegion changed = shown_.Changes(bitmap.Image()) & rect();
   if (!changed.isEmpty()) update(changed);
 }
 
@@ -52,8 +53,12 @@ void TImage::paintEvent(QPaintEvent* event) {
   if (!picture_.HasBitmap()) return;
   const QImage& image = picture_.Bitmap().Image();
   if (image.isNull()) return;
+  const QRegion painted = event->region() & image.rect();
   QPainter painter(this);
-  for (const QRect& rect : event->region() & image.rect()) painter.drawImage(rect, image, rect);
+  for (const QRect& rect : painted) painter.drawImage(rect, image, rect);
+  // Qt paints for reasons of its own too (an expose); what is on the screen now is
+  // what later comparisons must start from.
+  shown_.Painted(image, painted);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

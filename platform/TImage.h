@@ -26,8 +26,8 @@ class TImage : public QWidget {
   void SetSize(int width, int height);
 
   // Asks Qt to repaint the part of the control where the bitmap differs from what the
-  // control showed when this last ran (all of the bitmap the first time), and nothing
-  // when no pixel differs. Runs by itself once control is back in the event loop after
+  // control has painted (all of the bitmap the first time), and nothing when no pixel
+  // differs. Runs by itself once control is back in the event loop after
   // the bitmap changed, so all the drawing of one event reaches the screen together.
   void RepaintChanges();
 

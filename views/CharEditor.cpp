@@ -1,5 +1,8 @@
 #include "CharEditor.h"
 
+#include <exception>
+#include <string>
+
 #include "CharDrawing.h"
 #include "CharSheet.h"
 #include "EditorGeometry.h"
@@ -31,11 +34,50 @@ void DrawChar() {
   DrawCharOn(bitmap.Canvas(), OpenFont(), CurrentChar);
 }
 
+namespace {
+
+// Throws error again, its reason saying that the views may not show what the file holds.
+[[noreturn]] void ThrowNotRedrawn(const Exception& error) {
+  const std::string note = "the views could not be redrawn and may not show what the file holds";
+  const std::string reason = error.Reason().empty() ? note : error.Reason() + "; " + note;
+  if (dynamic_cast<const EReadError*>(&error)) throw EReadError(error.what(), reason);
+  if (dynamic_cast<const EWriteError*>(&error)) throw EWriteError(error.what(), reason);
+  if (dynamic_cast<const EOutOfResources*>(&error)) throw EOutOfResources(error.what(), reason);
+  throw Exception(error.what(), reason);
+}
+
+// Redraws the sheet, then the editor, the editor also when the sheet fails: a redraw
+// must not leave one view showing what the file held before. Returns the first failure.
+std::exception_ptr RedrawBoth() {
+  std::exception_ptr failure;
+  for (void (*draw)() : {DrawCharSheet, DrawChar}) {
+    try {
+      draw();
+    } catch (const Exception&) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  return failure;
+}
+
+void RedrawViews() {
+  const std::exception_ptr failure = RedrawBoth();
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EOutOfResources&) {
+    throw;  // the editor is left empty on purpose, and the error says why
+  } catch (const Exception& error) {
+    ThrowNotRedrawn(error);
+  }
+}
+
+}  // namespace
+
 void TrackBar1Change() {
   if (!FontLoaded()) return;
   CharWidths[CurrentChar] = Views().TrackBar1->Position();
-  DrawCharSheet();
-  DrawChar();
+  RedrawViews();
 }
 
 void Image1MouseDown(int X, int Y) {
@@ -43,16 +85,10 @@ void Image1MouseDown(int X, int Y) {
   const Pixel pixel = PixelAt(X, Y);
   try {
     ToggleCharPixel(pixel.row, pixel.column);
-  } catch (const Exception&) {
-    // The screen shows what the file holds. The flip's failure is the one to report: a
-    // redraw that fails as well fails for the same file and shows again on the next draw.
-    try {
-      DrawCharSheet();
-      DrawChar();
-    } catch (const Exception&) {
-    }
+  } catch (const Exception& error) {
+    // The screen shows what the file holds; the flip's failure is the one to report.
+    if (RedrawBoth()) ThrowNotRedrawn(error);
     throw;
   }
-  DrawCharSheet();
-  DrawChar();
+  RedrawViews();
 }

@@ -10,11 +10,15 @@
 void DrawChar();
 
 // The width slider's change: CurrentChar's width in memory becomes the slider's
-// position (the file is not touched), then the sheet and the editor are redrawn.
+// position (the file is not touched), then the sheet and the editor are redrawn, the
+// editor also when the sheet fails; a failure of either is thrown with a reason saying
+// the views could not be redrawn (a raster too large only as DrawChar throws it).
 void TrackBar1Change();
 
 // A press on the editor at raster point (X, Y): flips that pixel of CurrentChar in the
 // file, together with the character's width, then redraws the sheet and the editor.
 // When the flip fails, the file is left as it was, both views are redrawn from it and the
-// flip's error goes on to the caller.
+// flip's error goes on to the caller. When a redraw fails (after the flip or after its
+// failure), the other view is redrawn all the same and the error's reason says the views
+// could not be redrawn.
 void Image1MouseDown(int X, int Y);

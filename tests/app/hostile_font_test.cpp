@@ -3,6 +3,8 @@
 // and is left without a font; and it writes only the fields a click asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Exception.h"
 #include "FontDocument.h"
 #include "TempFile.h"
@@ -27,6 +29,23 @@ Bytes Offsets(int offset) {
 }
 
 void PrintTo(const Hostile& c, std::ostream* out) { *out << c.name; }
+
+// The file after a click at editor point (x, y) on the current character, as a flip is
+// to change it: the character's width field takes the width in memory, then the bit of
+// the clicked column flips in the clicked row's word (no bit beyond column 15), and
+// nothing else changes; the file grows, with zeros, only to the end of a written word.
+// Rows beyond 15 are no part of the character and change nothing.
+Bytes Flipped(Bytes file, int x, int y) {
+  const int row = y / 16, column = x / 16, c = CurrentChar;
+  if (row > 15) return file;
+  const std::size_t widthAt = 6 + 4 * c;
+  const std::size_t rowAt = static_cast<std::size_t>(CharOffsets[c]) + 2 * row;
+  file.resize(std::max({file.size(), widthAt + 2, rowAt + 2}), 0);
+  file[widthAt] = CharWidths[c] & 0xFF;
+  file[widthAt + 1] = (CharWidths[c] >> 8) & 0xFF;
+  if (column < 16) file[rowAt + 1 - column / 8] ^= 0x80 >> (column % 8);
+  return file;
+}
 
 std::vector<Hostile> Cases() {
   return {
@@ -76,8 +95,11 @@ TEST_P(HostileFontTest, StartsOrIsRefusedAndSurvivesEveryAction) {
     } catch (const EOutOfResources&) {
     }
     for (int position : {0, 3, 17, 65535}) form.TrackBar1->SetPosition(position);
-    form.Image1MouseDown(x % std::max(1, form.Image1->width()),
-                         y % std::max(1, form.Image1->height()));
+    const int clickX = x % std::max(1, form.Image1->width());
+    const int clickY = y % std::max(1, form.Image1->height());
+    const Bytes expected = Flipped(file.Read(), clickX, clickY);
+    form.Image1MouseDown(clickX, clickY);
+    EXPECT_EQ(file.Read(), expected) << "click at " << clickX << ", " << clickY;
   }
   form.close();
   EXPECT_FALSE(FontLoaded());

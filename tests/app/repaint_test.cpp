@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QTest>
 #include <vector>
 
@@ -60,6 +61,36 @@ TEST_F(RepaintTest, PickRepaintsOnlyTheSquaresThatDiffer) {
   ASSERT_EQ(CurrentChar, 1);
   EXPECT_EQ(editor.Take(), (PaintEvents{{QRect(0, 0, 16, 16), QRect(32, 0, 16, 16)}}));
   EXPECT_EQ(sheet.Take(), PaintEvents{});
+}
+
+// What the window shows: the image the offscreen platform keeps as its screen.
+QImage Screen(QWidget& window) {
+  const auto* shown = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+  return shown ? shown->copy() : QImage();
+}
+
+// Qt paints for reasons of its own as well (an expose). A paint of the whole window
+// between two flips of the same pixel, before the first flip's repaint was asked for,
+// must still leave the screen as a full repaint shows it.
+TEST_F(RepaintTest, APaintBetweenTwoFlipsLeavesTheScreenAsAFullRepaint) {
+  const QPoint pixel(35, 5);  // row 0, column 2: dark in the file
+  QTest::mouseClick(form.Image1, Qt::LeftButton, {}, pixel);
+  ProcessRepaints();
+  QTest::mouseClick(form.Image1, Qt::LeftButton, {}, pixel);
+  form.repaint();
+  QTest::mouseClick(form.Image1, Qt::LeftButton, {}, pixel);
+  ProcessRepaints();
+  ASSERT_EQ(WordAt(file->Read(), 968), 0xA200) << "the file holds the pixel flipped once";
+
+  const QImage shown = Screen(form);
+  const qreal scale = form.devicePixelRatio();
+  auto at = [&](const QImage& screen, QPoint point) {
+    return screen.pixel((QPointF(point) * scale).toPoint()) & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(shown, form.Image1->pos() + pixel), 0x000000u) << "the editor's square is black";
+  EXPECT_EQ(at(shown, form.Image2->pos() + QPoint(4, 0)), 0x000000u) << "the sheet's is too";
+  form.repaint();
+  EXPECT_TRUE(Screen(form) == shown) << "a full repaint changes nothing";
 }
 
 }  // namespace

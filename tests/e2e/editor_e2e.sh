@@ -249,6 +249,69 @@ for slider in "" Left; do
   cmp -s "$work/limit.font" "$work/limit.before" || fail "the file changed at close"
 done
 
+# Waits up to 20 s for the error box; leaves it in $box.
+await_box() {
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^velloquin$' | head -1) || true
+  [ -n "$box" ] || fail "no error box: $(cat "$work/editor.err")"
+}
+
+for how in "renamed over" removed; do
+  echo "the file $how under the open editor: a click writes nothing and says why"
+  cp "$font" "$work/moved.font"
+  cp "$font" "$work/other.font"
+  : >"$work/editor.err"
+  start_editor moved.font
+  if [ "$how" = removed ]; then rm "$work/moved.font"; else mv "$work/other.font" "$work/moved.font"; fi
+  click_pixel "$win" 0 0
+  await_box
+  grep -qF "Cannot write file moved.font (replaced or removed since it was opened)" "$work/editor.err" ||
+    fail "no reason given: $(cat "$work/editor.err")"
+  xdotool windowfocus --sync "$box" key Return
+  settle_and_close
+  if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$font" || fail "the file put in its place was written"; fi
+done
+
+echo "started with standard error closed, it still shows its error box and goes on"
+cp "$font" "$work/held.font"
+flock -o "$work/held.font" sleep 60 &
+pids+=($!)
+for _ in $(seq 100); do flock -n "$work/held.font" true || break; sleep 0.05; done
+(cd "$work" && exec "$exe" held.font 2>&-) &
+editor=$!
+pids+=($editor)
+: >"$work/editor.err"
+await_box
+xdotool windowfocus --sync "$box" key Return
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1) || fail "no window after the box"
+python3 "$here/close_window.py" "$win"
+wait "$editor" || fail "the editor ended with status $?"
+
+if command -v strace >/dev/null; then
+  echo "a read error while redrawing after a flip: the editor shows the flip, the box says the views may not"
+  cp "$font" "$work/eio.font"
+  : >"$work/editor.err"
+  # Start-up reads the file 487 times (the header, then the sheet and the editor twice:
+  # once drawn, once again as the slider takes the width), the flip 3 times; read 491 is
+  # the first of the sheet's redraw.
+  (cd "$work" && exec strace -f -qq -o /dev/null -P "$work/eio.font" -e trace=pread64 \
+    -e inject=pread64:error=EIO:when=491 "$exe" "$work/eio.font") 2>>"$work/editor.err" &
+  editor=$!
+  pids+=($editor)
+  win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
+  await_size "$win" 352 556
+  click_pixel "$win" 0 0
+  await_box
+  grep -qF "Cannot read file $work/eio.font (Input/output error; the views could not be redrawn" "$work/editor.err" ||
+    fail "the box does not say the views could not be redrawn: $(cat "$work/editor.err")"
+  [ "$(word "$work/eio.font" 968)" = $((0x8000)) ] || fail "the flip is not in the file"
+  expect_picture "#......." -- $((X + 8)) $((Y + 72)) 128 16 8 1
+  xdotool windowfocus --sync "$box" key Return
+  python3 "$here/close_window.py" "$win"
+  wait "$editor" || fail "the editor ended with status $?"
+else
+  echo "SKIPPED: a read error while redrawing (strace is not installed)"
+fi
+
 echo "screenshot of the editor on the sample font"
 cp "$sample" "$work/sample.font"
 "$exe" "$work/sample.font" &

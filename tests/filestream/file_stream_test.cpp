@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "Exception.h"
 #include "TFileStream.h"
@@ -161,6 +162,68 @@ TEST(FileStream, ReserveLengthensWithZerosAndSetSizeCuts) {
   EXPECT_EQ(file.Read(), (Bytes{1, 2, 3, 0, 0, 0}));
   stream.SetSize(2);
   EXPECT_EQ(file.Read(), (Bytes{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+void WriteFile(const fs::path& path, const Bytes& content) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
+                                              static_cast<std::streamsize>(content.size()));
+}
+
+// Another program puts a new file at the path between the open and the lock: the
+// stream holds what the path names once locked, and gives up when it never settles.
+TEST(FileStream, OpensWhatThePathNamesOnceLocked) {
+  TempFile file({1, 1});
+  const fs::path next = file.Dir() / "next";
+  int replacements = 0;
+  auto replace = [&] {
+    ++replacements;
+    WriteFile(next, {2, 2});
+    fs::rename(next, file.Path());
+  };
+
+  TFileStream::AfterOpen = [&] {
+    if (replacements == 0) replace();
+  };
+  {
+    TFileStream stream(file.Path());
+    unsigned char bytes[2];
+    stream.ReadAt(0, bytes, 2);
+    EXPECT_EQ(bytes[0], 2) << "the file put in its place is the one opened";
+    EXPECT_NO_THROW(stream.CheckStillAtPath());
+  }
+  TFileStream::AfterOpen = replace;
+  EXPECT_EQ(OpenRefusal(file.Path()), "replaced while it was being opened");
+  TFileStream::AfterOpen = nullptr;
+  EXPECT_EQ(replacements, 6);
+}
+
+// The check before a write: the path must name the file held, whatever took its place.
+TEST(FileStream, CheckStillAtPathRefusesAReplacedOrRemovedFile) {
+  TempFile file({1});
+  TFileStream stream(file.Path());
+  EXPECT_NO_THROW(stream.CheckStillAtPath());
+  const fs::path link = file.Dir() / "link";
+  fs::create_hard_link(file.Path(), link);
+  fs::rename(link, file.Path());  // the same file under its name again
+  EXPECT_NO_THROW(stream.CheckStillAtPath());
+
+  auto refusal = [&] {
+    try {
+      stream.CheckStillAtPath();
+    } catch (const EWriteError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot write file " + file.Path());
+      return error.Reason();
+    }
+    return std::string("accepted");
+  };
+  fs::rename(file.Path(), file.Dir() / "moved");
+  EXPECT_EQ(refusal(), "replaced or removed since it was opened");
+  WriteFile(file.Path(), {1});
+  EXPECT_EQ(refusal(), "replaced or removed since it was opened");
 }
 
 }  // namespace

@@ -35,13 +35,34 @@ class ShownRasterTest : public testing::TestWithParam<ChangeCase> {};
 TEST_P(ShownRasterTest, TellsExactlyWhatChanged) {
   const ChangeCase& c = GetParam();
   TShownRaster shown;
-  EXPECT_EQ(RectsOf(shown.Take(Raster(c.before))),
+  const QImage before = Raster(c.before), after = Raster(c.after);
+  EXPECT_EQ(RectsOf(shown.Changes(before)),
             c.before.empty() ? std::vector<QRect>{}
                              : std::vector<QRect>{QRect(0, 0, static_cast<int>(c.before[0].size()),
                                                         static_cast<int>(c.before.size()))})
       << "the first raster is all new";
-  EXPECT_EQ(RectsOf(shown.Take(Raster(c.after))), c.changed);
-  EXPECT_TRUE(shown.Take(Raster(c.after)).isEmpty()) << "the change was taken as shown";
+  shown.Painted(before, QRegion(before.rect()));
+  const QRegion changed = shown.Changes(after);
+  EXPECT_EQ(RectsOf(changed), c.changed);
+  EXPECT_EQ(RectsOf(shown.Changes(after) - changed), std::vector<QRect>{})
+      << "unpainted pixels come back";
+  shown.Painted(after, changed);
+  EXPECT_TRUE(shown.Changes(after).isEmpty()) << "the painted change counts as shown";
+}
+
+// The record is what was painted, whatever was asked for. The raster changes to b and
+// the change is asked for; before it is painted the raster goes back to a, and Qt paints
+// the pending pixel from a (an expose); then the raster is b again. The pixel still
+// shows a and must be repainted.
+TEST(ShownRaster, RecordsWhatThePaintsPutOnTheScreen) {
+  TShownRaster shown;
+  const QImage a = Raster({"....", "...."}), b = Raster({".#..", "...."});
+  shown.Painted(a, QRegion(a.rect()));
+  EXPECT_EQ(RectsOf(shown.Changes(b)), (std::vector<QRect>{QRect(1, 0, 1, 1)}));
+  shown.Painted(a, QRegion(0, 0, 2, 2));
+  EXPECT_EQ(RectsOf(shown.Changes(b)), (std::vector<QRect>{QRect(1, 0, 1, 1)}));
+  shown.Painted(b, QRegion(0, 0, 40, 40));  // beyond the raster is ignored
+  EXPECT_TRUE(shown.Changes(b).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
