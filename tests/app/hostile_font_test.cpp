@@ -7,28 +7,11 @@
 
 #include "Exception.h"
 #include "FontDocument.h"
+#include "HostileFonts.h"
 #include "TempFile.h"
 #include "Unit1.h"
 
 namespace {
-
-struct Hostile {
-  const char* name;
-  Bytes font;
-  bool starts;  // false: the sheet exceeds the raster limit and the start is refused
-};
-
-Bytes Sized(int maxCharWidth, int charHeight, int width) {
-  return FontBuilder(maxCharWidth, charHeight).AllChars(width).Build();
-}
-
-Bytes Offsets(int offset) {
-  FontBuilder font(8, 10);
-  for (int i = 0; i < 241; ++i) font.Char(i, offset, 8);
-  return font.Build();
-}
-
-void PrintTo(const Hostile& c, std::ostream* out) { *out << c.name; }
 
 // The file after a click at editor point (x, y) on the current character, as a flip is
 // to change it: the character's width field takes the width in memory, then the bit of
@@ -47,32 +30,13 @@ Bytes Flipped(Bytes file, int x, int y) {
   return file;
 }
 
-std::vector<Hostile> Cases() {
-  return {
-      {"Huge65535x65535", Sized(65535, 65535, 65535), false},
-      {"Wide65535x10", Sized(65535, 10, 8), false},
-      {"Tall8x65535", Sized(8, 65535, 8), false},
-      {"Empty0x0", Sized(0, 0, 0), true},
-      {"Tiny1x1", Sized(1, 1, 1), true},
-      {"Width0", Sized(8, 10, 0), true},
-      {"Width16", Sized(16, 16, 16), true},
-      {"Width17", Sized(16, 16, 17), true},
-      {"Width65535", Sized(8, 12, 65535), true},
-      {"OffsetsZero", Offsets(0), true},
-      {"Offsets65535", Offsets(65535), true},
-      {"OffsetsPastTheEnd", Offsets(5000), true},
-      {"ZeroBytes", {}, true},
-      {"OneByte", {8}, true},
-  };
-}
-
-class HostileFontTest : public ::testing::TestWithParam<Hostile> {
+class HostileFontTest : public ::testing::TestWithParam<HostileFont> {
  protected:
   void TearDown() override { ResetFontDocument(); }
 };
 
 TEST_P(HostileFontTest, StartsOrIsRefusedAndSurvivesEveryAction) {
-  const Hostile& c = GetParam();
+  const HostileFont& c = GetParam();
   TempFile file(c.font);
   TForm1 form;
   form.Timer1->SetEnabled(false);
@@ -105,7 +69,7 @@ TEST_P(HostileFontTest, StartsOrIsRefusedAndSurvivesEveryAction) {
   EXPECT_FALSE(FontLoaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, HostileFontTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Fonts, HostileFontTest, ::testing::ValuesIn(HostileFonts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileFont, OnlyTheClickedFieldsAreWritten) {
