@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -317,6 +318,9 @@ TEST(ToolSafety, OutputsAreReplacedAsACarefulToolReplacesThem) {
 // The peak memory of a run, against a bound far above what the work needs and far
 // below what a copy of every pixel or of every word would take.
 TEST(ToolSafety, MemoryFollowsTheWork) {
+  // AddressSanitizer keeps up to 256 MiB of freed memory from reuse by default, which
+  // would count as the program's own; a small quarantine still catches reuse.
+  if (AddressSanitizer) ::setenv("ASAN_OPTIONS", "quarantine_size_mb=8", 0);
   TempFile dir(Bytes{}, "unused");
   fs::permissions(dir.Path(), fs::perms(0644));
   constexpr long MiB = 1024;  // in KiB, as the peak is counted
