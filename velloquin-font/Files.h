@@ -70,6 +70,9 @@ class Output {
   // Puts the whole output in place: flushes the temporary file to disk and renames it
   // onto the output. Throws Exception; the output is then as it was.
   void Commit();
+  // Whether the output lands in a regular file (through a temporary file), not in a
+  // standard stream or device written directly.
+  bool IsFile() const { return !temporary_.empty(); }
 
  private:
   // What the constructor does; throws, leaving what Release undoes.

@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
+#include "FontProperties.h"
 #include "TextFormat.h"
 
 namespace {
@@ -12,14 +13,16 @@ int Run(const Arguments& arguments) {
   const std::string& path = arguments.Positional()[1];
   // An existing FILE is refused before the work, not only at its end.
   RefuseExistingOutput(path);
+  RefuseExistingProperties(path);
   const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
   FontFile::Font font;
+  FontProperties properties;
   try {
-    font = ParseText(text, {.force = arguments.Flag("--force")});
+    font = ParseText(text, {.force = arguments.Flag("--force")}, &properties);
   } catch (const TextError& error) {
     throw Exception(InputLine(input, error.line) + ": " + error.problem);
   }
-  WriteNewFont(path, font);
+  WriteNewFontWithProperties(path, font, properties);
   return 0;
 }
 

@@ -1,9 +1,20 @@
+#include "CharCodes.h"
 #include "Commands.h"
+#include "FontProperties.h"
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "Limits.h"
 
 namespace {
+
+// The value of a name option, which a properties file can hold.
+std::optional<std::string> NameOption(const Arguments& arguments, const std::string& name) {
+  if (!arguments.Has(name)) return std::nullopt;
+  const std::string value = arguments.Text(name, "");
+  if (value.empty() || Shown(value) != value || value.find('\n') != std::string::npos)
+    throw UsageError(name + " '" + Shown(value) + "' is not a printable name");
+  return value;
+}
 
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, 1, "FILE");
@@ -20,7 +31,14 @@ int Run(const Arguments& arguments) {
   } catch (const UsageError& error) {
     throw UsageError(error.what() + ForceHint(force));
   }
-  WriteNewFont(arguments.Positional()[0], font);
+  FontProperties properties;
+  if (arguments.Has("--codes") || arguments.Has("--first-code"))
+    properties.codes = CodesOption(arguments);
+  if (arguments.Has("--ascent"))
+    properties.ascent = arguments.Number("--ascent", 0, font.charHeight, 0);
+  properties.family = NameOption(arguments, "--family");
+  properties.weight = NameOption(arguments, "--weight");
+  WriteNewFontWithProperties(arguments.Positional()[0], font, properties);
   return 0;
 }
 
@@ -28,9 +46,12 @@ int Run(const Arguments& arguments) {
 
 Command NewCommand() {
   return {"new",
-          "new FILE --max-width W --height H [--width N] [--force]",
+          "new FILE --max-width W --height H [--width N] [--first-code C] [--codes LIST] "
+          "[--ascent N] [--family NAME] [--weight NAME] [--force]",
           "write a blank font",
-          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N] [--force]
+          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N]
+                           [--first-code C] [--codes LIST] [--ascent N]
+                           [--family NAME] [--weight NAME] [--force]
 
 Writes a blank font to FILE (- for the standard output), which must not exist yet: MaxCharWidth W, CharHeight H
 and 241 characters of width N, all pixels dark. The bitmaps follow the table in order
@@ -41,8 +62,16 @@ and 241 characters of width N, all pixels dark. The bitmaps follow the table in 
   --width N      every character's width, 0 to W (default W)
   --force        allow W, H and N up to 65535, as the format does (a character still
                  has at most 16 columns and 16 rows)
-)",
-          {"--max-width", "--height", "--width"},
+
+The font's properties, written to FILE.props beside it (which must not exist yet
+either) when any is given, and used by the other commands as their defaults:
+
+  --ascent N     the rows above the baseline, 0 to H
+  --family NAME  the family name
+  --weight NAME  the weight name
+)" + std::string(CodesHelp),
+          {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent",
+           "--family", "--weight"},
           {"--force"},
           Run};
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "FontProperties.h"
 #include "Glyph.h"
 #include "Limits.h"
 #include "Messages.h"
@@ -68,11 +69,32 @@ class TextReader {
   TextReader(std::string_view text, const TextReadOptions& options)
       : lines_(text), force_(options.force) {}
 
-  FontFile::Font Read() {
+  FontFile::Font Read(FontProperties* properties) {
     ReadHeader();
     std::array<int, CharCount> lineOf{};  // where each character was given; 0: not yet
-    while (lines_.Next())
-      if (!lines_.Current().empty()) ReadChar(lineOf);
+    // The property lines between the header line and the first character, each on the
+    // line of the text where it stands, so that a problem names that line.
+    std::string propertyLines;
+    bool inHeader = true;
+    while (lines_.Next()) {
+      if (lines_.Current().empty()) continue;
+      if (inHeader && IsPropertyLine(lines_.Current())) {
+        propertyLines.append(static_cast<std::size_t>(lines_.Number() - 1) -
+                                 static_cast<std::size_t>(std::count(propertyLines.begin(),
+                                                                     propertyLines.end(), '\n')),
+                             '\n');
+        propertyLines.append(lines_.Current()).append("\n");
+        continue;
+      }
+      inHeader = false;
+      ReadChar(lineOf);
+    }
+    try {
+      const FontProperties read = ParseProperties(propertyLines);
+      if (properties) *properties = read;
+    } catch (const PropertiesError& error) {
+      Fail(error.line, error.problem);
+    }
     const auto missing = std::find(lineOf.begin(), lineOf.end(), 0);
     if (missing != lineOf.end()) {
       const int count = static_cast<int>(std::count(lineOf.begin(), lineOf.end(), 0));
@@ -133,9 +155,14 @@ class TextReader {
                      ? "a row too many: CharHeight is " + std::to_string(font_.charHeight)
                      : "a row where a 'char' line belongs (a character of width 0 has no rows)");
     }
-    const std::vector<std::string_view> words = Words(lines_.Current());
+    std::vector<std::string_view> words = Words(lines_.Current());
+    // The character's code after its index is for the reader: the codes come from the
+    // header. Texts from before it was printed have none.
+    if (words.size() == 7 && words[2].substr(0, 2) == "U+" && words[2].size() > 2 &&
+        words[2].find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string_view::npos)
+      words.erase(words.begin() + 2);
     if (words.size() != 6 || words[0] != "char" || words[2] != "offset" || words[4] != "width")
-      Fail(line, "expected 'char INDEX offset OFFSET width WIDTH'");
+      Fail(line, "expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'");
     const int i = Number(words[1], CharCount - 1, "INDEX", line);
     Number(words[3], FontFile::ForcedLimit, "OFFSET", line);  // a new layout is written
     const int width = Number(words[5], FontFile::ForcedLimit, "WIDTH", line);
@@ -181,14 +208,15 @@ class TextReader {
 
 }  // namespace
 
-std::string TextHeader(const FontFile::Font& font) {
+std::string TextHeader(const FontFile::Font& font, const FontProperties& properties) {
   return "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
-         std::to_string(font.charHeight) + "\n\n";
+         std::to_string(font.charHeight) + "\n" + PropertiesLines(properties) + "\n";
 }
 
-std::string TextOfChar(const FontFile::Font& font, int index) {
+std::string TextOfChar(const FontFile::Font& font, int index, int code) {
   const Glyph glyph = ShownGlyph(font, index);
-  std::string text = "char " + std::to_string(index) + " offset " +
+  std::string text = "char " + std::to_string(index) +
+                     (code >= 0 ? " U+" + Hex(static_cast<unsigned>(code), 4) : "") + " offset " +
                      std::to_string(font.offsets[index]) + " width " +
                      std::to_string(glyph.Width()) + "\n";
   for (int r = 0; r < glyph.Rows() && glyph.Columns() > 0; ++r) {
@@ -198,6 +226,7 @@ std::string TextOfChar(const FontFile::Font& font, int index) {
   return text + '\n';
 }
 
-FontFile::Font ParseText(std::string_view text, const TextReadOptions& options) {
-  return TextReader(text, options).Read();
+FontFile::Font ParseText(std::string_view text, const TextReadOptions& options,
+                         FontProperties* properties) {
+  return TextReader(text, options).Read(properties);
 }
