@@ -41,6 +41,10 @@ enum class Excess {
 // "-" (which may be a pipe). The file is remembered as an input for the rest of the run.
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess);
 
+// ReadInput (refusing excess) of a file that the run then replaces as a whole: the one
+// input that an Output may be, so it is not remembered as an input.
+std::string ReadToReplace(const std::string& path, std::size_t limit);
+
 // What happens when an output exists already.
 enum class Existing {
   Refused,   // "Cannot create file <path> (File exists)", also for a symbolic link

@@ -7,15 +7,6 @@
 
 namespace {
 
-// The value of a name option, which a properties file can hold.
-std::optional<std::string> NameOption(const Arguments& arguments, const std::string& name) {
-  if (!arguments.Has(name)) return std::nullopt;
-  const std::string value = arguments.Text(name, "");
-  if (value.empty() || Shown(value) != value || value.find('\n') != std::string::npos)
-    throw UsageError(name + " '" + Shown(value) + "' is not a printable name");
-  return value;
-}
-
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, 1, "FILE");
   if (!arguments.Has("--max-width")) throw UsageError("--max-width W is required");
@@ -31,14 +22,8 @@ int Run(const Arguments& arguments) {
   } catch (const UsageError& error) {
     throw UsageError(error.what() + ForceHint(force));
   }
-  FontProperties properties;
-  if (arguments.Has("--codes") || arguments.Has("--first-code"))
-    properties.codes = CodesOption(arguments);
-  if (arguments.Has("--ascent"))
-    properties.ascent = arguments.Number("--ascent", 0, font.charHeight, 0);
-  properties.family = NameOption(arguments, "--family");
-  properties.weight = NameOption(arguments, "--weight");
-  WriteNewFontWithProperties(arguments.Positional()[0], font, properties);
+  WriteNewFontWithProperties(arguments.Positional()[0], font,
+                             PropertiesOptions(arguments, font.charHeight, {}));
   return 0;
 }
 
@@ -66,10 +51,7 @@ and 241 characters of width N, all pixels dark. The bitmaps follow the table in 
 The font's properties, written to FILE.props beside it (which must not exist yet
 either) when any is given, and used by the other commands as their defaults:
 
-  --ascent N     the rows above the baseline, 0 to H
-  --family NAME  the family name
-  --weight NAME  the weight name
-)" + std::string(CodesHelp),
+)" + std::string(PropertiesHelp) + CodesHelp,
           {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent",
            "--family", "--weight"},
           {"--force"},

@@ -111,10 +111,11 @@ std::string PropertiesPath(const std::string& fontPath) {
   return fontPath + ".props";
 }
 
-FontProperties ReadProperties(const std::string& fontPath) {
+FontProperties ReadProperties(const std::string& fontPath, bool toReplace) {
   const std::string path = PropertiesPath(fontPath);
   if (path.empty() || !ExistsAsName(path)) return {};
-  const std::string text = ReadInput(path, MaxPropertiesSize, Excess::Refused);
+  const std::string text = toReplace ? ReadToReplace(path, MaxPropertiesSize)
+                                     : ReadInput(path, MaxPropertiesSize, Excess::Refused);
   try {
     return ParseProperties(text);
   } catch (const PropertiesError& error) {
@@ -164,4 +165,18 @@ std::optional<int> AscentFor(const FontFile::Font& font, const std::string& font
                     std::to_string(font.charHeight) + " of " + Shown(fontPath));
   }
   return properties.ascent;
+}
+
+FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base) {
+  if (arguments.Has("--codes") || arguments.Has("--first-code")) base.codes = CodesOption(arguments);
+  if (arguments.Has("--ascent")) base.ascent = arguments.Number("--ascent", 0, charHeight, 0);
+  for (const auto& [option, name] : {std::pair{"--family", &base.family},
+                                     std::pair{"--weight", &base.weight}}) {
+    if (!arguments.Has(option)) continue;
+    const std::string value(Trimmed(arguments.Text(option, "")));
+    if (value.empty() || Shown(value) != value)
+      throw UsageError(std::string(option) + " '" + Shown(value) + "' is not a printable name");
+    *name = value;
+  }
+  return base;
 }

@@ -59,8 +59,9 @@ std::string PropertiesPath(const std::string& fontPath);
 
 // The properties of the font at fontPath, read as Files.h reads inputs, or none known
 // when the font has no properties file (or is the standard input). Throws Exception
-// "<file>:<line>: problem" when the file does not parse.
-FontProperties ReadProperties(const std::string& fontPath);
+// "<file>:<line>: problem" when the file does not parse. With toReplace, the file is
+// read as one that WriteProperties then replaces (Files.h's ReadToReplace).
+FontProperties ReadProperties(const std::string& fontPath, bool toReplace = false);
 
 // Throws Exception when the properties file of a new font at fontPath exists already.
 void RefuseExistingProperties(const std::string& fontPath);
@@ -80,3 +81,15 @@ void WriteProperties(const std::string& fontPath, const FontProperties& properti
 // Exception naming the properties file when its ascent is above the font's CharHeight.
 std::optional<int> AscentFor(const FontFile::Font& font, const std::string& fontPath,
                              const FontProperties& properties);
+
+// base with what arguments' --first-code C or --codes LIST, --ascent N (0 to charHeight),
+// --family NAME and --weight NAME set. Throws UsageError for a malformed value; names
+// must be printable UTF-8 and are kept without spaces around them.
+FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base);
+
+// The lines of those options for a command's help (with CodesHelp).
+inline constexpr const char* PropertiesHelp =
+    R"(  --ascent N      the rows above the baseline, 0 to the font's CharHeight
+  --family NAME   the family name
+  --weight NAME   the weight name
+)";
