@@ -32,8 +32,10 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
   try {
     if (key == "codes" || key == "first-code") {
       once(properties.codes.has_value());
+      std::string list = value;  // "0x41, 0x2022" as a person may write it
+      std::erase_if(list, [](char c) { return c == ' ' || c == '\t'; });
       properties.codes = key == "codes"
-                             ? CharCodes::List(value)
+                             ? CharCodes::List(list)
                              : CharCodes::Run(ParseNumber(value, 0, MaxFirstCode, "first-code"));
     } else if (key == "ascent") {
       once(properties.ascent.has_value());
