@@ -164,6 +164,15 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
     EXPECT_EQ(Run("velloquin-font diff F.font G.font").status, 0) << options;
     for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"}) fs::remove(In(name));
   }
+  // diff names the properties that differ as it names the header values.
+  ASSERT_EQ(Run("velloquin-font from-bdf o.bdf F.font --quiet --ascent 11 --codes 0x20-0x7E").status, 0);
+  ASSERT_EQ(Run("cp F.font G.font && velloquin-font props G.font --ascent 10 --family Other").status, 0);
+  const ToolResult differ = Run("velloquin-font diff F.font G.font");
+  EXPECT_EQ(differ.status, 1);
+  EXPECT_EQ(differ.out, "F.font | G.font\ncodes 0x20-0x7E | (none)\nascent 11 | 10\nfamily Fixed | Other\n"
+                        "weight Medium | (none)\n\n");
+  for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"}) fs::remove(In(name));
+
   // A font without properties gives a text without them, and a font without them back.
   ASSERT_EQ(Run("velloquin-font new F.font --max-width 2 --height 2").status, 0);
   ASSERT_EQ(Run("velloquin-font show F.font | velloquin-font from-text - G.font").status, 0);

@@ -97,6 +97,18 @@ std::string PropertiesLines(const FontProperties& properties) {
   return text;
 }
 
+std::string PropertyValue(const FontProperties& properties, const std::string& key) {
+  const std::string none = "(none)";
+  if (key == "codes") {
+    if (!properties.codes) return none;
+    return properties.codes->IsRun() ? "first-code " + std::to_string(properties.codes->Code(0))
+                                     : properties.codes->Text();
+  }
+  if (key == "ascent") return properties.ascent ? std::to_string(*properties.ascent) : none;
+  const std::optional<std::string>& name = key == "family" ? properties.family : properties.weight;
+  return name ? *name : none;
+}
+
 bool IsPropertyLine(std::string_view line) {
   for (const std::string_view key : {"codes ", "first-code ", "ascent ", "family ", "weight "})
     if (line.substr(0, key.size()) == key) return true;

@@ -50,6 +50,10 @@ std::string PropertiesText(const FontProperties& properties);
 // One "KEY value" line for each property known; what show prints in its header.
 std::string PropertiesLines(const FontProperties& properties);
 
+// The value of property key ("codes", "ascent", "family" or "weight") as a message
+// shows it: "0x20-0x7E" or "first-code 32" for the codes, "(none)" when not known.
+std::string PropertyValue(const FontProperties& properties, const std::string& key);
+
 // Whether line (without its line end) is a property line of PropertiesLines.
 bool IsPropertyLine(std::string_view line);
 
