@@ -135,7 +135,7 @@ written, so from-bdf gives back every width and every pixel shown, and no more.
               R"(  --quiet         no warning about characters left out for want of a code
   --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
-)" + std::string(FileRulesHelp),
+)" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
           {"--ascent", "--family", "--weight", "--first-code", "--codes"},
           {"--quiet", "--force"},
           RunToBdf};
@@ -181,6 +181,10 @@ row 0 or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). With
 --crop such glyphs are refused, the first 20 named with their encodings and lines,
 and nothing is written. FILE is written to a temporary file and renamed into place
 when whole; a file size limit or a full disk leaves nothing behind.
+
+FILE.props beside FILE keeps the codes, the ascent and the BDF's FAMILY_NAME and
+WEIGHT_NAME, for the commands that read FILE (see "props"); it must not exist yet
+either, and a failure leaves neither file.
 )",
           {"--max-width", "--height", "--ascent", "--first-code", "--codes"},
           {"--shift", "--crop", "--quiet", "--force"},

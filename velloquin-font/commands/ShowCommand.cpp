@@ -68,11 +68,12 @@ Command ShowCommand() {
           R"(Usage: velloquin-font show FILE [INDEX...] [--force]
 
 Prints the characters of FILE as text, for reading and for reviewing changes in
-version control: the whole font, or the characters INDEX (0 to 240, or a range such
-as 65-90 or 0x41-0x5A) in the order given. The first line holds the font's MaxCharWidth and
-CharHeight; then each character gets a line
+version control: the whole font, or the characters INDEX (0 to 240, a range such
+as 65-90 or 0x41-0x5A, or U+00C1: the character whose code is U+00C1) in the order
+given. The first line holds the font's MaxCharWidth and CharHeight, the next ones the
+properties of FILE.props (see "props"); then each character gets a line
 
-  char INDEX offset OFFSET width WIDTH
+  char INDEX U+CODE offset OFFSET width WIDTH
 
 and one line a row, rows 0 to CharHeight - 1, with '#' for a lit pixel and '.' for a
 dark one in columns 0 to WIDTH - 1 (a character of width 0 has no row lines); a blank

@@ -95,7 +95,7 @@ stay in the tables but no code reaches them.
 )" + std::string(CodesHelp) +
           R"(  --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
-)" + std::string(FileRulesHelp),
+)" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
       {"--name", "--layout", "--first-code", "--codes"},
       {"--force"},
       Run};

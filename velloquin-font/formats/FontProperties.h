@@ -97,3 +97,9 @@ inline constexpr const char* PropertiesHelp =
   --family NAME   the family name
   --weight NAME   the weight name
 )";
+
+// For the help of the commands that read a font's properties.
+inline constexpr const char* PropertiesDefaultsHelp = R"(
+FILE.props beside FILE, when there is one, gives the defaults of the codes, the
+ascent and the names (see "props"); options given here win.
+)";
