@@ -177,10 +177,32 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
   ASSERT_EQ(Run("velloquin-font new F.font --max-width 2 --height 2").status, 0);
   ASSERT_EQ(Run("velloquin-font show F.font | velloquin-font from-text - G.font").status, 0);
   EXPECT_FALSE(fs::exists(In("G.font.props")));
-  // A malformed property line in a text names its line.
-  dir.Put("t.txt", "MaxCharWidth 2 CharHeight 2\nascent 1\nascent 2\n\n");
-  EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").err, "velloquin-font: t.txt:3: 'ascent' is given twice\n");
-  EXPECT_FALSE(fs::exists(In("H.font")));
+  // A malformed property line, or a char line whose code is not the header's, is
+  // refused naming its line.
+  const std::string font = Run("velloquin-font show F.font").out;
+  ASSERT_EQ(font.rfind("MaxCharWidth 2 CharHeight 2\n\nchar 0 U+0020 offset 968 width 2\n", 0), 0u);
+  const std::string rest = font.substr(font.find("char 1 "));
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"ascent 1\nascent 2\n\n", "3: 'ascent' is given twice"},
+      {"\nchar 0 U+0041 offset 968 width 2\n..\n..\n\n",
+       "3: char 0 is U+0041, but the codes of the header give it U+0020 (the codes are changed in "
+       "the header)"},
+      {"codes 0x41\n\nchar 0 U+0020 offset 968 width 2\n..\n..\n\n",
+       "4: char 0 is U+0020, but the codes of the header give it U+0041 (the codes are changed in "
+       "the header)"},
+      {"codes 0x41\n\nchar 0 U+0041 offset 968 width 2\n..\n..\n\n",
+       "8: char 1 is U+0021, but the codes of the header give it no code (the codes are changed "
+       "in the header)"},
+  };
+  for (const auto& [header, error] : texts) {
+    dir.Put("t.txt", "MaxCharWidth 2 CharHeight 2\n" + header + rest);
+    EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").err, "velloquin-font: t.txt:" + error + "\n");
+    EXPECT_FALSE(fs::exists(In("H.font")));
+  }
+  // The codes follow the header: the same lines with codes of lower-case digits and
+  // leading zeros are read.
+  dir.Put("t.txt", "MaxCharWidth 2 CharHeight 2\n\nchar 0 U+00020 offset 968 width 2\n..\n..\n\n" + rest);
+  EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").status, 0);
 }
 
 }  // namespace

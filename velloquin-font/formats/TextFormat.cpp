@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 #include "FontProperties.h"
@@ -86,15 +87,11 @@ class TextReader {
         propertyLines.append(lines_.Current()).append("\n");
         continue;
       }
+      if (inHeader) ReadProperties(propertyLines, properties);
       inHeader = false;
       ReadChar(lineOf);
     }
-    try {
-      const FontProperties read = ParseProperties(propertyLines);
-      if (properties) *properties = read;
-    } catch (const PropertiesError& error) {
-      Fail(error.line, error.problem);
-    }
+    if (inHeader) ReadProperties(propertyLines, properties);
     const auto missing = std::find(lineOf.begin(), lineOf.end(), 0);
     if (missing != lineOf.end()) {
       const int count = static_cast<int>(std::count(lineOf.begin(), lineOf.end(), 0));
@@ -107,6 +104,17 @@ class TextReader {
   }
 
  private:
+  // The properties of the header, whose codes the char lines' codes must match.
+  void ReadProperties(const std::string& propertyLines, FontProperties* properties) {
+    try {
+      const FontProperties read = ParseProperties(propertyLines);
+      codes_ = read.codes.value_or(CharCodes::Run(DefaultFirstCode));
+      if (properties) *properties = read;
+    } catch (const PropertiesError& error) {
+      Fail(error.line, error.problem);
+    }
+  }
+
   [[noreturn]] static void Fail(int line, const std::string& problem) {
     throw TextError{std::max(line, 1), problem};
   }
@@ -158,12 +166,31 @@ class TextReader {
     std::vector<std::string_view> words = Words(lines_.Current());
     // The character's code after its index is for the reader: the codes come from the
     // header. Texts from before it was printed have none.
+    std::string_view code;
     if (words.size() == 7 && words[2].substr(0, 2) == "U+" && words[2].size() > 2 &&
-        words[2].find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string_view::npos)
+        words[2].find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string_view::npos) {
+      code = words[2];
       words.erase(words.begin() + 2);
+    }
     if (words.size() != 6 || words[0] != "char" || words[2] != "offset" || words[4] != "width")
       Fail(line, "expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'");
     const int i = Number(words[1], CharCount - 1, "INDEX", line);
+    // A code that is not the header's is a change the text cannot make: the codes are
+    // the header's.
+    if (!code.empty()) {
+      const std::string wanted =
+          codes_.Code(i) < 0 ? "" : "U+" + Hex(static_cast<unsigned>(codes_.Code(i)), 4);
+      std::string given(code);
+      std::transform(given.begin(), given.end(), given.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      given = "U+" + Hex(static_cast<unsigned>(std::stoul(given.substr(2, 8), nullptr, 16)), 4) +
+              (given.size() > 10 ? "?" : "");
+      if (given != wanted) {
+        Fail(line, "char " + std::to_string(i) + " is " + Excerpt(code) + ", but the codes " +
+                       "of the header give it " + (wanted.empty() ? "no code" : wanted) +
+                       " (the codes are changed in the header)");
+      }
+    }
     Number(words[3], FontFile::ForcedLimit, "OFFSET", line);  // a new layout is written
     const int width = Number(words[5], FontFile::ForcedLimit, "WIDTH", line);
     if (lineOf[i] != 0)
@@ -203,6 +230,7 @@ class TextReader {
 
   LineCursor lines_;
   bool force_;
+  CharCodes codes_ = CharCodes::Run(DefaultFirstCode);
   FontFile::Font font_;
 };
 

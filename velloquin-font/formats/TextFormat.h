@@ -44,7 +44,8 @@ struct TextError {
 // byte-order mark at the start skipped. Without options.force, MaxCharWidth and
 // CharHeight must be 1 to 16 and widths at most MaxCharWidth. The bitmaps are laid out
 // anew (the OFFSETs, which must be numbers to 65535, are not used); pixels the text
-// does not hold are dark. The code on a char line is optional and not used. The
+// does not hold are dark. The code on a char line is optional; when given it must be
+// the one the header's codes (or the default run from 32) give the character. The
 // property lines after the first line are stored in *properties (when not null).
 // Throws TextError.
 FontFile::Font ParseText(std::string_view text, const TextReadOptions& options,
