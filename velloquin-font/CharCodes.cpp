@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Exception.h"
 #include "Messages.h"
 
 using FontFormat::CharCount;
@@ -76,10 +77,23 @@ std::string CharCodes::Text() const {
   return text;
 }
 
-CharCodes CodesOption(const Arguments& arguments) {
+CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>& fallback) {
+  if (fallback && !arguments.Has("--codes") && !arguments.Has("--first-code")) return *fallback;
   if (!arguments.Has("--codes"))
     return CharCodes::Run(arguments.Number("--first-code", 0, MaxFirstCode, DefaultFirstCode));
   if (arguments.Has("--first-code"))
     throw UsageError("--first-code and --codes cannot be given together");
   return CharCodes::List(arguments.Text("--codes", ""));
+}
+
+int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what) {
+  if (argument.substr(0, 2) != "U+" && argument.substr(0, 2) != "u+")
+    return ParseNumber(argument, 0, CharCount - 1, what);
+  const int code = ParseNumber(argument, 0, MaxCode, what);
+  const int index = codes.Index(code);
+  if (index < 0) {
+    throw Exception("The font has no character of code U+" +
+                    Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Text() + ")");
+  }
+  return index;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,9 +51,11 @@ inline constexpr int DefaultFirstCode = 32;
 // The largest first code: the last character must still be a Unicode code point.
 inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
 
-// The codes that arguments' --first-code C or --codes LIST give, CharCodes::Run(32)
-// without either. Throws UsageError for both at once or a malformed value.
-CharCodes CodesOption(const Arguments& arguments);
+// The codes that arguments' --first-code C or --codes LIST give; without either,
+// fallback (a font's properties) when known, else CharCodes::Run(32). Throws UsageError
+// for both at once or a malformed value.
+CharCodes CodesOption(const Arguments& arguments,
+                      const std::optional<CharCodes>& fallback = std::nullopt);
 
 // The two options' lines for a command's help.
 inline constexpr const char* CodesHelp =
@@ -66,3 +69,9 @@ inline constexpr const char* CodesHelp =
                   the list have no code. The same LIST in to-bdf and from-bdf gives
                   the same characters back.
 )";
+
+// The character that argument names: a plain number (decimal or hexadecimal) is its
+// index, 0 to 240; U+XXXX is the character whose code is XXXX in codes. what names the
+// argument in messages. Throws UsageError for a malformed number and Exception when
+// codes has no character of that code.
+int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what);

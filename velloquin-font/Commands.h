@@ -32,6 +32,7 @@ Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();
 Command FromTextCommand();
+Command PropsCommand();
 
 // The rules of Files.h, for the help of the commands that read a font and write an
 // output.

@@ -363,6 +363,13 @@ void Output::Commit() {
   Release();
 }
 
+std::string ReadToReplace(const std::string& path, std::size_t limit) {
+  const std::size_t known = Inputs().size();
+  std::string content = ReadInput(path, limit, Excess::Refused);
+  Inputs().resize(known);
+  return content;
+}
+
 void RefuseExistingOutput(const std::string& path) {
   struct stat link {};
   if (!NamedDescriptor(path) && ::lstat(path.c_str(), &link) == 0)

@@ -41,6 +41,10 @@ enum class Excess {
 // "-" (which may be a pipe). The file is remembered as an input for the rest of the run.
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess);
 
+// ReadInput (refusing excess) of a file that the run then replaces as a whole: the one
+// input that an Output may be, so it is not remembered as an input.
+std::string ReadToReplace(const std::string& path, std::size_t limit);
+
 // What happens when an output exists already.
 enum class Existing {
   Refused,   // "Cannot create file <path> (File exists)", also for a symbolic link
@@ -70,6 +74,9 @@ class Output {
   // Puts the whole output in place: flushes the temporary file to disk and renames it
   // onto the output. Throws Exception; the output is then as it was.
   void Commit();
+  // Whether the output lands in a regular file (through a temporary file), not in a
+  // standard stream or device written directly.
+  bool IsFile() const { return !temporary_.empty(); }
 
  private:
   // What the constructor does; throws, leaving what Release undoes.

@@ -53,7 +53,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
                                                 ToBdfCommand(), FromBdfCommand(),
                                                 ToCCommand(),    FromTextCommand(),
-                                                RenderCommand(), DiffCommand()};
+                                                RenderCommand(), DiffCommand(), PropsCommand()};
   return commands;
 }
 

@@ -87,9 +87,9 @@ TEST_F(ToolTest, NewWritesABlankFontThatShowPrintsAndTheEditorOpens) {
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out,
             "MaxCharWidth 3 CharHeight 2\n\n"
-            "char 0 offset 968 width 2\n..\n..\n\n"
-            "char 239 offset 8616 width 2\n..\n..\n\n"
-            "char 240 offset 8648 width 2\n..\n..\n\n");
+            "char 0 U+0020 offset 968 width 2\n..\n..\n\n"
+            "char 239 U+010F offset 8616 width 2\n..\n..\n\n"
+            "char 240 U+0110 offset 8648 width 2\n..\n..\n\n");
 
   TForm1 editor;
   editor.Timer1->SetEnabled(false);
@@ -121,15 +121,15 @@ TEST_F(ToolTest, ShowPrintsTheVisiblePartOfEachCharacter) {
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out,
             "MaxCharWidth 4 CharHeight 3\n\n"
-            "char 0 offset 968 width 4\n#..#\n.##.\n####\n\n"
-            "char 1 offset 1000 width 20\n#..............#\n################\n"
+            "char 0 U+0020 offset 968 width 4\n#..#\n.##.\n####\n\n"
+            "char 1 U+0021 offset 1000 width 20\n#..............#\n################\n"
             "................\n\n"
-            "char 2 offset 65000 width 2\n..\n..\n..\n\n"
-            "char 3 offset 968 width 0\n\n"
-            "char 4 offset 1096 width 2\n#.\n..\n..\n\n");
+            "char 2 U+0022 offset 65000 width 2\n..\n..\n..\n\n"
+            "char 3 U+0023 offset 968 width 0\n\n"
+            "char 4 U+0024 offset 1096 width 2\n#.\n..\n..\n\n");
   const ToolResult whole = RunTool({"show", path});
   EXPECT_EQ(whole.out.compare(0, shown.out.size(), shown.out), 0) << "the whole font, in order";
-  EXPECT_NE(whole.out.find("char 240 offset 8648 width 4\n....\n....\n....\n\n"),
+  EXPECT_NE(whole.out.find("char 240 U+0110 offset 8648 width 4\n....\n....\n....\n\n"),
             std::string::npos);
 }
 
@@ -201,11 +201,13 @@ TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
   const ToolResult back = RunTool({"from-bdf", In("f.bdf"), In("back.font"), "--codes", list});
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.err, "");
+  // from-bdf keeps the codes, the ascent and the BDF's names beside the font.
   EXPECT_EQ(RunTool({"show", In("back.font"), "0-3"}).out,
-            "MaxCharWidth 4 CharHeight 2\n\n"
-            "char 0 offset 968 width 3\n#.#\n.#.\n\n"
-            "char 1 offset 1000 width 4\n####\n#..#\n\n"
-            "char 2 offset 1032 width 1\n#\n.\n\n"
+            "MaxCharWidth 4 CharHeight 2\ncodes 0x41,0x2022-0x2023\nascent 2\nfamily f\n"
+            "weight Medium\n\n"
+            "char 0 U+0041 offset 968 width 3\n#.#\n.#.\n\n"
+            "char 1 U+2022 offset 1000 width 4\n####\n#..#\n\n"
+            "char 2 U+2023 offset 1032 width 1\n#\n.\n\n"
             "char 3 offset 1064 width 0\n\n");
 
   // The default codes skip all three glyphs, which the warning names by the list.
@@ -285,13 +287,13 @@ TEST_F(ToolTest, FontHeldByTheEditorIsNeitherReadNorReplaced) {
 
 TEST_F(ToolTest, NumbersInHexadecimalAndTheVersion) {
   const std::string path = Put("a.font", FontBuilder(2, 1).AllChars(2).Picture(33, {"#."}).Build());
-  const ToolResult shown = RunTool({"show", path, "0x21", "U+22-0x23"});
+  const ToolResult shown = RunTool({"show", path, "0x21", "U+42-0x23"});
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out,
             "MaxCharWidth 2 CharHeight 1\n\n"
-            "char 33 offset 2024 width 2\n#.\n\n"
-            "char 34 offset 2056 width 2\n..\n\n"
-            "char 35 offset 2088 width 2\n..\n\n");
+            "char 33 U+0041 offset 2024 width 2\n#.\n\n"
+            "char 34 U+0042 offset 2056 width 2\n..\n\n"
+            "char 35 U+0043 offset 2088 width 2\n..\n\n");
   ASSERT_EQ(RunTool({"to-bdf", path, In("a.bdf"), "--first-code", "U+3040"}).status, 0);
   EXPECT_NE(Slurp(In("a.bdf")).find("STARTCHAR uni3061\nENCODING 12385\n"), std::string::npos)
       << "character 33 is U+3040 + 33";
@@ -410,10 +412,10 @@ TEST_F(ToolTest, GlyphsThatDoNotFitAreRefusedOrCropped) {
             "in columns 0..3, rows 0..0 do not fit columns 0..2, rows 0..1\n" +
                 skipped);
   EXPECT_EQ(RunTool({"show", In("a.font"), "33-34", "0"}).out,
-            "MaxCharWidth 3 CharHeight 2\n\n"
-            "char 33 offset 2024 width 3\n###\n...\n\n"
-            "char 34 offset 2056 width 2\n..\n.#\n\n"
-            "char 0 offset 968 width 0\n\n");
+            "MaxCharWidth 3 CharHeight 2\nfirst-code 32\nascent 2\n\n"
+            "char 33 U+0041 offset 2024 width 3\n###\n...\n\n"
+            "char 34 U+0042 offset 2056 width 2\n..\n.#\n\n"
+            "char 0 U+0020 offset 968 width 0\n\n");
 }
 
 TEST_F(ToolTest, HelpForTheProgramAndEachCommand) {

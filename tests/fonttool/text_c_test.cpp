@@ -144,7 +144,7 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
       std::vector<std::string> showArgs = {"show", c.font};
       showArgs.insert(showArgs.end(), c.showIndexes.begin(), c.showIndexes.end());
       std::string shown =
-          std::regex_replace(RunTool(showArgs).out, std::regex(" offset [0-9]+"), "");
+          std::regex_replace(RunTool(showArgs).out, std::regex("( U\\+[0-9A-F]+)? offset [0-9]+"), "");
       // A width above 255 is the one thing the header holds otherwise.
       shown = std::regex_replace(shown, std::regex("width 300\n"), "width 255\n");
       EXPECT_EQ(drawn.out, shown) << what;
@@ -323,11 +323,11 @@ TEST_F(TextAndCTest, TextThatShowPrintsBecomesTheFontAgain) {
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(RunTool({"show", In("hand.font"), "5", "6"}).out,
             "MaxCharWidth 3 CharHeight 2\n\n"
-            "char 5 offset 1128 width 3\n"
+            "char 5 U+0025 offset 1128 width 3\n"
             "#.#\n"
             ".#.\n"
             "\n"
-            "char 6 offset 1160 width 0\n\n");
+            "char 6 U+0026 offset 1160 width 0\n\n");
 }
 
 TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
@@ -335,8 +335,10 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
       RunTool({"new", In("base.font"), "--max-width", "3", "--height", "2", "--width", "2"}).status,
       0);
   // Lines 1 and 2 are the header and a blank line; character 0 is lines 3 to 6, and
-  // character i lines 3 + 4 i to 6 + 4 i.
-  const std::string base = RunTool({"show", In("base.font")}).out;
+  // character i lines 3 + 4 i to 6 + 4 i. Without the codes, as show printed it before
+  // it printed them: such texts are still read.
+  const std::string base = std::regex_replace(RunTool({"show", In("base.font")}).out,
+                                              std::regex(" U\\+[0-9A-F]+ offset"), " offset");
   ASSERT_EQ(base.rfind("MaxCharWidth 3 CharHeight 2\n\nchar 0 offset 968 width 2\n..\n..\n\n"
                        "char 1 offset 1000 width 2\n..\n..\n\n",
                        0),
@@ -356,8 +358,8 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
        "1: MaxCharWidth 17 is not 1 to 16 (--force allows up to 65535)"},
       {"CharHeight 2", "CharHeight 0",
        "1: CharHeight 0 is not 1 to 16 (--force allows up to 65535)"},
-      {"char 0 offset", "chr 0 offset", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
-      {"width 2\n", "width 2 more\n", "3: expected 'char INDEX offset OFFSET width WIDTH'"},
+      {"char 0 offset", "chr 0 offset", "3: expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'"},
+      {"width 2\n", "width 2 more\n", "3: expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'"},
       {"char 0 offset", "char 241 offset", "3: INDEX '241' is not a whole number from 0 to 240"},
       {"char 0 offset", "char 0000000000241 offset",
        "3: INDEX '0000000000241' is not a whole number from 0 to 240"},
@@ -405,7 +407,7 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
   Put("wide.txt", wide);
   ASSERT_EQ(RunTool({"from-text", In("wide.txt"), In("wide.font"), "--force"}).status, 0);
   EXPECT_EQ(RunTool({"show", In("wide.font"), "0", "--force"}).out,
-            "MaxCharWidth 3 CharHeight 2\n\nchar 0 offset 968 width 4\n"
+            "MaxCharWidth 3 CharHeight 2\n\nchar 0 U+0020 offset 968 width 4\n"
             "..#.\n"
             "....\n"
             "\n");

@@ -269,3 +269,60 @@ TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
 }
 
 }  // namespace
+
+// A font imported once with its codes and ascent remembers them: every later command
+// gives the right characters, encodings and baseline with no options at all.
+TEST(X11Fonts, AnImportedFontRemembersItsCodesAndBaseline) {
+  ASSERT_EQ(RunShell("command -v pcf2bdf", "/").status, 0) << "pcf2bdf is missing (./test.sh installs it)";
+  TempFile dir(Bytes{}, "unused");
+  const std::string list = "0x20-0x7E,0xA0-0x131";
+  ASSERT_EQ(RunShell("zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > original.bdf",
+                     dir.Dir().string()).status, 0);
+  const ToolResult in = RunShell("velloquin-font from-bdf original.bdf x.font --quiet --ascent 11 --codes " + list,
+                                 dir.Dir().string());
+  ASSERT_EQ(in.status, 0) << in.err;
+  const Bdf original = ReadBdf(Slurp(dir.Dir() / "original.bdf"));
+  const Glyph& aAcute = original.glyphs.at(0xC1);
+  const Glyph& a = original.glyphs.at(0x41);
+
+  // to-bdf: the encodings of the list and the font's ascent and descent.
+  const ToolResult bdf = RunShell("velloquin-font to-bdf x.font ours.bdf", dir.Dir().string());
+  ASSERT_EQ(bdf.status, 0) << bdf.err;
+  const Bdf ours = ReadBdf(Slurp(dir.Dir() / "ours.bdf"));
+  std::map<int, Glyph> expected;
+  for (const int code : Codes(list))
+    if (original.glyphs.count(code)) expected[code] = original.glyphs.at(code);
+  EXPECT_EQ(ours.glyphs, expected) << "every glyph of the codes, pixel for pixel";
+  EXPECT_EQ(ours.properties.at("FONT_ASCENT"), "11");
+  EXPECT_EQ(ours.properties.at("FONT_DESCENT"), "2");
+  EXPECT_EQ(ours.properties.at("FAMILY_NAME"), original.properties.at("FAMILY_NAME"));
+  EXPECT_EQ(ours.properties.at("WEIGHT_NAME"), original.properties.at("WEIGHT_NAME"));
+
+  // render: "ÁA" is those two glyphs side by side.
+  const ToolResult rendered = RunShell("velloquin-font render x.font 'ÁA'", dir.Dir().string());
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  std::string picture;
+  const std::vector<std::string> left = Cell(aAcute, 6, 13, 11), right = Cell(a, 6, 13, 11);
+  for (int row = 0; row < 13; ++row) picture += left[row] + right[row] + "\n";
+  EXPECT_EQ(rendered.out, picture);
+
+  // to-c: the list's codes and the ascent.
+  const ToolResult header = RunShell("velloquin-font to-c x.font x.h", dir.Dir().string());
+  ASSERT_EQ(header.status, 0) << header.err;
+  const std::string h = Slurp(dir.Dir() / "x.h");
+  EXPECT_NE(h.find("\n#define x_ASCENT 11 "), std::string::npos);
+  const std::size_t start = h.find("x_codes[x_CODE_COUNT] = {");
+  ASSERT_NE(start, std::string::npos);
+  std::vector<int> codes;
+  std::istringstream table(h.substr(start + 25, h.find("};", start) - start - 25));
+  std::string word;
+  while (table >> word) codes.push_back(std::stoi(word, nullptr, 16));
+  EXPECT_EQ(codes, Codes(list));
+
+  // show: U+00C1 is the character of that code, 128, and its line names the code.
+  const ToolResult shown = RunShell("velloquin-font show x.font U+00C1", dir.Dir().string());
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  std::string text = "char 128 U+00C1 offset 5064 width 6\n";
+  for (const std::string& row : Cell(aAcute, 6, 13, 11)) text += row + "\n";
+  EXPECT_NE(shown.out.find("\n\n" + text + "\n"), std::string::npos) << shown.out;
+}

@@ -30,7 +30,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # spares the fresh pages that its default 256 MiB costs on every run. The editor and
 # BDF targets free whole rasters and keep the default.
 case "$target" in
-  text | codes) export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}" ;;
+  text | codes | props) export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}" ;;
 esac
 echo "Fuzzing $target for $seconds seconds"
 "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \

@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
+#include "FontProperties.h"
 #include "Limits.h"
 
 namespace {
@@ -24,8 +25,9 @@ void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
 int RunToBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
   BdfExportOptions options;
-  options.codes = CodesOption(arguments);
   const std::string& path = arguments.Positional()[0];
+  const FontProperties properties = ReadProperties(path);
+  options.codes = CodesOption(arguments, properties.codes);
   const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
   if (font.charHeight == 0)
     throw Exception(Shown(path) + " has CharHeight 0: it has no rows to write");
@@ -40,10 +42,13 @@ int RunToBdf(const Arguments& arguments) {
   }
   if (arguments.Has("--ascent")) {
     options.ascent = arguments.Number("--ascent", 0, font.charHeight, 0);
+  } else {
+    options.ascent = AscentFor(font, path, properties);
   }
   options.family = arguments.Text(
-      "--family", path == "-" ? "untitled" : std::filesystem::path(path).stem().string());
-  options.weight = arguments.Text("--weight", options.weight);
+      "--family", properties.family.value_or(
+                      path == "-" ? "untitled" : std::filesystem::path(path).stem().string()));
+  options.weight = arguments.Text("--weight", properties.weight.value_or(options.weight));
   Output output(arguments.Positional()[1], Existing::Replaced);
   output.Write(WriteBdf(font, options));
   output.Commit();
@@ -70,17 +75,25 @@ int RunFromBdf(const Arguments& arguments) {
   }
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
-  // An existing FILE is refused before the work, not only at its end.
+  // An existing FILE (or its properties) is refused before the work, not only at its end.
   RefuseExistingOutput(path);
+  RefuseExistingProperties(path);
   BdfImport imported;
+  FontProperties properties;
   try {
-    imported = ImportBdf(ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused)), options);
+    const BdfFont bdf = ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused));
+    imported = ImportBdf(bdf, options);
+    properties.family = bdf.family;
+    properties.weight = bdf.weight;
   } catch (const BdfError& error) {
     throw Exception(InputLine(input, error.Line()) + ": " + error.Problem());
   }
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
-  WriteNewFont(path, imported.font);
+  properties.codes = options.codes;
+  if (imported.ascent >= 0 && imported.ascent <= imported.font.charHeight)
+    properties.ascent = imported.ascent;
+  WriteNewFontWithProperties(path, imported.font, properties);
   return 0;
 }
 
@@ -122,7 +135,7 @@ written, so from-bdf gives back every width and every pixel shown, and no more.
               R"(  --quiet         no warning about characters left out for want of a code
   --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
-)" + std::string(FileRulesHelp),
+)" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
           {"--ascent", "--family", "--weight", "--first-code", "--codes"},
           {"--quiet", "--force"},
           RunToBdf};
@@ -168,6 +181,10 @@ row 0 or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). With
 --crop such glyphs are refused, the first 20 named with their encodings and lines,
 and nothing is written. FILE is written to a temporary file and renamed into place
 when whole; a file size limit or a full disk leaves nothing behind.
+
+FILE.props beside FILE keeps the codes, the ascent and the BDF's FAMILY_NAME and
+WEIGHT_NAME, for the commands that read FILE (see "props"); it must not exist yet
+either, and a failure leaves neither file.
 )",
           {"--max-width", "--height", "--ascent", "--first-code", "--codes"},
           {"--shift", "--crop", "--quiet", "--force"},

@@ -2,6 +2,7 @@
 #include "Files.h"
 #include "FontDiff.h"
 #include "FontFileFormat.h"
+#include "FontProperties.h"
 
 namespace {
 
@@ -12,10 +13,12 @@ int Run(const Arguments& arguments) {
   if (pathA == "-" && pathB == "-")
     throw UsageError("A and B are both the standard input, which can be read only once");
   const FontFileReadOptions options{.force = arguments.Flag("--force")};
+  const FontProperties propertiesA = ReadProperties(pathA);
+  const FontProperties propertiesB = ReadProperties(pathB);
   const FontFile::Font a = ReadFont(pathA, options);
   const FontFile::Font b = ReadFont(pathB, options);
 
-  const std::string differences = FontDifferences(a, b);
+  const std::string differences = FontDifferences(a, b, propertiesA, propertiesB);
   if (differences.empty()) return 0;
 
   Output output("-", Existing::Replaced);
@@ -34,8 +37,9 @@ Command DiffCommand() {
 
 Compares the fonts A and B as a user sees them in the editor and prints what
 differs: nothing when they look the same. Otherwise a first line names A and B, then
-come the header values that differ ("MaxCharWidth 8 | 6", "CharHeight 16 | 12"), a
-blank line, and each character whose width or shown pixels differ:
+come the header values that differ ("MaxCharWidth 8 | 6", "CharHeight 16 | 12") and
+the properties that differ ("ascent 11 | 10"; the properties files beside A and B,
+see "props"), a blank line, and each character whose width or shown pixels differ:
 
   char INDEX width WIDTH-IN-A | WIDTH-IN-B
 

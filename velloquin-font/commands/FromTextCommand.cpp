@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
+#include "FontProperties.h"
 #include "TextFormat.h"
 
 namespace {
@@ -12,14 +13,16 @@ int Run(const Arguments& arguments) {
   const std::string& path = arguments.Positional()[1];
   // An existing FILE is refused before the work, not only at its end.
   RefuseExistingOutput(path);
+  RefuseExistingProperties(path);
   const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
   FontFile::Font font;
+  FontProperties properties;
   try {
-    font = ParseText(text, {.force = arguments.Flag("--force")});
+    font = ParseText(text, {.force = arguments.Flag("--force")}, &properties);
   } catch (const TextError& error) {
     throw Exception(InputLine(input, error.line) + ": " + error.problem);
   }
-  WriteNewFont(path, font);
+  WriteNewFontWithProperties(path, font, properties);
   return 0;
 }
 
@@ -38,8 +41,10 @@ kept as text under version control, or edited as text, becomes a font again:
   velloquin-font show my.font > my.txt
   velloquin-font from-text my.txt copy.font
 
-TEXT is the line "MaxCharWidth W CharHeight H", then every character 0 to 240 once,
-in any order, as the line "char INDEX offset OFFSET width WIDTH" followed by its rows
+TEXT is the line "MaxCharWidth W CharHeight H", the font's properties as "props"
+names them (written to FILE.props, which must not exist yet either), then every
+character 0 to 240 once, in any order, as the line
+"char INDEX [U+CODE] offset OFFSET width WIDTH" followed by its rows
 0 to min(H, 16) - 1, each min(WIDTH, 16) characters of '#' (lit) and '.' (dark); a
 character of width 0 has no rows. Blank lines may stand between characters, words
 may be separated by more than one space, and lines may end in CR LF.
@@ -49,6 +54,9 @@ OFFSET of the text is not used (it must be a number from 0 to 65535), and pixels
 that show does not print (past a character's width or the font's height) are dark.
 So show of FILE gives TEXT back when TEXT names those offsets, and a font laid out
 as "new" lays it out, with no pixels hidden, comes back byte for byte.
+
+U+CODE, when given, must be the code that the codes of the header (or the default
+run from 32) give the character: codes are changed in the header.
 
 A malformed TEXT is refused as "TEXT:LINE: problem" and nothing is written.
 

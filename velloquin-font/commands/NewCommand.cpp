@@ -1,4 +1,6 @@
+#include "CharCodes.h"
 #include "Commands.h"
+#include "FontProperties.h"
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "Limits.h"
@@ -20,7 +22,8 @@ int Run(const Arguments& arguments) {
   } catch (const UsageError& error) {
     throw UsageError(error.what() + ForceHint(force));
   }
-  WriteNewFont(arguments.Positional()[0], font);
+  WriteNewFontWithProperties(arguments.Positional()[0], font,
+                             PropertiesOptions(arguments, font.charHeight, {}));
   return 0;
 }
 
@@ -28,9 +31,12 @@ int Run(const Arguments& arguments) {
 
 Command NewCommand() {
   return {"new",
-          "new FILE --max-width W --height H [--width N] [--force]",
+          "new FILE --max-width W --height H [--width N] [--first-code C] [--codes LIST] "
+          "[--ascent N] [--family NAME] [--weight NAME] [--force]",
           "write a blank font",
-          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N] [--force]
+          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N]
+                           [--first-code C] [--codes LIST] [--ascent N]
+                           [--family NAME] [--weight NAME] [--force]
 
 Writes a blank font to FILE (- for the standard output), which must not exist yet: MaxCharWidth W, CharHeight H
 and 241 characters of width N, all pixels dark. The bitmaps follow the table in order
@@ -41,8 +47,13 @@ and 241 characters of width N, all pixels dark. The bitmaps follow the table in 
   --width N      every character's width, 0 to W (default W)
   --force        allow W, H and N up to 65535, as the format does (a character still
                  has at most 16 columns and 16 rows)
-)",
-          {"--max-width", "--height", "--width"},
+
+The font's properties, written to FILE.props beside it (which must not exist yet
+either) when any is given, and used by the other commands as their defaults:
+
+)" + std::string(PropertiesHelp) + CodesHelp,
+          {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent",
+           "--family", "--weight"},
           {"--force"},
           Run};
 }

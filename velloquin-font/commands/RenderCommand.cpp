@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
+#include "FontProperties.h"
 #include "Graphics.h"
 #include "PngWriter.h"
 #include "TextSetting.h"
@@ -16,8 +17,8 @@ int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 3, "FONT TEXT [OUT.png]");
   const PngOptions png{.scale = arguments.Number("--scale", 1, 64, 1)};
   const int scale = png.scale;
-  const CharCodes codes = CodesOption(arguments);
   const std::vector<std::string>& positional = arguments.Positional();
+  const CharCodes codes = CodesOption(arguments, ReadProperties(positional[0]).codes);
   const TextLines lines = LinesOf(positional[1]);
   const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
   const auto [width, height] = SetSize(font, codes, lines);
@@ -96,7 +97,8 @@ their code points.
 A TEXT that starts with - follows --. The picture may be at most 32767 pixels a side
 (after --scale) and 16777216 pixels in all (before it); an empty picture is refused.
 FONT is only read and is refused while the editor has it open; OUT.png follows the
-rules of every output (velloquin-font --help).
+rules of every output (velloquin-font --help). FONT.props beside FONT, when there is
+one, gives the default codes (see "props"); --first-code or --codes win.
 )",
           {"--scale", "--first-code", "--codes"},
           {"--force"},

@@ -3,14 +3,16 @@
 #include "Commands.h"
 #include "Files.h"
 #include "FontFileFormat.h"
+#include "FontProperties.h"
 
 namespace {
 
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.h");
   CHeaderOptions options;
-  options.codes = CodesOption(arguments);
   options.path = arguments.Positional()[0];
+  const FontProperties properties = ReadProperties(options.path);
+  options.codes = CodesOption(arguments, properties.codes);
   options.name = CNameFromPath(options.path);
   if (arguments.Has("--name")) {
     options.name = arguments.Text("--name", "");
@@ -28,6 +30,7 @@ int Run(const Arguments& arguments) {
     throw UsageError("--layout must be rows16, rows8 or pages, not '" + Shown(layoutName) + "'");
 
   const FontFile::Font font = ReadFont(options.path, {.force = arguments.Flag("--force")});
+  options.ascent = AscentFor(font, options.path, properties);
   Output output(arguments.Positional()[1], Existing::Replaced);
   output.Write(CHeader(font, options));
   output.Commit();
@@ -92,7 +95,7 @@ stay in the tables but no code reaches them.
 )" + std::string(CodesHelp) +
           R"(  --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
-)" + std::string(FileRulesHelp),
+)" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
       {"--name", "--layout", "--first-code", "--codes"},
       {"--force"},
       Run};

@@ -67,6 +67,8 @@ struct BdfFont {
   std::optional<int> ascent;        // the FONT_ASCENT property
   std::optional<int> descent;       // the FONT_DESCENT property
   std::optional<int> maxCharWidth;  // the MaxCharWidthProperty, which to-bdf writes
+  std::optional<std::string> family;  // FAMILY_NAME, when printable UTF-8
+  std::optional<std::string> weight;  // WEIGHT_NAME, when printable UTF-8
   std::vector<BdfGlyph> glyphs;     // in the file's order
   std::shared_ptr<const std::string> text;  // the BDF text, which the glyphs point into
 };

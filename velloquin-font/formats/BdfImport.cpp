@@ -134,6 +134,7 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
   }
 
   BdfImport result;
+  result.ascent = ascent;
   FontFile::Font& font = result.font;
   const int fontMaximum = bdf.maxCharWidth.value_or(0);
   font.maxCharWidth = options.maxCharWidth.value_or(std::max(widestAdvance, fontMaximum));

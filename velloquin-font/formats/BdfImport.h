@@ -21,6 +21,7 @@ struct BdfImportOptions {
 struct BdfImport {
   FontFile::Font font;
   std::vector<std::string> warnings;  // what was left out, for the user
+  int ascent = 0;                     // the rows of the font above the baseline, as used
 };
 
 // Turns a BDF font into a font of 241 characters laid out as a new font.

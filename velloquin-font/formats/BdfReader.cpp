@@ -159,6 +159,28 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
   return glyph;
 }
 
+// The string value of a property line: KEYWORD "text with ""quotes"" doubled", or the
+// rest of the line unquoted; none when empty or not printable UTF-8.
+std::optional<std::string> StringValue(const LineReader& lines) {
+  // The keyword is a view into the line.
+  std::string_view rest = lines.Line().substr(
+      static_cast<std::size_t>(lines.Keyword().data() - lines.Line().data()) + lines.Keyword().size());
+  while (!rest.empty() && IsBdfSpace(rest.front())) rest.remove_prefix(1);
+  while (!rest.empty() && IsBdfSpace(rest.back())) rest.remove_suffix(1);
+  std::string value;
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+    rest = rest.substr(1, rest.size() - 2);
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+      value += rest[k];
+      if (rest[k] == '"' && k + 1 < rest.size() && rest[k + 1] == '"') ++k;
+    }
+  } else {
+    value = rest;
+  }
+  if (value.empty() || Shown(value) != value) return std::nullopt;
+  return value;
+}
+
 void ReadProperties(LineReader& lines, BdfFont& font) {
   for (;;) {
     lines.Expect("inside the properties");
@@ -167,6 +189,8 @@ void ReadProperties(LineReader& lines, BdfFont& font) {
     if (keyword == "FONT_ASCENT") font.ascent = lines.Integer(1, -MaxSize, MaxSize);
     if (keyword == "FONT_DESCENT") font.descent = lines.Integer(1, -MaxSize, MaxSize);
     if (keyword == MaxCharWidthProperty) font.maxCharWidth = lines.Integer(1, 0, FontFile::ForcedLimit);
+    if (keyword == "FAMILY_NAME") font.family = StringValue(lines);
+    if (keyword == "WEIGHT_NAME") font.weight = StringValue(lines);
   }
 }
 

@@ -122,7 +122,11 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
   h += "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n";
   h += "#define " + n + "_FIRST_CODE " + std::to_string(std::max(codes.Code(0), 0)) + "\n";
   h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
-  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n\n";
+  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n";
+  if (options.ascent)
+    h += "#define " + n + "_ASCENT " + std::to_string(*options.ascent) +
+         "  /* rows above the baseline */\n";
+  h += "\n";
 
   h += "static const uint8_t " + n + "_widths[241] = {";
   for (int i = 0; i < CharCount; ++i)

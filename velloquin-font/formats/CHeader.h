@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "CharCodes.h"
@@ -17,6 +18,7 @@ struct CHeaderOptions {
   std::string name = "font";  // the prefix of every name, a C identifier
   CHeaderLayout layout = CHeaderLayout::Rows16;
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
+  std::optional<int> ascent;  // rows above the baseline, written as NAME_ASCENT when known
   std::string path = "-";  // the font's file, named in the first comment ("-": stdin)
 };
 

@@ -53,13 +53,19 @@ std::string SideBySide(int index, const CharView& a, const CharView& b) {
 
 }  // namespace
 
-std::string FontDifferences(const FontFile::Font& a, const FontFile::Font& b) {
+std::string FontDifferences(const FontFile::Font& a, const FontFile::Font& b,
+                            const FontProperties& propertiesA, const FontProperties& propertiesB) {
   std::string header;
   for (const auto& [name, valueA, valueB] :
        {std::tuple{"MaxCharWidth", a.maxCharWidth, b.maxCharWidth},
         std::tuple{"CharHeight", a.charHeight, b.charHeight}}) {
     if (valueA != valueB)
       header += std::string(name) + " " + std::to_string(valueA) + " | " + std::to_string(valueB) + "\n";
+  }
+  for (const char* key : {"codes", "ascent", "family", "weight"}) {
+    const std::string valueA = PropertyValue(propertiesA, key);
+    const std::string valueB = PropertyValue(propertiesB, key);
+    if (valueA != valueB) header += std::string(key) + " " + valueA + " | " + valueB + "\n";
   }
   std::string characters;
   for (int i = 0; i < CharCount; ++i) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
+#include "FontProperties.h"
 #include "Glyph.h"
 #include "Limits.h"
 #include "Messages.h"
@@ -68,11 +70,28 @@ class TextReader {
   TextReader(std::string_view text, const TextReadOptions& options)
       : lines_(text), force_(options.force) {}
 
-  FontFile::Font Read() {
+  FontFile::Font Read(FontProperties* properties) {
     ReadHeader();
     std::array<int, CharCount> lineOf{};  // where each character was given; 0: not yet
-    while (lines_.Next())
-      if (!lines_.Current().empty()) ReadChar(lineOf);
+    // The property lines between the header line and the first character, each on the
+    // line of the text where it stands, so that a problem names that line.
+    std::string propertyLines;
+    bool inHeader = true;
+    while (lines_.Next()) {
+      if (lines_.Current().empty()) continue;
+      if (inHeader && IsPropertyLine(lines_.Current())) {
+        propertyLines.append(static_cast<std::size_t>(lines_.Number() - 1) -
+                                 static_cast<std::size_t>(std::count(propertyLines.begin(),
+                                                                     propertyLines.end(), '\n')),
+                             '\n');
+        propertyLines.append(lines_.Current()).append("\n");
+        continue;
+      }
+      if (inHeader) ReadProperties(propertyLines, properties);
+      inHeader = false;
+      ReadChar(lineOf);
+    }
+    if (inHeader) ReadProperties(propertyLines, properties);
     const auto missing = std::find(lineOf.begin(), lineOf.end(), 0);
     if (missing != lineOf.end()) {
       const int count = static_cast<int>(std::count(lineOf.begin(), lineOf.end(), 0));
@@ -85,6 +104,17 @@ class TextReader {
   }
 
  private:
+  // The properties of the header, whose codes the char lines' codes must match.
+  void ReadProperties(const std::string& propertyLines, FontProperties* properties) {
+    try {
+      const FontProperties read = ParseProperties(propertyLines);
+      codes_ = read.codes.value_or(CharCodes::Run(DefaultFirstCode));
+      if (properties) *properties = read;
+    } catch (const PropertiesError& error) {
+      Fail(error.line, error.problem);
+    }
+  }
+
   [[noreturn]] static void Fail(int line, const std::string& problem) {
     throw TextError{std::max(line, 1), problem};
   }
@@ -133,10 +163,34 @@ class TextReader {
                      ? "a row too many: CharHeight is " + std::to_string(font_.charHeight)
                      : "a row where a 'char' line belongs (a character of width 0 has no rows)");
     }
-    const std::vector<std::string_view> words = Words(lines_.Current());
+    std::vector<std::string_view> words = Words(lines_.Current());
+    // The character's code after its index is for the reader: the codes come from the
+    // header. Texts from before it was printed have none.
+    std::string_view code;
+    if (words.size() == 7 && words[2].substr(0, 2) == "U+" && words[2].size() > 2 &&
+        words[2].find_first_not_of("0123456789ABCDEFabcdef", 2) == std::string_view::npos) {
+      code = words[2];
+      words.erase(words.begin() + 2);
+    }
     if (words.size() != 6 || words[0] != "char" || words[2] != "offset" || words[4] != "width")
-      Fail(line, "expected 'char INDEX offset OFFSET width WIDTH'");
+      Fail(line, "expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'");
     const int i = Number(words[1], CharCount - 1, "INDEX", line);
+    // A code that is not the header's is a change the text cannot make: the codes are
+    // the header's.
+    if (!code.empty()) {
+      const std::string wanted =
+          codes_.Code(i) < 0 ? "" : "U+" + Hex(static_cast<unsigned>(codes_.Code(i)), 4);
+      std::string given(code);
+      std::transform(given.begin(), given.end(), given.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      given = "U+" + Hex(static_cast<unsigned>(std::stoul(given.substr(2, 8), nullptr, 16)), 4) +
+              (given.size() > 10 ? "?" : "");
+      if (given != wanted) {
+        Fail(line, "char " + std::to_string(i) + " is " + Excerpt(code) + ", but the codes " +
+                       "of the header give it " + (wanted.empty() ? "no code" : wanted) +
+                       " (the codes are changed in the header)");
+      }
+    }
     Number(words[3], FontFile::ForcedLimit, "OFFSET", line);  // a new layout is written
     const int width = Number(words[5], FontFile::ForcedLimit, "WIDTH", line);
     if (lineOf[i] != 0)
@@ -176,19 +230,21 @@ class TextReader {
 
   LineCursor lines_;
   bool force_;
+  CharCodes codes_ = CharCodes::Run(DefaultFirstCode);
   FontFile::Font font_;
 };
 
 }  // namespace
 
-std::string TextHeader(const FontFile::Font& font) {
+std::string TextHeader(const FontFile::Font& font, const FontProperties& properties) {
   return "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
-         std::to_string(font.charHeight) + "\n\n";
+         std::to_string(font.charHeight) + "\n" + PropertiesLines(properties) + "\n";
 }
 
-std::string TextOfChar(const FontFile::Font& font, int index) {
+std::string TextOfChar(const FontFile::Font& font, int index, int code) {
   const Glyph glyph = ShownGlyph(font, index);
-  std::string text = "char " + std::to_string(index) + " offset " +
+  std::string text = "char " + std::to_string(index) +
+                     (code >= 0 ? " U+" + Hex(static_cast<unsigned>(code), 4) : "") + " offset " +
                      std::to_string(font.offsets[index]) + " width " +
                      std::to_string(glyph.Width()) + "\n";
   for (int r = 0; r < glyph.Rows() && glyph.Columns() > 0; ++r) {
@@ -198,6 +254,7 @@ std::string TextOfChar(const FontFile::Font& font, int index) {
   return text + '\n';
 }
 
-FontFile::Font ParseText(std::string_view text, const TextReadOptions& options) {
-  return TextReader(text, options).Read();
+FontFile::Font ParseText(std::string_view text, const TextReadOptions& options,
+                         FontProperties* properties) {
+  return TextReader(text, options).Read(properties);
 }

@@ -6,24 +6,28 @@
 
 #include "FontFile.h"
 
+struct FontProperties;
+
 // The font as text, one character after another, each pixel a '#' (lit) or '.' (dark):
 // what show prints and from-text reads. The text is
 //
 //   MaxCharWidth W CharHeight H
+//   <the font's properties known, as "KEY value" lines of FontProperties.h>
 //   <blank line>
-//   char INDEX offset OFFSET width WIDTH      for each character given
+//   char INDEX U+CODE offset OFFSET width WIDTH   for each character given; without
+//                                                 U+CODE for a character of no code
 //   <its shown rows: min(H, 16) lines of min(WIDTH, 16) pixels; none for width 0>
 //   <blank line>
 
 // The most of a text that from-text reads: the text of a whole font is about 80 KiB.
 constexpr std::size_t MaxTextSize = std::size_t{16} << 20;
 
-// The first two lines: the font's MaxCharWidth and CharHeight, and a blank line.
-std::string TextHeader(const FontFile::Font& font);
+// The first lines: the font's MaxCharWidth and CharHeight, its properties, a blank line.
+std::string TextHeader(const FontFile::Font& font, const FontProperties& properties);
 
-// Character index (0..240) of font: its line, its rows as the editor shows them, a blank
-// line.
-std::string TextOfChar(const FontFile::Font& font, int index);
+// Character index (0..240) of font, whose code is code (-1: none): its line, its rows
+// as the editor shows them, a blank line.
+std::string TextOfChar(const FontFile::Font& font, int index, int code);
 
 struct TextReadOptions {
   bool force = false;  // allow sizes up to 65535, and W and H of 0
@@ -40,5 +44,9 @@ struct TextError {
 // byte-order mark at the start skipped. Without options.force, MaxCharWidth and
 // CharHeight must be 1 to 16 and widths at most MaxCharWidth. The bitmaps are laid out
 // anew (the OFFSETs, which must be numbers to 65535, are not used); pixels the text
-// does not hold are dark. Throws TextError.
-FontFile::Font ParseText(std::string_view text, const TextReadOptions& options);
+// does not hold are dark. The code on a char line is optional; when given it must be
+// the one the header's codes (or the default run from 32) give the character. The
+// property lines after the first line are stored in *properties (when not null).
+// Throws TextError.
+FontFile::Font ParseText(std::string_view text, const TextReadOptions& options,
+                         FontProperties* properties = nullptr);

@@ -1,0 +1,65 @@
+#include <filesystem>
+
+#include "CharCodes.h"
+#include "Commands.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "FontProperties.h"
+
+namespace {
+
+bool ChangesProperties(const Arguments& arguments) {
+  for (const char* option : {"--codes", "--first-code", "--ascent", "--family", "--weight"})
+    if (arguments.Has(option)) return true;
+  return false;
+}
+
+int Run(const Arguments& arguments) {
+  arguments.ExpectPositional(1, 1, "FILE");
+  const std::string& path = arguments.Positional()[0];
+  const bool change = ChangesProperties(arguments);
+  if (change && path == "-") throw UsageError("the standard input has no properties file to change");
+  const FontProperties properties = ReadProperties(path, change);
+  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+  if (change) {
+    WriteProperties(path, PropertiesOptions(arguments, font.charHeight, properties));
+    return 0;
+  }
+  // What is not known shows as a comment with the default the commands use for it.
+  std::string text = PropertiesLines(properties);
+  if (!properties.codes) text += "# first-code " + std::to_string(DefaultFirstCode) + " (default)\n";
+  if (!properties.ascent) text += "# ascent " + std::to_string(font.charHeight) + " (default: CharHeight)\n";
+  if (!properties.family) {
+    text += "# family " +
+            (path == "-" ? std::string("untitled") : std::filesystem::path(path).stem().string()) +
+            " (default: the font file's name)\n";
+  }
+  if (!properties.weight) text += "# weight Medium (default)\n";
+  WriteOutput("-", text, Existing::Replaced);
+  return 0;
+}
+
+}  // namespace
+
+Command PropsCommand() {
+  return {"props",
+          "props FILE [--first-code C] [--codes LIST] [--ascent N] [--family NAME] "
+          "[--weight NAME] [--force]",
+          "print or change a font's properties",
+          R"(Usage: velloquin-font props FILE [--first-code C] [--codes LIST] [--ascent N]
+                             [--family NAME] [--weight NAME] [--force]
+
+A font file has no room for the code of each character, its baseline or its names;
+they are kept beside it in FILE.props, which the commands that read FILE use as their
+defaults (options given to them win). Without options, prints FILE's properties, and
+as comments the defaults used for those it has none of. With options, writes them to
+FILE.props (replacing it as outputs are replaced; other properties are kept) and
+changes nothing else: so a font made elsewhere is described once.
+
+)" + std::string(PropertiesHelp) + CodesHelp +
+              R"(  --force         read FILE even when it does not look like a font
+)",
+          {"--first-code", "--codes", "--ascent", "--family", "--weight"},
+          {"--force"},
+          Run};
+}

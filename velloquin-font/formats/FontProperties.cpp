@@ -1,0 +1,196 @@
+#include "FontProperties.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "Exception.h"
+#include "Files.h"
+#include "Messages.h"
+
+namespace {
+
+// A properties file holds a few short lines; anything larger is not one.
+constexpr std::size_t MaxPropertiesSize = std::size_t{64} << 10;
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// The value of a line "KEY value" for key; throws for what no property may hold.
+void SetProperty(FontProperties& properties, std::string_view key, const std::string& value,
+                 int line) {
+  const auto fail = [line](const std::string& problem) { throw PropertiesError{line, problem}; };
+  if (value.empty()) fail("'" + Excerpt(key) + "' has no value");
+  const auto once = [&](bool known) {
+    if (known) fail("'" + std::string(key) + "' is given twice");
+  };
+  try {
+    if (key == "codes" || key == "first-code") {
+      once(properties.codes.has_value());
+      std::string list = value;  // "0x41, 0x2022" as a person may write it
+      std::erase_if(list, [](char c) { return c == ' ' || c == '\t'; });
+      properties.codes = key == "codes"
+                             ? CharCodes::List(list)
+                             : CharCodes::Run(ParseNumber(value, 0, MaxFirstCode, "first-code"));
+    } else if (key == "ascent") {
+      once(properties.ascent.has_value());
+      properties.ascent = ParseNumber(value, 0, MaxAscent, "ascent");
+    } else if (key == "family" || key == "weight") {
+      std::optional<std::string>& name = key == "family" ? properties.family : properties.weight;
+      once(name.has_value());
+      if (Shown(value) != value)
+        fail("'" + std::string(key) + "' holds control characters or bytes that are not UTF-8");
+      name = value;
+    } else {
+      fail("unknown key '" + Excerpt(key) + "' (known: codes, first-code, ascent, family, weight)");
+    }
+  } catch (const UsageError& error) {
+    fail(error.what());
+  }
+}
+
+bool ExistsAsName(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+bool FontProperties::operator==(const FontProperties& other) const {
+  return PropertiesLines(*this) == PropertiesLines(other);
+}
+
+FontProperties ParseProperties(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  FontProperties properties;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = Trimmed(line);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t space = std::min(line.find_first_of(" \t"), line.size());
+    SetProperty(properties, line.substr(0, space), std::string(Trimmed(line.substr(space))),
+                number);
+  }
+  return properties;
+}
+
+std::string PropertiesLines(const FontProperties& properties) {
+  std::string text;
+  if (properties.codes) {
+    text += properties.codes->IsRun()
+                ? "first-code " + std::to_string(properties.codes->Code(0)) + "\n"
+                : "codes " + properties.codes->Text() + "\n";
+  }
+  if (properties.ascent) text += "ascent " + std::to_string(*properties.ascent) + "\n";
+  if (properties.family) text += "family " + *properties.family + "\n";
+  if (properties.weight) text += "weight " + *properties.weight + "\n";
+  return text;
+}
+
+std::string PropertyValue(const FontProperties& properties, const std::string& key) {
+  const std::string none = "(none)";
+  if (key == "codes") {
+    if (!properties.codes) return none;
+    return properties.codes->IsRun() ? "first-code " + std::to_string(properties.codes->Code(0))
+                                     : properties.codes->Text();
+  }
+  if (key == "ascent") return properties.ascent ? std::to_string(*properties.ascent) : none;
+  const std::optional<std::string>& name = key == "family" ? properties.family : properties.weight;
+  return name ? *name : none;
+}
+
+bool IsPropertyLine(std::string_view line) {
+  for (const std::string_view key : {"codes ", "first-code ", "ascent ", "family ", "weight "})
+    if (line.substr(0, key.size()) == key) return true;
+  return false;
+}
+
+std::string PropertiesText(const FontProperties& properties) {
+  return "# velloquin-font properties: what the font file beside this one has no room for\n" +
+         PropertiesLines(properties);
+}
+
+std::string PropertiesPath(const std::string& fontPath) {
+  if (fontPath == "-") return {};
+  return fontPath + ".props";
+}
+
+FontProperties ReadProperties(const std::string& fontPath, bool toReplace) {
+  const std::string path = PropertiesPath(fontPath);
+  if (path.empty() || !ExistsAsName(path)) return {};
+  const std::string text = toReplace ? ReadToReplace(path, MaxPropertiesSize)
+                                     : ReadInput(path, MaxPropertiesSize, Excess::Refused);
+  try {
+    return ParseProperties(text);
+  } catch (const PropertiesError& error) {
+    throw Exception(InputLine(path, error.line) + ": " + error.problem);
+  }
+}
+
+void RefuseExistingProperties(const std::string& fontPath) {
+  const std::string path = PropertiesPath(fontPath);
+  if (!path.empty()) RefuseExistingOutput(path);
+}
+
+void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Font& font,
+                                const FontProperties& properties) {
+  const std::string path = PropertiesPath(fontPath);
+  // A properties file left by an earlier font would describe this one wrongly.
+  if (!path.empty()) RefuseExistingOutput(path);
+  Output fontOutput(fontPath, Existing::Refused);
+  fontOutput.Write(FontFile::Bytes(font));
+  if (path.empty() || !fontOutput.IsFile() || properties.Empty()) {
+    fontOutput.Commit();
+    return;
+  }
+  Output propertiesOutput(path, Existing::Refused);
+  propertiesOutput.Write(PropertiesText(properties));
+  // The properties first: a font without them would be read with the wrong defaults.
+  propertiesOutput.Commit();
+  try {
+    fontOutput.Commit();
+  } catch (...) {
+    ::unlink(path.c_str());
+    throw;
+  }
+}
+
+void WriteProperties(const std::string& fontPath, const FontProperties& properties) {
+  const std::string path = PropertiesPath(fontPath);
+  if (path.empty()) throw Exception("The standard streams have no properties file");
+  WriteOutput(path, PropertiesText(properties), Existing::Replaced);
+}
+
+std::optional<int> AscentFor(const FontFile::Font& font, const std::string& fontPath,
+                             const FontProperties& properties) {
+  if (properties.ascent && *properties.ascent > font.charHeight) {
+    throw Exception(Shown(PropertiesPath(fontPath)) + " gives ascent " +
+                    std::to_string(*properties.ascent) + ", above the CharHeight " +
+                    std::to_string(font.charHeight) + " of " + Shown(fontPath));
+  }
+  return properties.ascent;
+}
+
+FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base) {
+  if (arguments.Has("--codes") || arguments.Has("--first-code")) base.codes = CodesOption(arguments);
+  if (arguments.Has("--ascent")) base.ascent = arguments.Number("--ascent", 0, charHeight, 0);
+  for (const auto& [option, name] : {std::pair{"--family", &base.family},
+                                     std::pair{"--weight", &base.weight}}) {
+    if (!arguments.Has(option)) continue;
+    const std::string value(Trimmed(arguments.Text(option, "")));
+    if (value.empty() || Shown(value) != value)
+      throw UsageError(std::string(option) + " '" + Shown(value) + "' is not a printable name");
+    *name = value;
+  }
+  return base;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CharCodes.h"
+#include "FontFile.h"
+
+// What a font file has no room for, kept beside it in NAME.props (for NAME.font:
+// NAME.font.props): which code each character stands for, where the baseline lies and
+// the names of the font. Plain UTF-8 text, one "KEY value" a line:
+//
+//   # a comment; blank lines are skipped
+//   codes 0x20-0x7E,0xA0-0x131     (or: first-code 32)
+//   ascent 11
+//   family Fixed
+//   weight Medium
+//
+// Every key is optional and stands at most once; what is missing is not known, and
+// the commands use their defaults for it.
+struct FontProperties {
+  std::optional<CharCodes> codes;
+  std::optional<int> ascent;  // rows above the baseline, 0 to 65535
+  std::optional<std::string> family;
+  std::optional<std::string> weight;
+
+  bool Empty() const { return !codes && !ascent && !family && !weight; }
+  bool operator==(const FontProperties& other) const;
+};
+
+// The largest ascent a properties file holds (a font has at most 65535 rows).
+inline constexpr int MaxAscent = 65535;
+
+// A problem on a line of a properties file; the caller names the file.
+struct PropertiesError {
+  int line;  // from 1
+  std::string problem;
+};
+
+// The properties that text holds. Keys are the ones above; a value runs to the end of
+// its line, spaces around it dropped; lines may end in CR LF, a byte-order mark at the
+// start is skipped. Names must be UTF-8 without control characters. Throws
+// PropertiesError for an unknown or repeated key, a missing or malformed value.
+FontProperties ParseProperties(std::string_view text);
+
+// The text of properties, as ParseProperties reads it back, keys in the order above.
+std::string PropertiesText(const FontProperties& properties);
+
+// One "KEY value" line for each property known; what show prints in its header.
+std::string PropertiesLines(const FontProperties& properties);
+
+// The value of property key ("codes", "ascent", "family" or "weight") as a message
+// shows it: "0x20-0x7E" or "first-code 32" for the codes, "(none)" when not known.
+std::string PropertyValue(const FontProperties& properties, const std::string& key);
+
+// Whether line (without its line end) is a property line of PropertiesLines.
+bool IsPropertyLine(std::string_view line);
+
+// The properties file of the font file at path: path + ".props"; empty for the standard
+// streams, which have none.
+std::string PropertiesPath(const std::string& fontPath);
+
+// The properties of the font at fontPath, read as Files.h reads inputs, or none known
+// when the font has no properties file (or is the standard input). Throws Exception
+// "<file>:<line>: problem" when the file does not parse. With toReplace, the file is
+// read as one that WriteProperties then replaces (Files.h's ReadToReplace).
+FontProperties ReadProperties(const std::string& fontPath, bool toReplace = false);
+
+// Throws Exception when the properties file of a new font at fontPath exists already.
+void RefuseExistingProperties(const std::string& fontPath);
+
+// Writes font as a new font file to fontPath with its properties beside it, both
+// refused when they exist. The properties file is written only for a regular file and
+// only when something is known. Both are written to temporary files first; the
+// properties are put in place first and removed again when the font cannot be, so a
+// failure leaves neither.
+void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Font& font,
+                                const FontProperties& properties);
+
+// Writes (replacing) the properties file of the existing font at fontPath, and only it.
+void WriteProperties(const std::string& fontPath, const FontProperties& properties);
+
+// The ascent to use for font: options' value when given, else the properties'; throws
+// Exception naming the properties file when its ascent is above the font's CharHeight.
+std::optional<int> AscentFor(const FontFile::Font& font, const std::string& fontPath,
+                             const FontProperties& properties);
+
+// base with what arguments' --first-code C or --codes LIST, --ascent N (0 to charHeight),
+// --family NAME and --weight NAME set. Throws UsageError for a malformed value; names
+// must be printable UTF-8 and are kept without spaces around them.
+FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base);
+
+// The lines of those options for a command's help (with CodesHelp).
+inline constexpr const char* PropertiesHelp =
+    R"(  --ascent N      the rows above the baseline, 0 to the font's CharHeight
+  --family NAME   the family name
+  --weight NAME   the weight name
+)";
+
+// For the help of the commands that read a font's properties.
+inline constexpr const char* PropertiesDefaultsHelp = R"(
+FILE.props beside FILE, when there is one, gives the defaults of the codes, the
+ascent and the names (see "props"); options given here win.
+)";
