@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 # through pcf2bdf) in and out and feed its BDF to bdf2psf; clang brings the sanitizers
 # and libFuzzer.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace \
-  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base \
+  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base pcf2bdf bdf2psf clang libclang-rt-14-dev
 
 vq_build build -DBUILD_TESTING=ON

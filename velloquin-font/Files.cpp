@@ -170,7 +170,11 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string ReadInput(const std::string& path, std::size_t limit, Excess excess) {
+namespace {
+
+// ReadInput; with heldRefused false, a file another process holds exclusively (the
+// editor) is read as it stands, saying so on standard error: reading cannot harm it.
+std::string Read(const std::string& path, std::size_t limit, Excess excess, bool heldRefused) {
   if (OpenOutputs() > 0) throw std::logic_error("an input is read after an output was opened");
   const bool standard = path == "-";
   const std::string name = InputName(path);
@@ -187,8 +191,11 @@ std::string ReadInput(const std::string& path, std::size_t limit, Excess excess)
   if (::fstat(fd, &info) != 0) throw fail(Reason(errno));
   if (!standard) {
     if (!S_ISREG(info.st_mode)) throw fail("not a regular file");
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-      throw fail(errno == EWOULDBLOCK ? "locked by another process" : Reason(errno));
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) throw fail(Reason(errno));
+      if (heldRefused) throw fail("locked by another process");
+      Warn(name + " is locked by another process; it is read as it stands");
+    }
   }
   if (S_ISREG(info.st_mode)) Inputs().push_back({info.st_dev, info.st_ino, name});
 
@@ -207,6 +214,12 @@ std::string ReadInput(const std::string& path, std::size_t limit, Excess excess)
   }
   if (content.size() > limit) throw fail("larger than " + SizeText(limit));
   return content;
+}
+
+}  // namespace
+
+std::string ReadInput(const std::string& path, std::size_t limit, Excess excess) {
+  return Read(path, limit, excess, false);
 }
 
 Output::Output(const std::string& path, Existing existing) : path_(path), existing_(existing) {
@@ -365,7 +378,8 @@ void Output::Commit() {
 
 std::string ReadToReplace(const std::string& path, std::size_t limit) {
   const std::size_t known = Inputs().size();
-  std::string content = ReadInput(path, limit, Excess::Refused);
+  // A file about to be replaced is read only under its lock.
+  std::string content = Read(path, limit, Excess::Refused, true);
   Inputs().resize(known);
   return content;
 }

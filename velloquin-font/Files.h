@@ -9,7 +9,9 @@
 // The one way the program reads its inputs and writes its outputs, so that every
 // command follows the same rules:
 // - An input is opened read-only and read under a shared lock (flock): any number of
-//   readers share a file, and a file that the editor holds (exclusive lock) is refused.
+//   readers share a file. A file that the editor holds (exclusive lock) is read as it
+//   stands, with a warning saying so, as reading cannot harm it; it is still never
+//   written (see the outputs below), and ReadToReplace refuses it.
 // - An output is never a file read as an input: same device and inode, so also under
 //   another name, through a symbolic link or a hard link. So that this holds, every
 //   input is read before any Output is made (ReadInput throws std::logic_error when
@@ -42,7 +44,8 @@ enum class Excess {
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess);
 
 // ReadInput (refusing excess) of a file that the run then replaces as a whole: the one
-// input that an Output may be, so it is not remembered as an input.
+// input that an Output may be, so it is not remembered as an input. A file another
+// process holds is refused ("locked by another process"), not read as it stands.
 std::string ReadToReplace(const std::string& path, std::size_t limit);
 
 // What happens when an output exists already.

@@ -1,6 +1,8 @@
 // Reading, writing and importing BDF text, in process.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "BdfFont.h"
 #include "BdfImport.h"
 #include "BdfWriter.h"
@@ -131,6 +133,42 @@ TEST(BdfReader, MalformedTextNamesTheLineAndTheProblem) {
       EXPECT_EQ(error.Line(), c.line) << c.problem;
       EXPECT_EQ(error.Problem(), c.problem);
     }
+  }
+}
+
+// Editors differ in how they write a number property: plain or as a quoted string.
+TEST(BdfReader, NumberPropertiesMayBeQuotedAndAHintMayBeSkipped) {
+  struct Case {
+    std::string properties;  // lines 4 and 5
+    std::optional<int> ascent, maxCharWidth;
+    std::vector<std::pair<int, std::string>> warnings = {};
+  };
+  const std::vector<Case> cases = {
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH 12\n", 7, 12},
+      {"FONT_ASCENT \"7\"\n_VELLOQUIN_MAX_CHAR_WIDTH \"12\"\n", 7, 12},
+      {"FONT_ASCENT \" -3 \"\n_VELLOQUIN_MAX_CHAR_WIDTH \"12\"  \r\n", -3, 12},
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH \"wide\"\n", 7, std::nullopt,
+       {{5, "'wide' in _VELLOQUIN_MAX_CHAR_WIDTH is not a whole number; the property is skipped"}}},
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH 70000\n", 7, std::nullopt,
+       {{5, "_VELLOQUIN_MAX_CHAR_WIDTH value 70000 is out of range 0..65535; the property is skipped"}}},
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH \"\"\n", 7, std::nullopt,
+       {{5, "_VELLOQUIN_MAX_CHAR_WIDTH is missing a number; the property is skipped"}}},
+  };
+  for (const Case& c : cases) {
+    const BdfFont font = ParseBdf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\n" +
+                                  c.properties + "ENDPROPERTIES\nCHARS 0\nENDFONT\n");
+    EXPECT_EQ(font.ascent, c.ascent) << c.properties;
+    EXPECT_EQ(font.maxCharWidth, c.maxCharWidth) << c.properties;
+    EXPECT_EQ(font.warnings, c.warnings) << c.properties;
+  }
+  // What places the glyphs is not guessed: a quoted ascent that is no number refuses the font.
+  try {
+    ParseBdf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 1\nFONT_DESCENT \"2x\"\n"
+             "ENDPROPERTIES\nCHARS 0\nENDFONT\n");
+    ADD_FAILURE() << "read without complaint";
+  } catch (const BdfError& error) {
+    EXPECT_EQ(error.Line(), 4);
+    EXPECT_EQ(error.Problem(), "'2x' in FONT_DESCENT is not a whole number");
   }
 }
 

@@ -255,34 +255,42 @@ TEST_F(ToolTest, PngIsTheEditorsSheet) {
   EXPECT_EQ(Rows(QImage(QString::fromStdString(In("sheet3.png")))), Enlarged(editorSheet, 3));
 }
 
-TEST_F(ToolTest, FontHeldByTheEditorIsNeitherReadNorReplaced) {
+TEST_F(ToolTest, FontHeldByTheEditorIsReadAsItStandsButNeverReplaced) {
   const Bytes held = FontBuilder(4, 4).AllChars(4).Build();
   const std::string path = Put("held.font", held);
   const std::string other = Put("other.font", FontBuilder(2, 2).AllChars(2).Build());
   LoadFont(path);
-  const std::string unread = "Cannot open file " + path + " (locked by another process)";
-  const std::string unwritten = "Cannot write file " + path + " (locked by another process)";
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"show", path}, unread},
-      {{"to-bdf", path, In("out.bdf")}, unread},
-      {{"png", path, In("out.png")}, unread},
-      {{"to-bdf", other, path}, unwritten},
-      {{"png", other, path}, unwritten},
-  };
-  for (const auto& [args, message] : cases) {
-    const ToolResult result = RunTool(args);
-    EXPECT_EQ(result.status, 1) << args[0];
-    EXPECT_EQ(result.err, "velloquin-font: " + message + "\n") << args[0];
-    EXPECT_EQ(result.out, "") << args[0];
-  }
-  EXPECT_FALSE(fs::exists(In("out.bdf")));
-  EXPECT_FALSE(fs::exists(In("out.png")));
-  EXPECT_EQ(ReadBytes(path), held);
-  // The editor's flips still reach the file it named.
+  // The editor's flip is what a preview shows next.
   ToggleCharPixel(0, 0);
-  EXPECT_EQ(WordAt(ReadBytes(path), 968), 0x8000);
+  const std::string asItStands =
+      "velloquin-font: warning: " + path + " is locked by another process; it is read as it stands\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", path, "0"}, {"render", path, "A"},
+        {"to-bdf", path, In("out.bdf")}, {"png", path, In("out.png")}, {"diff", path, other}}) {
+    const ToolResult result = RunTool(args);
+    EXPECT_EQ(result.status, args[0] == "diff" ? 1 : 0) << args[0] << ": " << result.err;
+    EXPECT_EQ(result.err, asItStands) << args[0];
+  }
+  EXPECT_NE(RunTool({"show", path, "0"}).out.find("#..."), std::string::npos);
+  EXPECT_TRUE(fs::exists(In("out.bdf")));
+  EXPECT_TRUE(fs::exists(In("out.png")));
+
+  const Bytes flipped = ReadBytes(path);
+  const std::string unwritten = "Cannot write file " + path + " (locked by another process)";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"to-bdf", other, path}, {"png", other, path},
+        {"from-bdf", In("out.bdf"), path}, {"new", path, "--max-width", "2", "--height", "2"}}) {
+    const ToolResult result = RunTool(args);
+    EXPECT_NE(result.status, 0) << args[0];
+    EXPECT_EQ(result.out, "") << args[0];
+    EXPECT_NE(result.err.find("velloquin-font: "), std::string::npos) << args[0];
+    EXPECT_EQ(ReadBytes(path), flipped) << args[0];
+  }
+  EXPECT_EQ(WordAt(flipped, 968), 0x8000);
   CloseFont();
-  EXPECT_EQ(RunTool({"show", path, "0"}).status, 0);
+  const ToolResult free = RunTool({"show", path, "0"});
+  EXPECT_EQ(free.status, 0);
+  EXPECT_EQ(free.err, "");
 }
 
 TEST_F(ToolTest, NumbersInHexadecimalAndTheVersion) {

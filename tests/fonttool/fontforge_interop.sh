@@ -1,7 +1,8 @@
 #!/bin/sh
 # Our BDF through FontForge and back: FontForge opens what to-bdf writes and writes it
 # out again (tight glyph boxes, its own header); from-bdf must read that back into the
-# same font, byte for byte. Exits 77 (skipped) when FontForge is not installed.
+# same font, byte for byte, whether FontForge keeps our MaxCharWidth property plain or
+# quoted. Exits 77 (skipped) when FontForge is not installed.
 # Usage: fontforge_interop.sh VELLOQUIN_FONT SAMPLE_FONT
 set -eu
 tool="$1"

@@ -237,8 +237,9 @@ TEST_F(RenderDiffTest, DiffExitsWith2OnTrouble) {
       {"velloquin-font diff short.font f.font", 2,
        "velloquin-font: short.font does not look like a font file: it has 100 bytes, fewer "
        "than the 968 of the header and table (--force reads it anyway)\n"},
-      {"flock f.font velloquin-font diff narrow.font f.font", 2,
-       "velloquin-font: Cannot open file f.font (locked by another process)\n"},
+      {"flock f.font velloquin-font diff f.font f.font", 0,
+       "velloquin-font: warning: f.font is locked by another process; it is read as it stands\n"
+       "velloquin-font: warning: f.font is locked by another process; it is read as it stands\n"},
       {"velloquin-font diff f.font narrow.font > /dev/full", 2,
        "velloquin-font: Cannot write the standard output (No space left on device)\n"},
       {"velloquin-font diff f.font", 2,

@@ -216,8 +216,16 @@ TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
   RunCases({
       {"an output the editor holds", "", "flock -x out.bdf velloquin-font to-bdf f.font out.bdf", 1,
        "velloquin-font: Cannot write file out.bdf (locked by another process)"},
-      {"an input the editor holds", "", "flock -x f.font velloquin-font show f.font", 1,
-       "velloquin-font: Cannot open file f.font (locked by another process)"},
+      // Reading cannot harm a held font: it is read as it stands, and said so once.
+      {"an input the editor holds", "",
+       "flock -x f.font velloquin-font to-bdf f.font out.bdf 2>err.txt", 0, "",
+       "test \"$(cat err.txt)\" = 'velloquin-font: warning: f.font is locked by another "
+       "process; it is read as it stands' && grep STARTFONT out.bdf >/dev/null"},
+      {"an input the editor holds, as the output too", "cp f.font kept.font",
+       "flock -x f.font sh -c 'velloquin-font to-bdf f.font f.font 2>err.txt; echo $? >status.txt'",
+       0, "",
+       "test \"$(cat status.txt)\" = 1 && grep 'Cannot write file f.font' err.txt >/dev/null && "
+       "cmp f.font kept.font"},
       {"another reader", "", "flock -s f.font velloquin-font show f.font >/dev/null", 0, "", ""},
       {"readers at once", "", eightReadersAndWriters, 0, "", "cmp out1.bdf out8.bdf"},
       {"a read-only font, read by another user", ProgramForNobody + "&& chmod 444 f.font",

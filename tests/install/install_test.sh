@@ -1,11 +1,13 @@
 #!/bin/bash
 # Installs the build into a temporary staging root (DESTDIR) under the default prefix
 # and checks what a user's system gets: both programs, the desktop entry (valid by
-# desktop-file-validate), the icon and the manual pages (clean under groff's warnings).
+# desktop-file-validate), the font files' MIME type that the entry handles (through
+# update-mime-database in the staging root), the icon and the manual pages (clean under
+# groff's warnings).
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in desktop-file-validate groff; do
+for tool in desktop-file-validate groff update-mime-database; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 stage=$(mktemp -d)
@@ -25,6 +27,18 @@ entry="$root/share/applications/velloquin.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
 grep -qx 'Exec=velloquin %f' "$entry" || fail "the entry does not open a file with the editor"
+grep -qx 'NoDisplay=true' "$entry" || fail "the entry is listed in menus, where it would do nothing"
+
+# The entry handles the type that the MIME package gives *.font files.
+update-mime-database "$root/share/mime" >"$stage/mime.log" 2>&1 ||
+  { cat "$stage/mime.log"; fail "update-mime-database refuses the package"; }
+types=$(sed -n 's/^MimeType=//p' "$entry")
+[ -n "$types" ] || fail "the entry names no MIME type"
+font_type=$(sed -n 's/^\([^:]*\):\*\.font$/\1/p' "$root/share/mime/globs")
+[ -n "$font_type" ] || fail "the MIME database has no type for *.font"
+[ "$types" = "$font_type;" ] || fail "the entry handles '$types', the database gives *.font '$font_type'"
+[ -f "$root/share/mime/${font_type}.xml" ] || fail "the MIME database has no ${font_type}.xml"
+
 icon="$root/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg"
 [ -s "$icon" ] || fail "no icon at $icon"
 

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "BdfImport.h"
 #include "BdfWriter.h"
@@ -83,6 +85,8 @@ int RunFromBdf(const Arguments& arguments) {
   try {
     const BdfFont bdf = ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused));
     imported = ImportBdf(bdf, options);
+    for (auto read = bdf.warnings.rbegin(); read != bdf.warnings.rend(); ++read)
+      imported.warnings.insert(imported.warnings.begin(), InputLine(input, read->first) + ": " + read->second);
     properties.family = bdf.family;
     properties.weight = bdf.weight;
   } catch (const BdfError& error) {

@@ -59,9 +59,9 @@ A blank line follows each character.
            or MaxCharWidth or CharHeight outside 1 to 16)
 
 Exit status: 0 the fonts look the same, 1 they differ, 2 trouble (a file missing,
-unreadable, held by the editor or not a font; a bad command line). A and B are only
-read, under a shared lock, as every command reads a font; - is the standard input
-(for one of them: it can be read only once).
+unreadable or not a font; a bad command line). A and B are only read, under a shared
+lock, as every command reads a font (one the editor holds is read as it stands, with
+a warning); - is the standard input (for one of them: it can be read only once).
 )",
           {},
           {"--force"},

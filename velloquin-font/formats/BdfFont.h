@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Exception.h"
@@ -70,6 +71,8 @@ struct BdfFont {
   std::optional<std::string> family;  // FAMILY_NAME, when printable UTF-8
   std::optional<std::string> weight;  // WEIGHT_NAME, when printable UTF-8
   std::vector<BdfGlyph> glyphs;     // in the file's order
+  // What was read past, for the user: a line (from 1) and its problem.
+  std::vector<std::pair<int, std::string>> warnings;
   std::shared_ptr<const std::string> text;  // the BDF text, which the glyphs point into
 };
 
@@ -95,7 +98,10 @@ inline constexpr const char* MaxCharWidthProperty = "_VELLOQUIN_MAX_CHAR_WIDTH";
 constexpr std::size_t MaxBdfSize = std::size_t{256} << 20;
 
 // Reads a BDF 2.x text, which the result keeps. Unknown keywords and properties are
-// ignored, and nothing of their lines is kept; lines may end in CR LF, and a UTF-8
+// ignored, and nothing of their lines is kept. A number property that is read
+// (FONT_ASCENT, FONT_DESCENT, MaxCharWidthProperty) may be written plain or quoted
+// ("12"), as editors differ; MaxCharWidthProperty, only a hint, is skipped with a
+// warning when it is no number in range; lines may end in CR LF, and a UTF-8
 // byte-order mark before the first line is skipped. Throws BdfError for what cannot be
 // read: a missing STARTFONT, FONTBOUNDINGBOX, BBX or ENDFONT, a number that is not
 // one, a negative size or advance, a BITMAP line that is not hex or is too short for its

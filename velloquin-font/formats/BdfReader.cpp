@@ -181,14 +181,41 @@ std::optional<std::string> StringValue(const LineReader& lines) {
   return value;
 }
 
+// The integer value of a property line from min to max, plain (FONT_ASCENT 14) or, as
+// some editors write every property, quoted (FONT_ASCENT "14").
+int PropertyInteger(const LineReader& lines, int min, int max) {
+  const std::string_view word = lines.Word(1);
+  if (!word.starts_with('"')) return lines.Integer(1, min, max);
+  const std::optional<std::string> value = StringValue(lines);
+  std::string_view digits = value ? std::string_view(*value) : std::string_view();
+  while (!digits.empty() && IsBdfSpace(digits.front())) digits.remove_prefix(1);
+  while (!digits.empty() && IsBdfSpace(digits.back())) digits.remove_suffix(1);
+  // Read as the plain word it holds, so that its faults are told the same way.
+  const std::string line = std::string(lines.Keyword()) + " " + std::string(digits);
+  LineReader unquoted(line);
+  unquoted.Next();
+  try {
+    return unquoted.Integer(1, min, max);
+  } catch (const BdfError& error) {
+    lines.Fail(error.Problem());
+  }
+}
+
 void ReadProperties(LineReader& lines, BdfFont& font) {
   for (;;) {
     lines.Expect("inside the properties");
     const std::string_view keyword = lines.Keyword();
     if (keyword == "ENDPROPERTIES") return;
-    if (keyword == "FONT_ASCENT") font.ascent = lines.Integer(1, -MaxSize, MaxSize);
-    if (keyword == "FONT_DESCENT") font.descent = lines.Integer(1, -MaxSize, MaxSize);
-    if (keyword == MaxCharWidthProperty) font.maxCharWidth = lines.Integer(1, 0, FontFile::ForcedLimit);
+    if (keyword == "FONT_ASCENT") font.ascent = PropertyInteger(lines, -MaxSize, MaxSize);
+    if (keyword == "FONT_DESCENT") font.descent = PropertyInteger(lines, -MaxSize, MaxSize);
+    if (keyword == MaxCharWidthProperty) {
+      // Only a hint for the new font's MaxCharWidth: a value that is no use is left out.
+      try {
+        font.maxCharWidth = PropertyInteger(lines, 0, FontFile::ForcedLimit);
+      } catch (const BdfError& error) {
+        font.warnings.emplace_back(error.Line(), error.Problem() + "; the property is skipped");
+      }
+    }
     if (keyword == "FAMILY_NAME") font.family = StringValue(lines);
     if (keyword == "WEIGHT_NAME") font.weight = StringValue(lines);
   }
