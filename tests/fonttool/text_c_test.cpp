@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -102,6 +103,7 @@ int main(void) {
     if (vq_index(code_of(i)) != i) printf("outside\n");
   }
   if (vq_index(0x10FFFFu + 1u) != -1 || vq_pixel(0xFFFFFFFFu, 0, 0)) printf("outside\n");
+  if ((uintptr_t)vq_widths % 64u != 0) printf("not stored as vq_STORAGE says\n");
   return other_unit();
 }
 )";
@@ -123,6 +125,8 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
       {edge, {}, {}},
       {edge, {"--first-code", "0"}, {}},
       {edge, {"--codes", "0x41-0x43,0x263A,0x10FFFF"}, {"0-4"}},
+      // Out of order, so that the search goes through vq_by_code.
+      {edge, {"--codes", "0x10FFFF,0x43,0x263A,0x41-0x42,0"}, {"0-5"}},
       {blank, {}, {}},  // no pixels at all: C has no empty arrays
   };
   for (const std::string layout : {"rows16", "rows8", "pages"}) {
@@ -134,9 +138,11 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
                                (c.options.empty() ? "" : " " + c.options[0]);
       const ToolResult made = RunTool(args);
       ASSERT_EQ(made.status, 0) << what << ": " << made.err;
-      const ToolResult built =
-          RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c other.c 2>&1",
-                   dir.Dir().string());
+      // The storage macro stands on every array: aligned as asked, each is.
+      const ToolResult built = RunShell(
+          "cc -std=c99 -Wall -Wextra -pedantic -Werror '-Dvq_STORAGE=__attribute__((aligned(64)))' "
+          "-o draw main.c other.c 2>&1",
+          dir.Dir().string());
       ASSERT_EQ(built.status, 0) << what << ":\n" << built.out;
       const ToolResult drawn = RunShell("./draw", dir.Dir().string());
       ASSERT_EQ(drawn.status, 0) << what;
@@ -152,6 +158,15 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
   }
 }
 
+// The lines of header that declare an array or a font without vq_STORAGE.
+std::string StorageMisses(const std::string& header) {
+  std::string misses;
+  const std::regex declaration("\nstatic const [^\n(]*=");
+  for (std::sregex_iterator it(header.begin(), header.end(), declaration), end; it != end; ++it)
+    if (it->str().find(" vq_STORAGE =") == std::string::npos) misses += it->str();
+  return misses;
+}
+
 TEST_F(TextAndCTest, EachLayoutPacksBytesAsItSays) {
   // Character 0 of EdgeFont in each layout, written out by hand from its picture.
   const std::string edge = Put("edge.font", EdgeFont());
@@ -161,7 +176,7 @@ TEST_F(TextAndCTest, EachLayoutPacksBytesAsItSays) {
   };
   const std::vector<Case> cases = {
       {"rows16",
-       {"static const uint16_t vq_rows[241][16] = {\n"
+       {"static const uint16_t vq_rows[241][16] vq_STORAGE = {\n"
         "  {0xFF80, 0x8080, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x8000, "
         "0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000}, /* 0: U+0020 */\n",
         // Only the shown pixels: columns past the width and rows past CharHeight are 0.
@@ -170,13 +185,13 @@ TEST_F(TextAndCTest, EachLayoutPacksBytesAsItSays) {
         "  {0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, "
         "0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000}, /* 2: U+0022 */\n"}},
       {"rows8",
-       {"static const uint16_t vq_offsets[241] = {\n    0, 20, 40, 40, 50, 70,",
+       {"static const uint16_t vq_offsets[241] vq_STORAGE = {\n    0, 20, 40, 40, 50, 70,",
         "  /* 0: U+0020 */ 0xFF, 0x80, 0x80, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, "
         "0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00,\n",
         "  /* 2: U+0022 */\n  /* 3: U+0023 */ 0xA0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, "
         "0x00, 0x00,\n"}},
       {"pages",
-       {"static const uint16_t vq_offsets[241] = {\n    0, 18, 50, 50, 56, 88,",
+       {"static const uint16_t vq_offsets[241] vq_STORAGE = {\n    0, 18, 50, 50, 56, 88,",
         "  /* 0: U+0020 */ 0x03, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x03, 0x02, 0x00, "
         "0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,\n",
         "  /* 3: U+0023 */ 0x01, 0x00, 0x01, 0x00, 0x00, 0x00,\n"}},
@@ -189,9 +204,11 @@ TEST_F(TextAndCTest, EachLayoutPacksBytesAsItSays) {
               "vq_widths holds 255 for them\n");
     for (const std::string& line : c.lines)
       EXPECT_NE(made.out.find(line), std::string::npos) << c.layout << ": no\n" << line;
-    EXPECT_NE(made.out.find("static const uint8_t vq_widths[241] = {\n    9, 20, 0, 3, 255, 5,"),
-              std::string::npos)
+    EXPECT_NE(
+        made.out.find("static const uint8_t vq_widths[241] vq_STORAGE = {\n    9, 20, 0, 3, 255, 5,"),
+        std::string::npos)
         << c.layout;
+    EXPECT_EQ(StorageMisses(made.out), "") << c.layout;
   }
 }
 
@@ -255,7 +272,8 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
       {{"to-c", path, In("x.h"), "--name", "a-b"}, "--name 'a-b' is not a C identifier"},
       {{"to-c", path, In("x.h"), "--name", "static"}, "--name 'static' is not a C identifier"},
       {{"to-c", path, In("x.h"), "--layout", "cols"},
-       "--layout must be rows16, rows8 or pages, not 'cols'"},
+       "--layout must be rows16, rows8, pages or gfx, not 'cols'"},
+      {{"to-c", path, In("x.h"), "--ascent", "2"}, "--ascent must be a whole number from 0 to 1, not '2'"},
       {{"to-c", path, In("x.h"), "--codes", "65", "--first-code", "1"},
        "--first-code and --codes cannot be given together"},
       {{"to-c", path}, "missing arguments: expected FILE OUT.h"},
@@ -267,6 +285,199 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
     EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
   }
   EXPECT_EQ(Listing(), before);
+}
+
+// Draws text through a gfx header (prefix vq) with the GFX library's rule for a GFXfont:
+// the cursor's y is the baseline, each glyph's bits follow one another MSB first over
+// its box, a code outside first..last is skipped and '\n' moves down by yAdvance. The
+// two structs are declared as the library declares them. Arguments: the picture's width
+// and height; standard input: the text's codes in decimal. Prints the picture as render
+// does, and "outside" for a pixel off it.
+constexpr const char* GfxProgram = R"(#include <stdio.h>
+#include <stdlib.h>
+#include <stdint.h>
+
+typedef struct {
+  uint16_t bitmapOffset;
+  uint8_t width, height, xAdvance;
+  int8_t xOffset, yOffset;
+} GFXglyph;
+
+typedef struct {
+  uint8_t *bitmap;
+  GFXglyph *glyph;
+  uint16_t first, last;
+  uint8_t yAdvance;
+} GFXfont;
+
+#include "font.h"
+#include "font.h"
+
+static char canvas[64][512];
+static int width, height;
+
+static void draw_pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= width || y >= height) printf("outside\n");
+  else canvas[y][x] = '#';
+}
+
+static void draw_char(const GFXfont *font, int x, int y, uint16_t c) {
+  const GFXglyph *glyph = &font->glyph[c - font->first];
+  const uint8_t *bitmap = font->bitmap;
+  uint16_t bo = glyph->bitmapOffset;
+  uint8_t w = glyph->width, h = glyph->height, bits = 0, bit = 0;
+  int8_t xo = glyph->xOffset, yo = glyph->yOffset;
+  uint8_t xx, yy;
+  for (yy = 0; yy < h; yy++) {
+    for (xx = 0; xx < w; xx++) {
+      if (!(bit++ & 7)) bits = bitmap[bo++];
+      if (bits & 0x80) draw_pixel(x + xo + xx, y + yo + yy);
+      bits <<= 1;
+    }
+  }
+}
+
+int main(int argc, char **argv) {
+  const GFXfont *font = &vq_font;
+#ifdef vq_ASCENT
+  const int ascent = vq_ASCENT;
+#else
+  const int ascent = vq_HEIGHT;
+#endif
+  int x = 0, y = ascent, row;
+  unsigned long c;
+  if (argc != 3) return 2;
+  width = atoi(argv[1]);
+  height = atoi(argv[2]);
+  for (row = 0; row < height; ++row) {
+    int column;
+    for (column = 0; column < width; ++column) canvas[row][column] = '.';
+  }
+  while (scanf("%lu", &c) == 1) {
+    if (c == '\n') {
+      x = 0;
+      y += font->yAdvance;
+    } else if (c != '\r' && c >= font->first && c <= font->last) {
+      const GFXglyph *glyph = &font->glyph[c - font->first];
+      if (glyph->width > 0 && glyph->height > 0) draw_char(font, x, y, (uint16_t)c);
+      x += glyph->xAdvance;
+    }
+  }
+  for (row = 0; row < height; ++row) printf("%.*s\n", width, canvas[row]);
+  return 0;
+}
+)";
+
+TEST_F(TextAndCTest, GfxHeaderDrawsWhatRenderDraws) {
+  const std::string sample = Put("sample.font", Slurp(SAMPLE_FONT_PATH));
+  const std::string edge = Put("edge.font", EdgeFont());
+  const std::string withProps = Put("props.font", EdgeFont());
+  ASSERT_EQ(RunTool({"props", withProps, "--ascent", "3"}).status, 0);
+  Put("main.c", std::string(GfxProgram));
+  struct Case {
+    std::string font;
+    std::vector<std::string> options;  // given to to-c and render alike
+    std::string ascent;                // given to to-c only
+    std::u32string text;
+  };
+  const std::vector<Case> cases = {
+      {sample, {}, "12", U"Hello, World!\n{Jig} \u00E9\u0110"},
+      // Pixels above and below the baseline, a glyph of width 20, one of width 0 with
+      // pixels, pixels past the width and past CharHeight; no ascent: the last row's.
+      {edge, {}, "7", U" !\"#\n\u0110 #\"!"},
+      {edge, {}, "", U" !\"#\n\u0110 #\"!"},
+      {withProps, {}, "", U"#! \n ! \u0110"},
+      {edge, {"--first-code", "0"}, "0", U"\3\1\0\n\2\1"},
+      {edge, {"--codes", "0x41,0x43,0x263A,0x42"}, "10", U"ABC\nCBA"},
+  };
+  for (const Case& c : cases) {
+    std::string utf8, codes;
+    for (const char32_t code : c.text) {
+      codes += std::to_string(code) + " ";
+      if (code < 0x80) utf8 += char(code);
+      else if (code < 0x800) utf8 += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+    }
+    const std::string what = fs::path(c.font).filename().string() + " " + utf8;
+    std::vector<std::string> args = {"to-c", c.font, In("font.h"), "--name", "vq", "--layout", "gfx"};
+    if (!c.ascent.empty()) args.insert(args.end(), {"--ascent", c.ascent});
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolResult made = RunTool(args);
+    ASSERT_EQ(made.status, 0) << what << ": " << made.err;
+    const ToolResult built =
+        RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c 2>&1", dir.Dir().string());
+    ASSERT_EQ(built.status, 0) << what << ":\n" << built.out;
+
+    std::vector<std::string> renderArgs = {"render", c.font, utf8};
+    renderArgs.insert(renderArgs.end(), c.options.begin(), c.options.end());
+    const ToolResult rendered = RunTool(renderArgs);
+    ASSERT_EQ(rendered.status, 0) << what << ": " << rendered.err;
+    const std::size_t width = rendered.out.find('\n');
+    const std::size_t height = std::count(rendered.out.begin(), rendered.out.end(), '\n');
+    Put("text", codes);
+    const ToolResult drawn = RunShell("./draw " + std::to_string(width) + " " +
+                                          std::to_string(height) + " < text",
+                                      dir.Dir().string());
+    ASSERT_EQ(drawn.status, 0) << what;
+    EXPECT_EQ(drawn.out, rendered.out) << what;
+  }
+}
+
+TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
+  const std::string edge = Put("edge.font", EdgeFont());
+  const ToolResult made =
+      RunTool({"to-c", edge, "-", "--name", "vq", "--layout", "gfx", "--ascent", "7"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  // Character 0 is a 9 x 10 box: rows "#########", "#.......#", seven blank, "#........"
+  // one after another; character 1 is 16 x 2, "#..............#" and 16 '#'.
+  for (const std::string line : {
+           "#define vq_FIRST_CODE 32\n#define vq_LAST_CODE 272\n#define vq_HEIGHT 10\n"
+           "#define vq_MAX_WIDTH 16\n#define vq_ASCENT 7  /* rows above the baseline */\n",
+           "static const uint8_t vq_bitmap[",
+           "  /* 0: U+0020 */ 0xFF, 0xC0, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00,\n"
+           "  /* 1: U+0021 */ 0x80, 0x01, 0xFF, 0xFF,\n"
+           "  /* 2: U+0022 */\n"
+           "  /* 3: U+0023 */ 0xA0,\n"
+           "  /* 4: U+0024 */ 0xA0,\n",
+           "static const GFXglyph vq_glyphs[241] vq_STORAGE = {\n"
+           "  {0, 9, 10, 9, 0, -7}, /* 0: U+0020 */\n"
+           "  {12, 16, 2, 20, 0, -7}, /* 1: U+0021 */\n"
+           "  {16, 0, 0, 0, 0, 0}, /* 2: U+0022 */\n"
+           "  {16, 3, 1, 3, 0, -7}, /* 3: U+0023 */\n"
+           "  {17, 3, 1, 255, 1, -7}, /* 4: U+0024 */\n",
+           "static const GFXfont vq_font vq_STORAGE = {\n"
+           "  (uint8_t *)vq_bitmap, (GFXglyph *)vq_glyphs, vq_FIRST_CODE, vq_LAST_CODE, 10\n};\n"})
+    EXPECT_NE(made.out.find(line), std::string::npos) << "no\n" << line << "\nin\n" << made.out;
+  EXPECT_EQ(StorageMisses(made.out), "");
+  EXPECT_EQ(made.out.find("GFXglyph;"), std::string::npos) << "the library declares the structs";
+  EXPECT_EQ(made.err,
+            "velloquin-font: warning: 1 character is wider than 255 (the first: 4, width 300); "
+            "xAdvance holds 255 for them\n");
+
+  // Characters outside the run are left out, said so; a run must start within 16 bits.
+  const ToolResult listed = RunTool({"to-c", edge, "-", "--name", "vq", "--layout", "gfx",
+                                     "--codes", "0x41-0x43,0x263A,0x45,0x10FFFF"});
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("#define vq_FIRST_CODE 65\n#define vq_LAST_CODE 67\n"),
+            std::string::npos);
+  EXPECT_EQ(listed.out.find("vq_ASCENT"), std::string::npos);
+  EXPECT_NE(listed.out.find("static const GFXglyph vq_glyphs[3] "), std::string::npos);
+  EXPECT_EQ(listed.err,
+            "velloquin-font: warning: 3 characters are left out: the gfx layout holds U+0041 to "
+            "U+0043 only (the first left out: 3, U+263A)\n");
+  struct Refusal {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  for (const Refusal& r : std::vector<Refusal>{
+           {{"--codes", "0x10000,0x41"}, "The gfx layout holds codes 0 to 0xFFFF: character 0 is U+10000"},
+       }) {
+    std::vector<std::string> args = {"to-c", edge, In("x.h"), "--layout", "gfx"};
+    args.insert(args.end(), r.options.begin(), r.options.end());
+    const ToolResult result = RunTool(args);
+    EXPECT_EQ(result.status, 1) << r.message;
+    EXPECT_EQ(result.err, "velloquin-font: " + r.message + "\n");
+    EXPECT_FALSE(fs::exists(In("x.h")));
+  }
 }
 
 TEST_F(TextAndCTest, TextThatShowPrintsBecomesTheFontAgain) {

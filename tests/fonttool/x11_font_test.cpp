@@ -311,10 +311,12 @@ TEST(X11Fonts, AnImportedFontRemembersItsCodesAndBaseline) {
   ASSERT_EQ(header.status, 0) << header.err;
   const std::string h = Slurp(dir.Dir() / "x.h");
   EXPECT_NE(h.find("\n#define x_ASCENT 11 "), std::string::npos);
-  const std::size_t start = h.find("x_codes[x_CODE_COUNT] = {");
+  const std::string opening = "x_codes[x_CODE_COUNT] x_STORAGE = {";
+  const std::size_t start = h.find(opening);
   ASSERT_NE(start, std::string::npos);
   std::vector<int> codes;
-  std::istringstream table(h.substr(start + 25, h.find("};", start) - start - 25));
+  const std::size_t from = start + opening.size();
+  std::istringstream table(h.substr(from, h.find("};", start) - from));
   std::string word;
   while (table >> word) codes.push_back(std::stoi(word, nullptr, 16));
   EXPECT_EQ(codes, Codes(list));

@@ -26,25 +26,46 @@ int Run(const Arguments& arguments) {
     options.layout = CHeaderLayout::Rows8;
   else if (layoutName == "pages")
     options.layout = CHeaderLayout::Pages;
+  else if (layoutName == "gfx")
+    options.layout = CHeaderLayout::Gfx;
   else
-    throw UsageError("--layout must be rows16, rows8 or pages, not '" + Shown(layoutName) + "'");
+    throw UsageError("--layout must be rows16, rows8, pages or gfx, not '" + Shown(layoutName) +
+                     "'");
 
   const FontFile::Font font = ReadFont(options.path, {.force = arguments.Flag("--force")});
-  options.ascent = AscentFor(font, options.path, properties);
+  options.ascent = arguments.Has("--ascent")
+                       ? arguments.Number("--ascent", 0, font.charHeight, 0)
+                       : AscentFor(font, options.path, properties);
+  const bool gfx = options.layout == CHeaderLayout::Gfx;
+  const auto [first, last] = gfx ? GfxRun(options.codes) : std::pair{0, 0};
   Output output(arguments.Positional()[1], Existing::Replaced);
   output.Write(CHeader(font, options));
   output.Commit();
 
-  int clamped = 0, first = -1;
-  for (int i = 0; i < FontFormat::CharCount; ++i)
-    if (font.widths[i] > 255) {
-      ++clamped;
-      if (first < 0) first = i;
+  // What the header could not hold as it stands.
+  int clamped = 0, firstClamped = -1, leftOut = 0, firstLeftOut = -1;
+  for (int i = 0; i < FontFormat::CharCount; ++i) {
+    const int code = options.codes.Code(i);
+    const bool kept = !gfx || (code >= first && code <= last);
+    if (!kept && code >= 0) {
+      ++leftOut;
+      if (firstLeftOut < 0) firstLeftOut = i;
     }
+    if (kept && font.widths[i] > 255) {
+      ++clamped;
+      if (firstClamped < 0) firstClamped = i;
+    }
+  }
   if (clamped > 0)
-    Warn(Count(clamped, "character is", "characters are") +
-         " wider than 255 (the first: " + std::to_string(first) + ", width " +
-         std::to_string(font.widths[first]) + "); " + options.name + "_widths holds 255 for them");
+    Warn(Count(clamped, "character is", "characters are") + " wider than 255 (the first: " +
+         std::to_string(firstClamped) + ", width " + std::to_string(font.widths[firstClamped]) +
+         "); " + (gfx ? "xAdvance holds 255 for them" : options.name + "_widths holds 255 for them"));
+  if (leftOut > 0)
+    Warn(Count(leftOut, "character is", "characters are") + " left out: the gfx layout holds U+" +
+         Hex(first, 4) + " to U+" + Hex(last, 4) + " only (the first left out: " +
+         std::to_string(firstLeftOut) + ", U+" + Hex(options.codes.Code(firstLeftOut), 4) + ")");
+  if (gfx && font.charHeight > 255)
+    Warn("CharHeight " + std::to_string(font.charHeight) + " is above 255: yAdvance is 255");
   return 0;
 }
 
@@ -53,11 +74,11 @@ int Run(const Arguments& arguments) {
 Command ToCCommand() {
   return {
       "to-c",
-      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages] [--first-code C] "
-      "[--codes LIST] [--force]",
+      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx] [--ascent N] "
+      "[--first-code C] [--codes LIST] [--force]",
       "write a font as a C99 header for firmware",
-      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages]
-                            [--first-code C] [--codes LIST] [--force]
+      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx]
+                            [--ascent N] [--first-code C] [--codes LIST] [--force]
 
 Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
 output). Only what the editor and show show is written: columns 0 to min(width, 16) - 1
@@ -66,6 +87,12 @@ in front of each name:
 
   NAME_FIRST_CODE, NAME_HEIGHT, NAME_MAX_WIDTH
           the code of character 0, CharHeight and MaxCharWidth
+  NAME_ASCENT
+          the rows above the baseline, when known (--ascent, or FILE.props)
+  NAME_STORAGE
+          stands after the name of every array, where a board's compiler wants
+          PROGMEM or a section; empty unless defined before the header is
+          included (NAME_index and NAME_pixel read the arrays directly)
   static const uint8_t NAME_widths[241]
           each character's width (a width above 255 is written as 255, with a
           warning)
@@ -83,20 +110,41 @@ in front of each name:
           1 when pixel (x, y) of the character of code is lit, else 0
 
 With --codes, character i is the i-th code of LIST: the header adds
-NAME_CODE_COUNT and static const uint32_t NAME_codes[NAME_CODE_COUNT], NAME_index
-searches it, and NAME_FIRST_CODE is the list's first code. Characters past the list
-stay in the tables but no code reaches them.
+NAME_CODE_COUNT, static const uint32_t NAME_codes[NAME_CODE_COUNT] and
+NAME_by_code[NAME_CODE_COUNT] (the characters in the order of their codes), NAME_index
+searches them by halves, and NAME_FIRST_CODE is the list's first code. Characters past
+the list stay in the tables but no code reaches them.
+
+--layout gfx writes a GFXfont of the GFX graphics library instead, for the run of
+codes from character 0's code up to the last one the font has without a gap (at most
+0xFFFF); characters with other codes are left out, with a warning. The header does not
+declare GFXglyph and GFXfont: include the library's header before it. It holds
+NAME_FIRST_CODE, NAME_LAST_CODE, NAME_HEIGHT, NAME_MAX_WIDTH, NAME_ASCENT when known,
+and
+  static const uint8_t NAME_bitmap[]
+          each glyph's box around its lit pixels, packed row after row, the first
+          pixel in bit 7 of its first byte
+  static const GFXglyph NAME_glyphs[]
+          bitmapOffset, width and height of that box, xAdvance (the character's
+          width; above 255: 255, with a warning), xOffset, and yOffset from the
+          baseline
+  static const GFXfont NAME_font
+          yAdvance is CharHeight (above 255: 255, with a warning)
+The baseline is the ascent's rows below the top of the character: --ascent N, else
+FILE.props's ascent, else CharHeight (under the last row). Use it as
+display.setFont(&NAME_font), the cursor's y being the baseline.
 
   --name NAME     the prefix of every name, a C identifier (default: FILE's name
                   without its extension, other characters than letters, digits and
                   _ made _, and font_ in front when it would start with a digit or
                   _ or be a keyword)
-  --layout L      rows16 (default), rows8 or pages
+  --layout L      rows16 (default), rows8, pages or gfx
+  --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's)
 )" + std::string(CodesHelp) +
           R"(  --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 )" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
-      {"--name", "--layout", "--first-code", "--codes"},
+      {"--name", "--layout", "--ascent", "--first-code", "--codes"},
       {"--force"},
       Run};
 }

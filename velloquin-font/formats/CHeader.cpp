@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Exception.h"
 #include "Glyph.h"
 #include "Messages.h"
 
@@ -85,13 +86,142 @@ std::string CodeComment(const CharCodes& codes, int i) {
          (code < 0 ? std::string("no code") : "U+" + Hex(static_cast<unsigned>(code), 4)) + " */";
 }
 
+// The start of every layout: the guard, stdint.h and the storage macro.
+std::string Opening(const std::string& n) {
+  return "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n" +
+         "/* " + n + "_STORAGE stands after the name of every array, where PROGMEM goes:\n"
+         "   define it before including this header. Empty by default. */\n" +
+         "#ifndef " + n + "_STORAGE\n#define " + n + "_STORAGE\n#endif\n\n";
+}
+
+// NAME_codes, the characters ordered by code and NAME_index, a binary search over them.
+std::string CodeSearch(const std::string& n, const CharCodes& codes) {
+  std::vector<int> byCode(codes.Count());
+  for (int i = 0; i < codes.Count(); ++i) byCode[i] = i;
+  std::sort(byCode.begin(), byCode.end(),
+            [&](int a, int b) { return codes.Code(a) < codes.Code(b); });
+  std::string h = "static const uint32_t " + n + "_codes[" + n + "_CODE_COUNT] " + n +
+                  "_STORAGE = {";
+  for (int i = 0; i < codes.Count(); ++i)
+    h += std::string(i % 8 == 0 ? "\n   " : "") + " 0x" + Hex(codes.Code(i), 4) + ",";
+  h += "\n};\n\n";
+  h += "/* The characters that have a code, in the order of their codes. */\n";
+  h += "static const uint8_t " + n + "_by_code[" + n + "_CODE_COUNT] " + n + "_STORAGE = {";
+  for (int i = 0; i < codes.Count(); ++i)
+    h += std::string(i % 16 == 0 ? "\n   " : "") + " " + std::to_string(byCode[i]) + ",";
+  h += "\n};\n\n";
+  h += "/* The character of code, or -1 when the font has none. */\n";
+  h += "static inline int " + n + "_index(uint32_t code) {\n";
+  h += "  unsigned low = 0, high = " + n + "_CODE_COUNT;\n";
+  h += "  while (low < high) {\n";
+  h += "    const unsigned middle = low + (high - low) / 2u;\n";
+  h += "    const uint32_t found = " + n + "_codes[" + n + "_by_code[middle]];\n";
+  h += "    if (found == code) return " + n + "_by_code[middle];\n";
+  h += "    if (found < code)\n      low = middle + 1u;\n    else\n      high = middle;\n  }\n";
+  h += "  return -1;\n}\n\n";
+  return h;
+}
+
+// The box of glyph's lit pixels: left, top, columns, rows; all 0 when none is lit.
+struct InkBox {
+  int left = 0, top = 0, columns = 0, rows = 0;
+};
+
+InkBox InkOf(const Glyph& glyph) {
+  int left = ColumnCount, top = RowCount, right = -1, bottom = -1;
+  for (int y = 0; y < glyph.Rows(); ++y)
+    for (int x = 0; x < glyph.Columns(); ++x)
+      if (glyph.Lit(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
+                      const std::string& source) {
+  const std::string& n = options.name;
+  const auto [first, last] = GfxRun(options.codes);
+  const int ascent = options.ascent.value_or(font.charHeight);
+  if (ascent > 128)
+    throw Exception("The gfx layout cannot put the baseline " + std::to_string(ascent) +
+                    " rows down: a glyph's yOffset is -128 to 127");
+  std::string h;
+  h += "/* Font " + source + ", written by velloquin-font to-c in the gfx layout.\n";
+  h += "   " + n + "_font is a GFXfont of the GFX graphics library for the codes\n   " + n +
+       "_FIRST_CODE to " + n + "_LAST_CODE. This header does not declare GFXglyph and\n"
+       "   GFXfont: include the library's header (or declare them as it does) first.\n"
+       "   Each glyph holds the lit pixels of a character as the editor shows it, the\n"
+       "   box around them packed row after row, first pixel in bit 7; yOffset counts\n"
+       "   from the baseline, " +
+       std::to_string(ascent) + " rows below the top of the character" +
+       (options.ascent ? "" : " (no ascent was given:\n   the baseline is under the last row)") +
+       ". */\n";
+  h += Opening(n);
+  h += "#define " + n + "_FIRST_CODE " + std::to_string(first) + "\n";
+  h += "#define " + n + "_LAST_CODE " + std::to_string(last) + "\n";
+  h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
+  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n";
+  if (options.ascent)
+    h += "#define " + n + "_ASCENT " + std::to_string(*options.ascent) +
+         "  /* rows above the baseline */\n";
+  h += "\n";
+
+  std::string bitmap, glyphs;
+  std::size_t total = 0;
+  for (int code = first; code <= last; ++code) {
+    const int i = options.codes.Index(code);
+    const Glyph glyph = ShownGlyph(font, i);
+    const InkBox ink = InkOf(glyph);
+    std::vector<unsigned> bytes;
+    int bit = 0;
+    for (int y = ink.top; y < ink.top + ink.rows; ++y)
+      for (int x = ink.left; x < ink.left + ink.columns; ++x, ++bit) {
+        if (bit % 8 == 0) bytes.push_back(0);
+        if (glyph.Lit(x, y)) bytes.back() |= 0x80u >> (bit % 8);
+      }
+    const int yOffset = ink.rows == 0 ? 0 : ink.top - ascent;
+    glyphs += "  {" + std::to_string(total) + ", " + std::to_string(ink.columns) + ", " +
+              std::to_string(ink.rows) + ", " + std::to_string(std::min(font.widths[i], 255)) +
+              ", " + std::to_string(ink.left) + ", " + std::to_string(yOffset) + "}, " +
+              CodeComment(options.codes, i) + "\n";
+    bitmap += "  " + CodeComment(options.codes, i);
+    for (unsigned byte : bytes) bitmap += " 0x" + Hex(byte, 2) + ",";
+    bitmap += "\n";
+    total += bytes.size();
+  }
+  // C has no empty arrays: a font without pixels to show still gets one byte.
+  h += "static const uint8_t " + n + "_bitmap[" + std::to_string(std::max<std::size_t>(total, 1)) +
+       "] " + n + "_STORAGE = {\n" + bitmap + (total == 0 ? "  0\n" : "") + "};\n\n";
+  h += "/* bitmapOffset, width, height, xAdvance (above 255: 255), xOffset, yOffset */\n";
+  h += "static const GFXglyph " + n + "_glyphs[" + std::to_string(last - first + 1) + "] " + n +
+       "_STORAGE = {\n" + glyphs + "};\n\n";
+  h += "static const GFXfont " + n + "_font " + n + "_STORAGE = {\n  (uint8_t *)" + n +
+       "_bitmap, (GFXglyph *)" + n + "_glyphs, " + n + "_FIRST_CODE, " + n + "_LAST_CODE, " +
+       std::to_string(std::min(font.charHeight, 255)) + "\n};\n\n#endif\n";
+  return h;
+}
+
 }  // namespace
+
+std::pair<int, int> GfxRun(const CharCodes& codes) {
+  constexpr int Largest = 0xFFFF;
+  const int first = codes.Code(0);
+  if (first < 0 || first > Largest)
+    throw Exception("The gfx layout holds codes 0 to 0xFFFF: character 0 is U+" +
+                    Hex(static_cast<unsigned>(first), 4));
+  int last = first;
+  while (last < Largest && codes.Index(last + 1) >= 0) ++last;
+  return {first, last};
+}
 
 std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
   const std::string& n = options.name;
   const CHeaderLayout layout = options.layout;
   const CharCodes& codes = options.codes;
   const std::string source = CommentName(options.path);
+  if (layout == CHeaderLayout::Gfx) return GfxHeader(font, options, source);
   const std::string layoutName = layout == CHeaderLayout::Rows16  ? "rows16"
                                  : layout == CHeaderLayout::Rows8 ? "rows8"
                                                            : "pages";
@@ -119,7 +249,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
     h += "   Each page of 8 rows takes one byte a column, w = min(width, 16) bytes, its top\n"
          "   row in bit 0; the pages of character i follow one another\n   from " +
          n + "_bitmap[" + n + "_offsets[i]]. */\n";
-  h += "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n";
+  h += Opening(n);
   h += "#define " + n + "_FIRST_CODE " + std::to_string(std::max(codes.Code(0), 0)) + "\n";
   h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
   h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n";
@@ -128,14 +258,14 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
          "  /* rows above the baseline */\n";
   h += "\n";
 
-  h += "static const uint8_t " + n + "_widths[241] = {";
+  h += "static const uint8_t " + n + "_widths[241] " + n + "_STORAGE = {";
   for (int i = 0; i < CharCount; ++i)
     h += std::string(i % 16 == 0 ? "\n   " : "") + " " +
          std::to_string(std::min(font.widths[i], 255)) + ",";
   h += "\n};\n\n";
 
   if (layout == CHeaderLayout::Rows16) {
-    h += "static const uint16_t " + n + "_rows[241][16] = {\n";
+    h += "static const uint16_t " + n + "_rows[241][16] " + n + "_STORAGE = {\n";
     for (int i = 0; i < CharCount; ++i) {
       h += "  {";
       const Glyph glyph = ShownGlyph(font, i);
@@ -148,7 +278,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
     h += "};\n\n";
   } else {
     std::string bitmap;
-    std::string offsets = "static const uint16_t " + n + "_offsets[241] = {";
+    std::string offsets = "static const uint16_t " + n + "_offsets[241] " + n + "_STORAGE = {";
     std::size_t total = 0;
     for (int i = 0; i < CharCount; ++i) {
       offsets += std::string(i % 12 == 0 ? "\n   " : "") + " " + std::to_string(total) + ",";
@@ -161,7 +291,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
     h += offsets + "\n};\n\n";
     // C has no empty arrays: a font without pixels to show still gets one byte.
     h += "static const uint8_t " + n + "_bitmap[" +
-         std::to_string(std::max<std::size_t>(total, 1)) + "] = {\n" + bitmap +
+         std::to_string(std::max<std::size_t>(total, 1)) + "] " + n + "_STORAGE = {\n" + bitmap +
          (total == 0 ? "  0\n" : "") + "};\n\n";
   }
 
@@ -172,16 +302,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
     h += "  return i < 241u ? (int)i : -1;\n}\n\n";
   } else {
     h += "#define " + n + "_CODE_COUNT " + std::to_string(codes.Count()) + "\n\n";
-    h += "static const uint32_t " + n + "_codes[" + n + "_CODE_COUNT] = {";
-    for (int i = 0; i < codes.Count(); ++i)
-      h += std::string(i % 8 == 0 ? "\n   " : "") + " 0x" + Hex(codes.Code(i), 4) + ",";
-    h += "\n};\n\n";
-    h += "/* The character of code, or -1 when the font has none. */\n";
-    h += "static inline int " + n + "_index(uint32_t code) {\n";
-    h += "  int i;\n";
-    h += "  for (i = 0; i < " + n + "_CODE_COUNT; ++i)\n";
-    h += "    if (" + n + "_codes[i] == code) return i;\n";
-    h += "  return -1;\n}\n\n";
+    h += CodeSearch(n, codes);
   }
 
   h += "/* 1 when pixel (x, y) of the character of code is lit, x counted from the left and\n"

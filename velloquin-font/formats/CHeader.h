@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "CharCodes.h"
 #include "FontFile.h"
@@ -12,6 +13,7 @@ enum class CHeaderLayout {
   Rows16,  // NAME_rows[241][16], the format's own row words
   Rows8,   // each row packed into (w + 7) / 8 bytes, leftmost column in bit 7
   Pages,   // pages of 8 rows, one byte a column, the top row in bit 0
+  Gfx,     // a GFXfont of the GFX graphics library: a run of codes, each glyph's lit box
 };
 
 struct CHeaderOptions {
@@ -30,6 +32,13 @@ bool IsCIdentifier(const std::string& name);
 // with a digit or _ or be a keyword; "font" for "-".
 std::string CNameFromPath(const std::string& path);
 
+// The codes first..last that the gfx layout holds: from character 0's code up while the
+// font has a character for the next code, at most up to 0xFFFF (GFXfont's codes are
+// 16 bits). Throws Exception when character 0's code is above 0xFFFF.
+std::pair<int, int> GfxRun(const CharCodes& codes);
+
 // The header's text. Only what the editor shows of each character is written (Glyph);
-// widths above 255 are written as 255.
+// widths above 255 are written as 255. In the gfx layout, without an ascent the baseline
+// is under the last row (as to-bdf puts it), and a CharHeight above 255 gives yAdvance
+// 255; throws Exception for an ascent above 128 (yOffset is 8 bits).
 std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options);
