@@ -13,6 +13,9 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
   // A resize repaints only the area it uncovers; RepaintChanges() does the rest.
   setAttribute(Qt::WA_StaticContents);
   picture_.OnChange = [this] {
+    // Inside an event handler, the repaint is asked for as the handler ends, in the same
+    // pass of the event loop; otherwise once control is back in the loop.
+    if (CallAtHandlerEnd(*this)) return;
     if (repaintPosted_) return;
     repaintPosted_ = true;
     QMetaObject::invokeMethod(
@@ -39,6 +42,8 @@ void TImage::SetSize(int width, int height) {
   CheckRasterSize(width, height);
   resize(width, height);
 }
+
+void TImage::HandlerEnded() { RepaintChanges(); }
 
 void TImage::RepaintChanges() {
   if (!picture_.HasBitmap()) return;
