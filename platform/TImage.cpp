@@ -49,8 +49,13 @@ void TImage::RepaintChanges() {
   if (!picture_.HasBitmap()) return;
   TBitmap& bitmap = picture_.Bitmap();
   bitmap.ChangeSeen();
+  // Nothing drawn since a search that found the screen up to date (paints since then
+  // painted this very raster): nothing to look for.
+  if (bitmap.Version() == upToDateVersion_) return;
   // Pixels outside the control cannot be painted; asking for them would change nothing.
-  const QRegion changed = shown_.Changes(bitmap.Image()) & rect();
+  const QRegion differs = shown_.Changes(bitmap.Image());
+  upToDateVersion_ = differs.isEmpty() ? bitmap.Version() : 0;
+  const QRegion changed = differs & rect();
   if (!changed.isEmpty()) update(changed);
 }
 

@@ -47,4 +47,5 @@ class TImage : public QWidget, private THandlerEnd {
   TPicture picture_;
   TShownRaster shown_;
   bool repaintPosted_ = false;  // a call of RepaintChanges() waits in the event queue
+  std::uint64_t upToDateVersion_ = 0;  // the bitmap's stamp when a search found nothing
 };
