@@ -1,7 +1,8 @@
 // Starts a program on the X display, then clicks its window or presses keys on it again
 // and again with XTEST and times each event until the window's screen area stops
 // changing, as the X server reports it (DAMAGE): from just before the event is sent to
-// the last change before --quiet ms without one. Also sums the area changed.
+// the last change before --quiet ms without one, counted from the event's first change
+// (the probe waits for that as long as --timeout allows). Also sums the area changed.
 //
 // Usage: click_probe (--click X,Y | --keys KEY[,KEY...]) [-n EVENTS] [--warmup EVENTS]
 //                    [--quiet MS] [--settle MS] [--timeout MS] -- PROGRAM [ARGS...]
@@ -103,8 +104,13 @@ class Changes {
     int rects = 0;
   };
 
-  // Collects the changes until quietMs pass without one, or time runs out.
-  Summary Await(Clock::time_point start, int quietMs, Clock::time_point deadline) {
+  // Collects the changes until quietMs pass without one, or time runs out. With
+  // firstChange, the quiet time starts only at the first change: on a busy machine the
+  // program may take longer than quietMs to answer an event at all, and the event's
+  // changes would then be counted for the next one (two clicks on the same pixel would
+  // even cancel out).
+  Summary Await(Clock::time_point start, int quietMs, Clock::time_point deadline,
+                bool firstChange = false) {
     Summary summary;
     Clock::time_point last = Clock::now();
     while (Clock::now() < deadline) {
@@ -118,11 +124,13 @@ class Changes {
         summary.pixels += static_cast<long>(damage.area.width) * damage.area.height;
         ++summary.rects;
       }
-      const double quietLeft = quietMs - MillisecondsSince(last);
+      const bool waiting = firstChange && summary.rects == 0;
+      const double quietLeft = waiting ? quietMs : quietMs - MillisecondsSince(last);
       if (quietLeft <= 0) return summary;
       pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
       ::poll(&descriptor, 1, static_cast<int>(quietLeft) + 1);
     }
+    if (firstChange && summary.rects == 0) return summary;
     Fail("the window's screen did not stop changing in time");
   }
 
@@ -178,9 +186,11 @@ int Probe(const Options& options) {
       XTestFakeKeyEvent(display, key, False, CurrentTime);
     }
     XFlush(display);
-    const Changes::Summary summary = changes.Await(
-        start, options.quietMs, Clock::now() + std::chrono::milliseconds(options.timeoutMs));
-    if (summary.rects == 0) Fail("event " + std::to_string(i + 1) + " changed nothing");
+    const Changes::Summary summary =
+        changes.Await(start, options.quietMs,
+                      Clock::now() + std::chrono::milliseconds(options.timeoutMs), true);
+    if (summary.rects == 0)
+      Fail("event " + std::to_string(i + 1) + " changed nothing within --timeout");
     if (i >= options.warmup)
       std::printf("ms=%.2f bytes=%ld rects=%d\n", summary.lastMs, 4 * summary.pixels,
                   summary.rects);

@@ -1,6 +1,7 @@
 // Benchmarks of the font load and the views' redraws, each compared with a floor measured
-// in the same run: the least work every sheet redraw has to do, which is reading each of
-// the 242 cell bitmaps from the file and clearing a raster of the sheet's size.
+// in the same run: the least work every sheet redraw has to do, which is reading the 242
+// cell bitmaps from the file (one read of the span they lie in) and clearing a raster of
+// the sheet's size.
 // Every benchmark also counts the heap allocations per iteration ("allocs").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "CharSheet.h"
 #include "FontDocument.h"
 #include "RatioReporter.h"
+#include "SheetDrawing.h"
 #include "ViewControls.h"
 
 namespace {
@@ -86,8 +88,9 @@ class AllocationsPerIteration {
   std::uint64_t start_;
 };
 
-// Reads each cell's 32-byte bitmap with one pread and clears a raster of the sheet's
-// size: what every sheet redraw must do at the least, without drawing a pixel.
+// Reads the span of the file that holds every cell's bitmap with one pread and clears a
+// raster of the sheet's size: what every sheet redraw must do at the least, without
+// drawing a pixel.
 void SheetFloor(benchmark::State& state, const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   unsigned char table[FontFormat::TableEnd] = {};
@@ -96,23 +99,23 @@ void SheetFloor(benchmark::State& state, const std::string& path) {
     if (fd >= 0) ::close(fd);
     return;
   }
-  std::array<std::int64_t, CellCount> offsets{};
-  for (int i = 0; i < FontFormat::CharCount; ++i)
-    offsets[i] = FontFormat::Word(table + FontFormat::OffsetFieldPosition(i));
-  offsets[FontFormat::CharCount] = offsets[FontFormat::CharCount - 1];
+  std::int64_t low = 0xFFFF, high = 0;
+  for (int i = 0; i < FontFormat::CharCount; ++i) {
+    const std::int64_t offset = FontFormat::Word(table + FontFormat::OffsetFieldPosition(i));
+    low = std::min(low, offset);
+    high = std::max(high, offset);
+  }
+  std::vector<unsigned char> span(static_cast<std::size_t>(high - low) + FontFormat::BitmapBytes);
   const std::size_t width = 44 * FontFormat::Word(table);
   const std::size_t height = 22 * FontFormat::Word(table + 2);
   std::vector<std::uint32_t> raster(width * height);
 
   AllocationsPerIteration allocations(state);
-  unsigned char rows[FontFormat::BitmapBytes];
   for (auto _ : state) {
     std::fill(raster.begin(), raster.end(), 0xFFFFFFFFu);
     benchmark::DoNotOptimize(raster.data());
-    for (const std::int64_t offset : offsets) {
-      benchmark::DoNotOptimize(::pread(fd, rows, sizeof rows, offset));
-      benchmark::DoNotOptimize(rows);
-    }
+    benchmark::DoNotOptimize(::pread(fd, span.data(), span.size(), low));
+    benchmark::DoNotOptimize(span.data());
     benchmark::ClobberMemory();
   }
   ::close(fd);
@@ -150,6 +153,10 @@ void Register(const std::string& font, const std::string& path) {
   add(FloorName, [path](benchmark::State& state) { SheetFloor(state, path); });
   add("LoadFont", [path](benchmark::State& state) { Load(state, path); });
   add("DrawCharSheet", [path](benchmark::State& state) { InSession(state, path, DrawCharSheet); });
+  // Every cell drawn, as the first redraw (or one after another drawing) does.
+  add("DrawCharSheet_full", [path](benchmark::State& state) {
+    InSession(state, path, [] { DrawCharSheetOn(Views().Image2->Canvas(), OpenFont()); });
+  });
   add("DrawChar", [path](benchmark::State& state) { InSession(state, path, DrawChar); });
   // A click on the top-left pixel: width and row written, pixel flipped, both views
   // redrawn. Successive clicks light and clear it in turn.

@@ -1,6 +1,7 @@
 #include "FontDocument.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Exception.h"
 #include "FontFile.h"
@@ -107,6 +108,20 @@ CharRows ReadCharRows(int index) {
   unsigned char bytes[BitmapBytes];
   FontStream->ReadAt(CharOffsets[index], bytes, sizeof bytes);
   return FontFile::ParseRows(bytes);
+}
+
+void ReadAllCharRows(std::array<CharRows, CellCount>& rows) {
+  if (!FontStream) {
+    rows.fill(CharRows{});
+    return;
+  }
+  const auto [low, high] = std::minmax_element(CharOffsets.begin(), CharOffsets.end());
+  // Offsets are 16-bit words, so the span is at most 64 KiB and a few bytes; kept between
+  // calls so that a redraw allocates nothing.
+  static std::vector<unsigned char> span;
+  span.resize(static_cast<std::size_t>(*high - *low) + BitmapBytes);
+  FontStream->ReadAt(*low, span.data(), span.size());
+  for (int i = 0; i < CellCount; ++i) rows[i] = FontFile::ParseRows(span.data() + (CharOffsets[i] - *low));
 }
 
 namespace {

@@ -52,3 +52,9 @@ void CloseFont();
 
 // Closes the file and returns every value to zero, as at program start.
 void ResetFontDocument();
+
+// The 16 row words of every cell 0..241 as the file holds them now, all in one read of
+// the part of the file from the lowest bitmap offset to the end of the highest bitmap;
+// words past the end of the file are 0. All zero while no font is open. Throws
+// EReadError, leaving rows as they were.
+void ReadAllCharRows(std::array<FontFormat::CharRows, CellCount>& rows);

@@ -101,6 +101,16 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   bitmap_.Changed();
 }
 
+void TCanvas::FillRect(int X1, int Y1, int X2, int Y2) {
+  const int x0 = std::max(X1, 0), x1 = std::min(X2, bitmap_.width_);
+  const int y0 = std::max(Y1, 0), y1 = std::min(Y2, bitmap_.height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::uint32_t brush = 0xFF000000u | Brush.Color;
+  std::uint32_t* row = bitmap_.Pixels() + y0 * bitmap_.stride_;
+  for (int y = y0; y < y1; ++y, row += bitmap_.stride_) FillPixels(row + x0, x1 - x0, brush);
+  bitmap_.Changed();
+}
+
 TBitmap::TBitmap() : canvas_(*this) {}
 
 void TBitmap::SetSize(int width, int height) {
@@ -126,13 +136,20 @@ void TBitmap::SetSize(int width, int height) {
     height_ = height;
     pixels_ = image_.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(image_.bits());
     stride_ = image_.isNull() ? 0 : image_.bytesPerLine() / 4;
+    version_ = NextVersion();
   }
-  Changed();
+  // The control is told also when the size stays: it then finds nothing to repaint.
+  if (!changePending_ && OnChange) Notify();
 }
 
 void TBitmap::Detach() {
   // Someone kept a copy of Image(): the copy keeps the old pixels, drawing goes on here.
   pixels_ = reinterpret_cast<std::uint32_t*>(image_.bits());
+}
+
+std::uint64_t TBitmap::NextVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
 }
 
 void TBitmap::Notify() {

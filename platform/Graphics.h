@@ -48,6 +48,10 @@ class TCanvas {
   // pixels wide or high is all outline; an empty one draws nothing.
   void Rectangle(int X1, int Y1, int X2, int Y2);
 
+  // Fills the pixels X1 <= x < X2, Y1 <= y < Y2 with Brush.Color, no outline, clipped at
+  // the raster's edges; an empty rectangle draws nothing.
+  void FillRect(int X1, int Y1, int X2, int Y2);
+
   // Releases the canvas's drawing objects; changes nothing that can be seen.
   void Refresh() {}
 
@@ -79,12 +83,19 @@ class TBitmap {
   std::function<void()> OnChange;
   void ChangeSeen() { changePending_ = false; }
 
+  // A stamp, unique among all bitmaps of the program, that is new after every drawing
+  // and every change of size (not after a SetSize that keeps the size): whoever keeps
+  // what it drew can tell from it whether the raster was changed since.
+  std::uint64_t Version() const { return version_; }
+
  private:
   friend class TCanvas;
   void Changed() {
+    version_ = NextVersion();
     if (!changePending_ && OnChange) Notify();
   }
   void Notify();
+  static std::uint64_t NextVersion();
   // The first pixel of a raster that is not null, not shared with any copy of Image().
   std::uint32_t* Pixels() {
     if (!image_.isDetached()) Detach();
@@ -99,6 +110,7 @@ class TBitmap {
   std::ptrdiff_t stride_ = 0;        // pixels from one row to the next
   TCanvas canvas_;
   bool changePending_ = false;
+  std::uint64_t version_ = NextVersion();
 };
 
 // What an image control shows: a bitmap, made on first use.

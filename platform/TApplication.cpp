@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <vector>
 
 #include "Exception.h"
 
@@ -90,9 +92,40 @@ QString TApplication::BoxText(const QString& message) {
 
 TApplication* Application() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
 
+namespace {
+
+int handlersRunning = 0;
+std::vector<THandlerEnd*> atHandlerEnd;
+
+void RunHandlerEnds() {
+  // What runs here may list more (a repaint that changes another control).
+  for (std::size_t i = 0; i < atHandlerEnd.size(); ++i) atHandlerEnd[i]->HandlerEnded();
+  atHandlerEnd.clear();
+}
+
+}  // namespace
+
+THandlerEnd::~THandlerEnd() { std::erase(atHandlerEnd, this); }
+
+bool CallAtHandlerEnd(THandlerEnd& who) {
+  if (handlersRunning == 0) return false;
+  if (std::find(atHandlerEnd.begin(), atHandlerEnd.end(), &who) == atHandlerEnd.end())
+    atHandlerEnd.push_back(&who);
+  return true;
+}
+
 void RunHandler(const std::function<void()>& handler) {
+  std::exception_ptr failure;
+  ++handlersRunning;
   try {
     handler();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (--handlersRunning == 0) RunHandlerEnds();
+  if (!failure) return;
+  try {
+    std::rethrow_exception(failure);
   } catch (const std::exception& error) {
     TApplication* application = Application();
     if (!application) throw;

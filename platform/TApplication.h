@@ -63,3 +63,17 @@ TApplication* Application();
 // it is reported as notify() reports one and goes no further, so the Qt code around the
 // call always runs to its end. Without a TApplication the exception goes on to the caller.
 void RunHandler(const std::function<void()>& handler);
+
+// Work that must end the event that caused it: RunHandler runs it as soon as its
+// outermost handler is done (also when the handler threw, before the failure is shown).
+class THandlerEnd {
+ public:
+  virtual void HandlerEnded() = 0;
+
+ protected:
+  ~THandlerEnd();  // takes the object off the list when it goes first
+};
+
+// Puts who on the list for the end of the running handler, once however often it is
+// called. Returns false, listing nothing, when no handler runs now.
+bool CallAtHandlerEnd(THandlerEnd& who);

@@ -13,6 +13,9 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
   // A resize repaints only the area it uncovers; RepaintChanges() does the rest.
   setAttribute(Qt::WA_StaticContents);
   picture_.OnChange = [this] {
+    // Inside an event handler, the repaint is asked for as the handler ends, in the same
+    // pass of the event loop; otherwise once control is back in the loop.
+    if (CallAtHandlerEnd(*this)) return;
     if (repaintPosted_) return;
     repaintPosted_ = true;
     QMetaObject::invokeMethod(
@@ -40,12 +43,19 @@ void TImage::SetSize(int width, int height) {
   resize(width, height);
 }
 
+void TImage::HandlerEnded() { RepaintChanges(); }
+
 void TImage::RepaintChanges() {
   if (!picture_.HasBitmap()) return;
   TBitmap& bitmap = picture_.Bitmap();
   bitmap.ChangeSeen();
+  // Nothing drawn since a search that found the screen up to date (paints since then
+  // painted this very raster): nothing to look for.
+  if (bitmap.Version() == upToDateVersion_) return;
   // Pixels outside the control cannot be painted; asking for them would change nothing.
-  const QRegion changed = shown_.Changes(bitmap.Image()) & rect();
+  const QRegion differs = shown_.Changes(bitmap.Image());
+  upToDateVersion_ = differs.isEmpty() ? bitmap.Version() : 0;
+  const QRegion changed = differs & rect();
   if (!changed.isEmpty()) update(changed);
 }
 

@@ -5,12 +5,13 @@
 
 #include "Graphics.h"
 #include "ShownRaster.h"
+#include "TApplication.h"
 
 // Shows its picture's bitmap at 1:1 from the top-left corner, never stretched or
 // smoothed (on a scaled screen every bitmap pixel becomes a whole block of device
 // pixels). After every change of the bitmap it repaints the pixels that differ from
 // what it showed before, and only those.
-class TImage : public QWidget {
+class TImage : public QWidget, private THandlerEnd {
   Q_OBJECT
  public:
   explicit TImage(QWidget* parent = nullptr);
@@ -27,8 +28,10 @@ class TImage : public QWidget {
 
   // Asks Qt to repaint the part of the control where the bitmap differs from what the
   // control has painted (all of the bitmap the first time), and nothing when no pixel
-  // differs. Runs by itself once control is back in the event loop after
-  // the bitmap changed, so all the drawing of one event reaches the screen together.
+  // differs. Runs by itself after the bitmap changed: at the end of the event handler
+  // that changed it (RunHandler), in the same pass of the event loop, or, for a change
+  // made outside any handler, once control is back in the event loop; either way all
+  // the drawing of one event reaches the screen together.
   void RepaintChanges();
 
   // Runs on every mouse press, any button, with the position in bitmap pixels.
@@ -39,7 +42,10 @@ class TImage : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  void HandlerEnded() override;
+
   TPicture picture_;
   TShownRaster shown_;
   bool repaintPosted_ = false;  // a call of RepaintChanges() waits in the event queue
+  std::uint64_t upToDateVersion_ = 0;  // the bitmap's stamp when a search found nothing
 };

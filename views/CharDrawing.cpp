@@ -21,6 +21,23 @@ class BlackBrush {
   TCanvas& canvas_;
 };
 
+// Draws the black parts of pixel row r: the line that marks MaxCharWidth, then the lit
+// runs of shownRow.
+void DrawRow(TCanvas& canvas, const CharInputs& in, int r, std::uint16_t shownRow) {
+  if (in.width > in.maxCharWidth) {
+    // A rectangle one pixel wide is all outline.
+    canvas.Rectangle(Scale * in.maxCharWidth, Scale * r, Scale * in.maxCharWidth + 1, Scale * r + Scale);
+  }
+  BlackBrush brush(canvas);
+  // Pen and brush are both black: one rectangle over a run of lit pixels is the same
+  // solid block as one square each.
+  FontFormat::ForEachLitRun(shownRow, [&](int first, int end) {
+    const Rect left = PixelRect(r, first);
+    const Rect right = PixelRect(r, end - 1);
+    canvas.Rectangle(left.X1, left.Y1, right.X2, right.Y2);
+  });
+}
+
 }  // namespace
 
 void DrawCharOn(TCanvas& canvas, const FontSource& font, int index) {
@@ -49,4 +66,32 @@ void DrawCharOn(TCanvas& canvas, const FontSource& font, int index) {
     }
   }
   canvas.Refresh();
+}
+
+void KeptChar::Draw(TBitmap& bitmap, const CharInputs& inputs) {
+  TCanvas& canvas = bitmap.Canvas();
+  const bool same = version_ != 0 && version_ == bitmap.Version() && pen_ == canvas.Pen.Color &&
+                    brush_ == canvas.Brush.Color && width_ == inputs.width &&
+                    maxCharWidth_ == inputs.maxCharWidth && charHeight_ == inputs.charHeight;
+  version_ = 0;  // should drawing fail halfway, the next call draws everything
+  pen_ = canvas.Pen.Color;
+  brush_ = canvas.Brush.Color;
+  width_ = inputs.width;
+  maxCharWidth_ = inputs.maxCharWidth;
+  charHeight_ = inputs.charHeight;
+  const std::uint16_t shown = FontFormat::ShownColumns(inputs.width);
+  const int rasterWidth = Scale * inputs.width;
+  if (!same) {
+    // The whole raster cleared as DrawCharOn clears it; the line follows row by row.
+    canvas.Rectangle(-1, -1, rasterWidth + 1, Scale * inputs.charHeight + 1);
+  }
+  for (int r = 0; r < FontFormat::RowCount; ++r) {
+    const std::uint16_t row = inputs.rows[r] & shown;
+    if (same && row == shown_[r]) continue;
+    shown_[r] = row;
+    if (same) canvas.FillRect(0, Scale * r, rasterWidth, Scale * r + Scale);
+    DrawRow(canvas, inputs, r, row);
+  }
+  canvas.Refresh();
+  version_ = bitmap.Version();
 }

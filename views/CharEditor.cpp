@@ -12,6 +12,10 @@
 
 using namespace EditorGeometry;
 
+namespace {
+KeptChar editor;
+}
+
 void DrawChar() {
   if (!FontLoaded()) return;
   const ViewControls& views = Views();
@@ -31,7 +35,7 @@ void DrawChar() {
     throw;
   }
 
-  DrawCharOn(bitmap.Canvas(), OpenFont(), CurrentChar);
+  editor.Draw(bitmap, {width, MaxCharWidth, CharHeight, ReadCharRows(CurrentChar)});
 }
 
 namespace {

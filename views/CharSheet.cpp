@@ -1,5 +1,7 @@
 #include "CharSheet.h"
 
+#include <algorithm>
+
 #include "FontDocument.h"
 #include "SheetDrawing.h"
 #include "SheetGeometry.h"
@@ -7,9 +9,20 @@
 
 using namespace SheetGeometry;
 
+namespace {
+KeptSheet sheet;
+SheetInputs inputs;  // kept only so that a redraw allocates nothing
+}  // namespace
+
 void DrawCharSheet() {
   if (!FontLoaded()) return;
-  DrawCharSheetOn(Views().Image2->Canvas(), OpenFont());
+  ReadAllCharRows(inputs.rows);
+  inputs.maxCharWidth = MaxCharWidth;
+  inputs.charHeight = CharHeight;
+  std::copy(CharWidths.begin(), CharWidths.end(), inputs.widths.begin());
+  TImage& image = *Views().Image2;
+  image.Canvas();  // makes the bitmap at the control's size on the first draw
+  sheet.Draw(image.Picture().Bitmap(), inputs);
 }
 
 void PickChar(int X, int Y) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Redraws the whole sheet in Image2 from the font: widths from memory, rows read from
-// the file. The bitmap is made at the control's size on the first draw. Does nothing
+// the file, all of them in one read. Only the cells whose pixels differ from the last
+// redraw are drawn again; the raster is the same as a redraw of every cell. The bitmap
+// is made at the control's size on the first draw. Does nothing
 // while no font is open. Throws what the file stream throws.
 void DrawCharSheet();
 

@@ -290,11 +290,11 @@ if command -v strace >/dev/null; then
   echo "a read error while redrawing after a flip: the editor shows the flip, the box says the views may not"
   cp "$font" "$work/eio.font"
   : >"$work/editor.err"
-  # Start-up reads the file 487 times (the header, then the sheet and the editor twice:
-  # once drawn, once again as the slider takes the width), the flip 3 times; read 491 is
-  # the first of the sheet's redraw.
+  # Start-up reads the file 5 times (the header, then the sheet and the editor twice, one
+  # read each: once drawn, once again as the slider takes the width), the flip 3 times;
+  # read 9 is the sheet's redraw.
   (cd "$work" && exec strace -f -qq -o /dev/null -P "$work/eio.font" -e trace=pread64 \
-    -e inject=pread64:error=EIO:when=491 "$exe" "$work/eio.font") 2>>"$work/editor.err" &
+    -e inject=pread64:error=EIO:when=9 "$exe" "$work/eio.font") 2>>"$work/editor.err" &
   editor=$!
   pids+=($editor)
   win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)

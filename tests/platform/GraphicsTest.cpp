@@ -93,6 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
                       {"oooooo", "oo####", "oo####", "oooooo"}}),
     [](const testing::TestParamInfo<RectangleCase>& info) { return info.param.name; });
 
+// FillRect: the brush alone, no outline, clipped like Rectangle.
+TEST(FillRectTest, FillsExactlyItsPixelsWithTheBrush) {
+  const struct {
+    int x1, y1, x2, y2;
+    TColor brush;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {1, 1, 4, 3, clWhite, {"oooooo", "o...oo", "o...oo", "oooooo"}},
+      {-3, 2, 2, 9, clBlack, {"oooooo", "oooooo", "##oooo", "##oooo"}},
+      {4, 0, 99, 1, clWhite, {"oooo..", "oooooo", "oooooo", "oooooo"}},
+      {3, 3, 3, 4, clBlack, Picture(4, "oooooo")},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, clBlack, Picture(4, "######")},
+  };
+  for (const auto& c : cases) {
+    TBitmap bitmap;
+    MakeGrey(bitmap);
+    const std::uint64_t before = bitmap.Version();
+    bitmap.Canvas().Brush.Color = c.brush;
+    bitmap.Canvas().FillRect(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(Draw(bitmap), c.expected) << c.x1 << "," << c.y1;
+    EXPECT_EQ(bitmap.Version() != before, c.x1 != c.x2) << "a drawing gives the bitmap a new stamp";
+  }
+}
+
+// The stamp tells a keeper whether anyone drew since: new after drawings and resizes,
+// the same after a SetSize that keeps the size, and never shared between two bitmaps.
+TEST(BitmapTest, VersionIsNewAfterEveryChange) {
+  TBitmap a, b;
+  EXPECT_NE(a.Version(), b.Version());
+  a.SetSize(4, 4);
+  const std::uint64_t sized = a.Version();
+  a.SetSize(4, 4);
+  EXPECT_EQ(a.Version(), sized);
+  a.Canvas().Rectangle(0, 0, 1, 1);
+  EXPECT_NE(a.Version(), sized);
+  b.SetSize(4, 4);
+  EXPECT_NE(a.Version(), b.Version());
+}
+
 TEST(BitmapTest, ResizeKeepsOverlapAndWhitensTheRest) {
   TBitmap bitmap;
   MakeGrey(bitmap);

@@ -167,3 +167,21 @@ TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
 }
 
 }  // namespace
+
+// A change made by an event handler is compared and asked for as the handler ends: the
+// paint needs no further pass of the event loop, only Qt's own update request.
+TEST(ImageTest, HandlerAsksForItsRepaintBeforeItReturns) {
+  QWidget window;
+  window.setFixedSize(6, 4);
+  TImage image(&window);
+  image.SetBounds(0, 0, 6, 4);
+  Redraw(image, {});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ProcessRepaints();
+  PaintLog log(&image);
+
+  RunHandler([&] { Redraw(image, {QRect(2, 1, 2, 2)}); });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  EXPECT_EQ(log.Take(), (PaintEvents{{QRect(2, 1, 2, 2)}}));
+}

@@ -12,7 +12,7 @@ using Picture = std::vector<std::string>;
 struct FailedRedrawCase {
   const char* name;
   // Counted from the click: the flip makes 3 reads (4 more to put a refused one back),
-  // the sheet 242, the editor 1.
+  // the sheet 1, the editor 1.
   int failedRead;
   bool flipRefused;    // the flip's row write fails as well
   const char* message; // how the error box's text starts
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRedrawTest,
     ::testing::Values(
         FailedRedrawCase{"SheetFailsAfterTheFlip", 4, false, "Cannot read file", {"..#..."}, {}},
-        FailedRedrawCase{"EditorFailsAfterTheFlip", 246, false, "Cannot read file", {}, {"....##"}},
+        FailedRedrawCase{"EditorFailsAfterTheFlip", 5, false, "Cannot read file", {}, {"....##"}},
         // The flip's own failure is the one reported, with the redraw's beside it.
         FailedRedrawCase{"SheetFailsAfterARefusedFlip", 8, true, "Cannot write file", {"......"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
