@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "BdfFont.h"
 #include "BdfImport.h"
 #include "BdfWriter.h"
@@ -42,15 +43,6 @@
 namespace {
 
 std::string fontPath;
-
-template <typename... Parts>
-void Check(bool ok, const Parts&... parts) {
-  if (ok) return;
-  std::ostringstream message;
-  (message << ... << parts);
-  std::fprintf(stderr, "bdf_fuzzer: check failed: %s\n", message.str().c_str());
-  std::abort();
-}
 
 // The columns a character of this width shows, as bits of a row word.
 unsigned ShownBits(int width) {

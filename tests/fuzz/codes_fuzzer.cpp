@@ -13,19 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Arguments.h"
 #include "CharCodes.h"
 
 namespace {
-
-template <typename... Parts>
-void Check(bool ok, const Parts&... parts) {
-  if (ok) return;
-  std::ostringstream message;
-  (message << ... << parts);
-  std::fprintf(stderr, "codes_fuzzer: check failed: %s\n", message.str().c_str());
-  std::abort();
-}
 
 void CheckCodes(const CharCodes& codes, const std::string& list) {
   Check(!codes.IsRun(), "the list '", list, "' is taken as a run");

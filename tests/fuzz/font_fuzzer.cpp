@@ -31,6 +31,7 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "Exception.h"
 #include "FontDocument.h"
 #include "TApplication.h"
@@ -42,15 +43,6 @@ std::string fontPath;
 TForm1* form = nullptr;
 std::vector<std::string> errorBoxes;  // texts the error box got during the current action
 int changes = 0;                      // runs of the slider's change handler in the action
-
-template <typename... Parts>
-void Check(bool ok, const Parts&... parts) {
-  if (ok) return;
-  std::ostringstream message;
-  (message << ... << parts);
-  std::fprintf(stderr, "font_fuzzer: check failed: %s\n", message.str().c_str());
-  std::abort();
-}
 
 std::string ReadFile() {
   std::ifstream in(fontPath, std::ios::binary | std::ios::ate);

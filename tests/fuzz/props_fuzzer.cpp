@@ -14,19 +14,11 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FontProperties.h"
 #include "Messages.h"
 
 namespace {
-
-template <typename... Parts>
-void Check(bool ok, const Parts&... parts) {
-  if (ok) return;
-  std::ostringstream message;
-  (message << ... << parts);
-  std::fprintf(stderr, "props_fuzzer: check failed: %s\n", message.str().c_str());
-  std::abort();
-}
 
 }  // namespace
 

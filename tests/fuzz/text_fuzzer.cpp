@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "FontFile.h"
 #include "FontFormat.h"
 #include "TextFormat.h"
@@ -30,15 +31,6 @@ using namespace FontFormat;
 using FontData = FontFile::Font;
 
 namespace {
-
-template <typename... Parts>
-void Check(bool ok, const Parts&... parts) {
-  if (ok) return;
-  std::ostringstream message;
-  (message << ... << parts);
-  std::fprintf(stderr, "text_fuzzer: check failed: %s\n", message.str().c_str());
-  std::abort();
-}
 
 // What makes a font read with or without --force break the reader's promises ("" when
 // it keeps them).
