@@ -12,7 +12,6 @@ using namespace FontFormat;
 
 namespace {
 
-
 constexpr const char* Keywords[] = {
     "auto",     "break",  "case",   "char",     "const",     "continue", "default",  "do",
     "double",   "else",   "enum",   "extern",   "float",     "for",      "goto",     "if",
@@ -45,7 +44,6 @@ std::string NameFromPath(const std::string& path) {
   return name;
 }
 
-
 // The font's file name as it may stand in a block comment: escaped as messages escape
 // it, and no "*/" or "/*" (a '*' becomes \x2A).
 std::string CommentName(const std::string& path) {
@@ -55,7 +53,6 @@ std::string CommentName(const std::string& path) {
     name += c == '*' ? std::string("\\x2A") : std::string(1, c);
   return name;
 }
-
 
 // The bytes of character i in the rows8 or pages layout.
 std::vector<unsigned> Packed(const Glyph& glyph, CHeaderLayout layout) {
@@ -88,10 +85,22 @@ std::string CodeComment(const CharCodes& codes, int i) {
 
 // The start of every layout: the guard, stdint.h and the storage macro.
 std::string Opening(const std::string& n) {
-  return "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n" +
-         "/* " + n + "_STORAGE stands after the name of every array, where PROGMEM goes:\n"
+  return "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n" + "/* " +
+         n +
+         "_STORAGE stands after the name of every array, where PROGMEM goes:\n"
          "   define it before including this header. Empty by default. */\n" +
          "#ifndef " + n + "_STORAGE\n#define " + n + "_STORAGE\n#endif\n\n";
+}
+
+// The font's size as every layout states it, after the codes' lines, and a blank line.
+std::string SizeDefines(const std::string& n, const FontFile::Font& font,
+                        const std::optional<int>& ascent) {
+  std::string h = "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
+  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n";
+  if (ascent)
+    h +=
+        "#define " + n + "_ASCENT " + std::to_string(*ascent) + "  /* rows above the baseline */\n";
+  return h + "\n";
 }
 
 // NAME_codes, the characters ordered by code and NAME_index, a binary search over them.
@@ -100,8 +109,8 @@ std::string CodeSearch(const std::string& n, const CharCodes& codes) {
   for (int i = 0; i < codes.Count(); ++i) byCode[i] = i;
   std::sort(byCode.begin(), byCode.end(),
             [&](int a, int b) { return codes.Code(a) < codes.Code(b); });
-  std::string h = "static const uint32_t " + n + "_codes[" + n + "_CODE_COUNT] " + n +
-                  "_STORAGE = {";
+  std::string h =
+      "static const uint32_t " + n + "_codes[" + n + "_CODE_COUNT] " + n + "_STORAGE = {";
   for (int i = 0; i < codes.Count(); ++i)
     h += std::string(i % 8 == 0 ? "\n   " : "") + " 0x" + Hex(codes.Code(i), 4) + ",";
   h += "\n};\n\n";
@@ -150,7 +159,8 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
   std::string h;
   h += "/* Font " + source + ", written by velloquin-font to-c in the gfx layout.\n";
   h += "   " + n + "_font is a GFXfont of the GFX graphics library for the codes\n   " + n +
-       "_FIRST_CODE to " + n + "_LAST_CODE. This header does not declare GFXglyph and\n"
+       "_FIRST_CODE to " + n +
+       "_LAST_CODE. This header does not declare GFXglyph and\n"
        "   GFXfont: include the library's header (or declare them as it does) first.\n"
        "   Each glyph holds the lit pixels of a character as the editor shows it, the\n"
        "   box around them packed row after row, first pixel in bit 7; yOffset counts\n"
@@ -161,12 +171,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
   h += Opening(n);
   h += "#define " + n + "_FIRST_CODE " + std::to_string(first) + "\n";
   h += "#define " + n + "_LAST_CODE " + std::to_string(last) + "\n";
-  h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
-  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n";
-  if (options.ascent)
-    h += "#define " + n + "_ASCENT " + std::to_string(*options.ascent) +
-         "  /* rows above the baseline */\n";
-  h += "\n";
+  h += SizeDefines(n, font, options.ascent);
 
   std::string bitmap, glyphs;
   std::size_t total = 0;
@@ -224,7 +229,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
   if (layout == CHeaderLayout::Gfx) return GfxHeader(font, options, source);
   const std::string layoutName = layout == CHeaderLayout::Rows16  ? "rows16"
                                  : layout == CHeaderLayout::Rows8 ? "rows8"
-                                                           : "pages";
+                                                                  : "pages";
   const int shownRows = ShownGlyph(font, 0).Rows();
   std::string h;
   h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName + " layout.\n";
@@ -251,12 +256,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
          n + "_bitmap[" + n + "_offsets[i]]. */\n";
   h += Opening(n);
   h += "#define " + n + "_FIRST_CODE " + std::to_string(std::max(codes.Code(0), 0)) + "\n";
-  h += "#define " + n + "_HEIGHT " + std::to_string(font.charHeight) + "\n";
-  h += "#define " + n + "_MAX_WIDTH " + std::to_string(font.maxCharWidth) + "\n";
-  if (options.ascent)
-    h += "#define " + n + "_ASCENT " + std::to_string(*options.ascent) +
-         "  /* rows above the baseline */\n";
-  h += "\n";
+  h += SizeDefines(n, font, options.ascent);
 
   h += "static const uint8_t " + n + "_widths[241] " + n + "_STORAGE = {";
   for (int i = 0; i < CharCount; ++i)
@@ -324,7 +324,6 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
   h += "}\n\n#endif\n";
   return h;
 }
-
 
 bool IsCIdentifier(const std::string& name) { return IsIdentifier(name) && !IsKeyword(name); }
 
