@@ -38,9 +38,10 @@ Command NewCommand() {
                            [--first-code C] [--codes LIST] [--ascent N]
                            [--family NAME] [--weight NAME] [--force]
 
-Writes a blank font to FILE (- for the standard output), which must not exist yet: MaxCharWidth W, CharHeight H
-and 241 characters of width N, all pixels dark. The bitmaps follow the table in order
-(character i at byte 968 + 32 i), so the file is 8680 bytes long.
+Writes a blank font to FILE (- for the standard output), which must not exist yet:
+MaxCharWidth W, CharHeight H and 241 characters of width N, all pixels dark. The
+bitmaps follow the table in order (character i at byte 968 + 32 i), so the file is
+8680 bytes long.
 
   --max-width W  the maximum character width, 1 to 16
   --height H     the character height in rows, 1 to 16
