@@ -54,8 +54,13 @@ CharCodes CharCodes::List(const std::string& list) {
 
 void CharCodes::Add(int code) {
   codes_[count_] = code;
-  byCode_.insert(std::lower_bound(byCode_.begin(), byCode_.end(), std::pair{code, 0}),
-                 {code, count_});
+  // A run, and most lists, come in rising order: no search for them.
+  if (byCode_.empty() || byCode_.back().first < code) {
+    byCode_.emplace_back(code, count_);
+  } else {
+    byCode_.insert(std::lower_bound(byCode_.begin(), byCode_.end(), std::pair{code, 0}),
+                   {code, count_});
+  }
   ++count_;
 }
 

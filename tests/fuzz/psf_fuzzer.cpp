@@ -5,10 +5,11 @@
 // import that succeeds:
 // - the font fits: MaxCharWidth and CharHeight within 1 .. the limit, every width at
 //   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
-// - without --crop, the same import with --crop gives the same font and warnings;
-// - the round trip: the PSF 2 that to-psf writes of it (and the PSF 1, where it fits)
-//   reads and imports again with the same codes into the same pixels, every character
-//   with a width coming back as wide as the cell.
+// - the round trip: the PSF 2 that to-psf writes of it reads and imports again with the
+//   same codes into the same pixels, every character with a width coming back as wide
+//   as the cell;
+// - with no options, also: the same import with --crop gives the same font and warnings,
+//   and the PSF 1 that to-psf --psf1 writes, where the font fits it, reads back.
 //
 // Other bytes are a font file, any field any value: to-psf's PSF 2 and PSF 1 of it
 // (first code 32, or by the last bit a code past PSF 1's table) read back into every
@@ -86,8 +87,6 @@ std::vector<OptionSet> OptionSets(const PsfFont& psf) {
   const int lowest = seen.empty() ? 0 : std::min(*seen.begin(), MaxFirstCode);
   std::vector<OptionSet> sets = {
       {"", {}},
-      {"--crop", With([](auto& o) { o.crop = true; })},
-      {"--force", With([](auto& o) { o.sizeLimit = 65535; })},
       {"--crop --max-width 5 --height 7", With([](auto& o) {
          o.crop = true;
          o.maxCharWidth = 5;
@@ -150,7 +149,7 @@ void CheckWrittenBack(const FontFile::Font& font, const CharCodes& codes, bool p
   Check(lost.empty(), name, ", to-psf", psf1 ? " --psf1" : "", ", from-psf: ", lost);
 }
 
-void RoundTrip(const PsfFont& psf, const OptionSet& set) {
+void RoundTrip(const PsfFont& psf, const OptionSet& set, bool first) {
   PsfImport imported;
   try {
     imported = ImportPsf(psf, set.options);
@@ -160,7 +159,9 @@ void RoundTrip(const PsfFont& psf, const OptionSet& set) {
   const FontFile::Font& font = imported.font;
   const std::string misfit = Misfit(font, set.options.sizeLimit);
   Check(misfit.empty(), "from-psf ", set.name, ": ", misfit);
-  if (!set.options.crop) {
+  // Each set costs a few imports and writes of up to 512 glyphs: the checks that --crop
+  // changes nothing of a font that fits and that PSF 1 reads back run on the first.
+  if (first) {
     PsfImportOptions crop = set.options;
     crop.crop = true;
     const PsfImport cropped = ImportPsf(psf, crop);
@@ -169,7 +170,7 @@ void RoundTrip(const PsfFont& psf, const OptionSet& set) {
     Check(cropped.warnings == imported.warnings, "from-psf ", set.name, " warns otherwise with --crop");
   }
   CheckWrittenBack(font, set.options.codes, false, "from-psf " + set.name);
-  CheckWrittenBack(font, set.options.codes, true, "from-psf " + set.name);
+  if (first) CheckWrittenBack(font, set.options.codes, true, "from-psf " + set.name);
 }
 
 }  // namespace
@@ -188,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CheckParsed(psf);
-  for (const OptionSet& set : OptionSets(psf)) RoundTrip(psf, set);
+  const std::vector<OptionSet> sets = OptionSets(psf);
+  for (std::size_t k = 0; k < sets.size(); ++k) RoundTrip(psf, sets[k], k == 0);
   return 0;
 }

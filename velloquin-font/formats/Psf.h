@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CharCodes.h"
@@ -26,16 +27,12 @@ struct PsfFont {
   std::string bitmaps;  // glyphCount * GlyphBytes() bytes
   bool hasTable = false;
   // (code, glyph) of each single code the Unicode table gives, in the table's order
-  // (sequences of codes that make up one glyph are left out); without a table, glyph g
-  // is code g, as the console takes it.
+  // (sequences of codes that make up one glyph are left out). Without a table (empty),
+  // glyph g is code g, as the console takes it.
   std::vector<std::pair<int, int>> codes;
 
   std::size_t RowBytes() const { return (static_cast<std::size_t>(width) + 7) / 8; }
   std::size_t GlyphBytes() const { return RowBytes() * static_cast<std::size_t>(height); }
-  bool Lit(int glyph, int column, int row) const {
-    const std::size_t at = glyph * GlyphBytes() + row * RowBytes() + column / 8;
-    return (static_cast<unsigned char>(bitmaps[at]) >> (7 - column % 8)) & 1;
-  }
 };
 
 // What is wrong with bytes that are not a console font; the caller names the file.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <array>
+#include <utility>
 
 #include "Exception.h"
 #include "Glyph.h"
@@ -31,43 +32,41 @@ void CheckSize(const std::string& what, int value, const std::string& origin, in
   throw Exception(message);
 }
 
-// A glyph placed into a character: its rows and what did not fit ("" when all did).
-struct Placed {
-  CharRows rows{};
+// Puts glyph g of psf into rows, the pixels a character of shape shows. Returns what did
+// not fit ("" when all did): the font's width above maxCharWidth, pixels outside.
+std::string Place(const PsfFont& psf, int g, const Glyph& shape, int maxCharWidth, CharRows& rows) {
   std::string problems;
-};
-
-// Glyph g of psf in a character of width columns of font (whose sizes are set).
-Placed Place(const PsfFont& psf, int g, int width, const FontFile::Font& font) {
-  Placed placed;
-  std::string problems;
-  if (psf.width > font.maxCharWidth) {
+  if (psf.width > maxCharWidth) {
     problems = "width " + std::to_string(psf.width) + " is above MaxCharWidth " +
-               std::to_string(font.maxCharWidth);
+               std::to_string(maxCharWidth);
   }
-  const Glyph shape(width, font.charHeight, {});
-  const int columns = shape.Columns(), rows = shape.Rows();
+  const int columns = shape.Columns(), shownRows = shape.Rows();
   int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
   bool outside = false;
+  const std::size_t rowBytes = psf.RowBytes();
   for (int r = 0; r < psf.height; ++r) {
-    for (int c = 0; c < psf.width; ++c) {
-      if (!psf.Lit(g, c, r)) continue;
-      left = std::min(left, c), right = std::max(right, c);
-      high = std::min(high, r), low = std::max(low, r);
-      if (c >= columns || r >= rows) {
-        outside = true;
-      } else {
-        placed.rows[r] |= ColumnMask(c);
+    const char* row = psf.bitmaps.data() + g * psf.GlyphBytes() + r * rowBytes;
+    for (std::size_t b = 0; b < rowBytes; ++b) {
+      const unsigned byte = static_cast<unsigned char>(row[b]);
+      for (int bit = 0; byte != 0 && bit < 8; ++bit) {
+        const int c = static_cast<int>(8 * b) + bit;
+        if (!((byte >> (7 - bit)) & 1) || c >= psf.width) continue;  // the padding is no pixel
+        left = std::min(left, c), right = std::max(right, c);
+        high = std::min(high, r), low = std::max(low, r);
+        if (c >= columns || r >= shownRows) {
+          outside = true;
+        } else {
+          rows[r] |= ColumnMask(c);
+        }
       }
     }
   }
   if (outside) {
     problems += (problems.empty() ? "" : "; ") + std::string("its pixels in columns ") +
                 Span(left, right) + ", rows " + Span(high, low) + " do not fit columns " +
-                Span(0, columns - 1) + ", rows " + Span(0, rows - 1);
+                Span(0, columns - 1) + ", rows " + Span(0, shownRows - 1);
   }
-  placed.problems = problems;
-  return placed;
+  return problems;
 }
 
 // "U+0080, U+0081 ... and 3 more" of codes.
@@ -85,11 +84,16 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
   const CharCodes& codes = options.codes;
   std::vector<int> glyphOf(CharCount, -1);
   std::vector<bool> used(static_cast<std::size_t>(psf.glyphCount), false);
-  for (const auto& [code, glyph] : psf.codes) {
-    const int i = codes.Index(code);
-    if (i < 0 || glyphOf[i] >= 0) continue;
+  const auto take = [&](int i, int glyph) {
+    if (i < 0 || glyphOf[i] >= 0) return;
     glyphOf[i] = glyph;
     used[static_cast<std::size_t>(glyph)] = true;
+  };
+  if (psf.hasTable) {
+    for (const auto& [code, glyph] : psf.codes) take(codes.Index(code), glyph);
+  } else {
+    for (int i = 0; i < codes.Count(); ++i)
+      if (codes.Code(i) < psf.glyphCount) take(i, codes.Code(i));
   }
 
   PsfImport result;
@@ -102,8 +106,18 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
             options.sizeLimit, "--height");
   const int width = std::min(psf.width, font.maxCharWidth);
 
-  // Each glyph is placed once, however many characters share it.
-  std::map<int, Placed> placed;
+  // Each glyph is placed once, however many characters share it: sharer[i] is the first
+  // character with character i's glyph.
+  std::vector<std::pair<int, int>> byGlyph;  // (glyph, character) of the characters taken
+  for (int i = 0; i < CharCount; ++i)
+    if (glyphOf[i] >= 0) byGlyph.emplace_back(glyphOf[i], i);
+  std::sort(byGlyph.begin(), byGlyph.end());
+  std::array<int, CharCount> sharer{};
+  for (std::size_t k = 0; k < byGlyph.size(); ++k)
+    sharer[byGlyph[k].second] = k > 0 && byGlyph[k - 1].first == byGlyph[k].first
+                                    ? sharer[byGlyph[k - 1].second]
+                                    : byGlyph[k].second;
+  const Glyph shape(width, font.charHeight, {});
   std::vector<std::string> misfits;
   std::vector<int> missing;
   for (int i = 0; i < codes.Count(); ++i) {
@@ -112,15 +126,14 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
       missing.push_back(codes.Code(i));
       continue;
     }
-    auto found = placed.find(g);
-    if (found == placed.end()) {
-      found = placed.emplace(g, Place(psf, g, width, font)).first;
-      if (!found->second.problems.empty())
-        misfits.push_back("glyph " + std::to_string(g) + " (" + CodeName(codes.Code(i)) +
-                          "): " + found->second.problems);
-    }
     font.widths[i] = width;
-    font.rows[i] = found->second.rows;
+    if (sharer[i] != i) {
+      font.rows[i] = font.rows[sharer[i]];
+      continue;
+    }
+    const std::string problems = Place(psf, g, shape, font.maxCharWidth, font.rows[i]);
+    if (!problems.empty())
+      misfits.push_back("glyph " + std::to_string(g) + " (" + CodeName(codes.Code(i)) + "): " + problems);
   }
   // A font far too large for the target would list every glyph; the first ones show
   // what is wrong.

@@ -206,7 +206,5 @@ PsfFont ParsePsf(std::string_view bytes) {
   } else {
     throw PsfError{"it is not a console font: it starts with neither PSF 1's nor PSF 2's magic number"};
   }
-  if (!psf.hasTable)
-    for (int glyph = 0; glyph < psf.glyphCount; ++glyph) psf.codes.emplace_back(glyph, glyph);
   return psf;
 }

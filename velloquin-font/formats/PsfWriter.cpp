@@ -62,6 +62,7 @@ std::string WritePsf(const FontFile::Font& font, const PsfExportOptions& options
   std::vector<bool> coded(CharCount, false);
   std::vector<std::string> wide;
   for (int i = 0; i < codes.Count(); ++i) {
+    if (font.widths[i] <= 0) continue;  // Glyph.h: a width of 0 or less shows nothing
     const Glyph glyph = ShownGlyph(font, i);
     const std::uint16_t outside = static_cast<std::uint16_t>(~ShownColumns(cellWidth));
     for (const std::uint16_t row : glyph.RowWords()) {
@@ -70,7 +71,6 @@ std::string WritePsf(const FontFile::Font& font, const PsfExportOptions& options
         break;
       }
     }
-    if (glyph.Width() <= 0) continue;
     const int code = codes.Code(i);
     if (options.psf1 && code > LargestUcs2Code) {
       throw Exception(Character(i, code) + " has a code above U+" + Hex(LargestUcs2Code, 4) +
