@@ -75,31 +75,28 @@ PsfImportOptions With(const std::function<void(PsfImportOptions&)>& set) {
   return options;
 }
 
-// from-psf's options as a user combines them: the font's own codes take glyphs that
-// the default codes would leave out.
+// from-psf's options as a user combines them: the font's own codes (or, without a
+// table, the first code 0) take glyphs that the default codes would leave out.
 std::vector<OptionSet> OptionSets(const PsfFont& psf) {
   std::vector<int> codes;
   std::set<int> seen;
-  for (const auto& [code, glyph] : psf.codes)
-    if (codes.size() < 241 && seen.insert(code).second) codes.push_back(code);
+  for (std::size_t k = 0; k < psf.codes.size() && codes.size() < 241; ++k)
+    if (seen.insert(psf.codes[k].first).second) codes.push_back(psf.codes[k].first);
   std::string list;
   for (int code : codes) list += (list.empty() ? "" : ",") + std::to_string(code);
-  const int lowest = seen.empty() ? 0 : std::min(*seen.begin(), MaxFirstCode);
-  std::vector<OptionSet> sets = {
+  return {
       {"", {}},
       {"--crop --max-width 5 --height 7", With([](auto& o) {
          o.crop = true;
          o.maxCharWidth = 5;
          o.charHeight = 7;
        })},
-      {"--crop --force --first-code " + std::to_string(lowest), With([&](auto& o) {
+      {"--crop --force " + (list.empty() ? "--first-code 0" : "--codes " + list), With([&](auto& o) {
          o.crop = true;
          o.sizeLimit = 65535;
-         o.codes = CharCodes::Run(lowest);
+         o.codes = list.empty() ? CharCodes::Run(0) : CharCodes::List(list);
        })},
   };
-  if (!list.empty()) sets.push_back({"--codes " + list, With([&](auto& o) { o.codes = CharCodes::List(list); })});
-  return sets;
 }
 
 // Checks what the reader promises of psf, read from bytes.
