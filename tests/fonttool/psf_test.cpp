@@ -87,8 +87,9 @@ const Picture Unused = {"######", "......", "......", "......"};
 
 TEST(FromPsf, CharactersTakeTheGlyphsOfTheirCodes) {
   ToolDirectory dir;
-  // Glyph 0 is 'A' and 'a', and 'x' only in a sequence; glyph 1 'B'; glyph 2 has no code.
-  const std::string table = std::string("Aa\xFEx\xFF") + "B\xFF" + "\xFF";
+  // Glyph 0 is 'A' and 'a', and 'x' only in a sequence; glyph 1 'B'; glyph 2 'B' again,
+  // which the first glyph of 'B' wins.
+  const std::string table = std::string("Aa\xFEx\xFF") + "B\xFF" + "B\xFF";
   dir.Put("f.psf", Psf2(6, 4, {A, B, Unused}, table));
   ASSERT_EQ(RunShell("gzip -c f.psf > gzipped.psf", dir.dir.Dir().string()).status, 0);
   const std::string codes = " --codes 0x41,0x61,0x42,0x78,0x43";
@@ -244,6 +245,15 @@ TEST(FromPsf, RefusesBrokenAndHostileInputsWithAMessage) {
     EXPECT_EQ(run.err, "velloquin-font: in.psf is not a console font that can be read: " + m.problem + "\n");
     EXPECT_FALSE(fs::exists(dir.In("x.font")));
   }
+  // The largest file taken, a table of four million codes: one glyph, read in bounded
+  // memory (each code kept once).
+  dir.Put("in.psf", Psf2Header(1, 1, 1, 1, 1) + "\x80" + std::string((4 << 20) - 35, 'A') + "\xFF");
+  const ToolResult large = RunShell("velloquin-font from-psf in.psf x.font --codes 0x41 --quiet", dir.dir.Dir().string());
+  EXPECT_EQ(large.status, 0) << large.err;
+  EXPECT_EQ(CharOf(Slurp(dir.In("x.font")), 0), (Char{1, {"#"}}));
+  EXPECT_LT(large.peakKiB, 32 * 1024) << "the program itself takes about 16 MiB";
+  fs::remove(dir.In("x.font")), fs::remove(dir.In("x.font.props"));
+
   // Two gzip members, as cat makes them, are one font.
   ASSERT_EQ(RunShell("head -c 20 p.psf | gzip > a; tail -c +21 p.psf | gzip > b; cat a b > in.psf",
                      dir.dir.Dir().string()).status, 0);

@@ -14,7 +14,7 @@
 // a font of 241 characters and the writer.
 
 // The most bytes a console font may have, compressed or not: a PSF 2 font of 65536
-// glyphs of 16 x 16 pixels has 2 MiB, the largest one shipped a few hundred KiB.
+// glyphs of 16 x 16 pixels has 2 MiB, the largest of Debian's 35 KB.
 constexpr std::size_t MaxPsfSize = std::size_t{4} << 20;
 
 // A console font as its file holds it. Glyph g's row r is the RowBytes() bytes at
@@ -26,9 +26,10 @@ struct PsfFont {
   int glyphCount = 0;
   std::string bitmaps;  // glyphCount * GlyphBytes() bytes
   bool hasTable = false;
-  // (code, glyph) of each single code the Unicode table gives, in the table's order
-  // (sequences of codes that make up one glyph are left out). Without a table (empty),
-  // glyph g is code g, as the console takes it.
+  // (code, glyph) of each single code the Unicode table gives, in the table's order,
+  // with the first glyph it gives the code: a code is listed once (sequences of codes
+  // that make up one glyph are left out). Without a table (empty), glyph g is code g, as
+  // the console takes it.
   std::vector<std::pair<int, int>> codes;
 
   std::size_t RowBytes() const { return (static_cast<std::size_t>(width) + 7) / 8; }
@@ -48,7 +49,8 @@ struct PsfError {
 // the file, a Unicode table that ends inside a glyph's entry or holds bytes that are not
 // UTF-8 (PSF 2) or a code of 0xFFFE or above outside its markers (PSF 1), a broken gzip
 // stream or one that inflates to more than MaxPsfSize. Bytes after the table are
-// ignored, as the console ignores them.
+// ignored, as the console ignores them. The memory is bounded by the bytes too: a code
+// the table gives again is not kept again.
 PsfFont ParsePsf(std::string_view bytes);
 
 struct PsfImportOptions {

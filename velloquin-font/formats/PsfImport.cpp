@@ -85,7 +85,7 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
   std::vector<int> glyphOf(CharCount, -1);
   std::vector<bool> used(static_cast<std::size_t>(psf.glyphCount), false);
   const auto take = [&](int i, int glyph) {
-    if (i < 0 || glyphOf[i] >= 0) return;
+    if (i < 0) return;
     glyphOf[i] = glyph;
     used[static_cast<std::size_t>(glyph)] = true;
   };

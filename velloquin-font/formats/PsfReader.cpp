@@ -1,6 +1,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Psf.h"
 
@@ -81,6 +82,21 @@ void TakeGlyphs(std::string_view bytes, std::uint64_t start, std::uint64_t count
   psf.bitmaps = std::string(bytes.substr(start, end - start));
 }
 
+// The codes a table has given a glyph already: a code names the first glyph given it,
+// so a table of millions of entries keeps at most one a code.
+class Taken {
+ public:
+  Taken() : seen_(0x110000) {}
+  void Add(PsfFont& psf, int code, int glyph) {
+    if (seen_[code]) return;
+    seen_[code] = true;
+    psf.codes.emplace_back(code, glyph);
+  }
+
+ private:
+  std::vector<bool> seen_;
+};
+
 [[noreturn]] void TableEnds(int glyph) {
   throw PsfError{"its Unicode table ends inside the entry of glyph " + std::to_string(glyph)};
 }
@@ -88,6 +104,7 @@ void TakeGlyphs(std::string_view bytes, std::uint64_t start, std::uint64_t count
 // PSF 1's table: per glyph, 16-bit little-endian codes ending in 0xFFFF; 0xFFFE starts
 // the sequences.
 void ReadTable1(std::string_view bytes, std::size_t at, PsfFont& psf) {
+  Taken taken;
   for (int glyph = 0; glyph < psf.glyphCount; ++glyph) {
     bool sequences = false;
     for (;;) {
@@ -98,7 +115,7 @@ void ReadTable1(std::string_view bytes, std::size_t at, PsfFont& psf) {
       if (code == 0xFFFE) {
         sequences = true;
       } else if (!sequences) {
-        psf.codes.emplace_back(code, glyph);
+        taken.Add(psf, code, glyph);
       }
     }
   }
@@ -106,6 +123,7 @@ void ReadTable1(std::string_view bytes, std::size_t at, PsfFont& psf) {
 
 // PSF 2's table: per glyph, UTF-8 codes ending in the byte 0xFF; 0xFE starts the sequences.
 void ReadTable2(std::string_view bytes, std::size_t at, PsfFont& psf) {
+  Taken taken;
   for (int glyph = 0; glyph < psf.glyphCount; ++glyph) {
     bool sequences = false;
     for (;;) {
@@ -136,7 +154,7 @@ void ReadTable2(std::string_view bytes, std::size_t at, PsfFont& psf) {
                        " is not UTF-8 (at byte " + std::to_string(at) + ")"};
       }
       at += length;
-      if (!sequences) psf.codes.emplace_back(code, glyph);
+      if (!sequences) taken.Add(psf, code, glyph);
     }
   }
 }
