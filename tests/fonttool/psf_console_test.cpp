@@ -73,11 +73,15 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
   std::sort(paths.begin(), paths.end());
   TempFile dir(Bytes{}, "unused");
   const std::string work = dir.Dir().string();
+  // Every original inflated by zcat, in one run: FONT.psf.gz as FONT.psf.gz.raw.
+  fs::create_directory(dir.Dir() / "raw");
+  ASSERT_EQ(RunShell("for font in " + fonts.string() + "/*.psf*; do zcat -f \"$font\" > "
+                     "\"raw/${font##*/}.raw\" || exit 1; done", work).status, 0);
   int checked = 0, tooLarge = 0;
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
-    ASSERT_EQ(RunShell("zcat -f '" + path.string() + "' > original.psf", work).status, 0);
-    const PsfRead original = ReadPsfBytes(Slurp(dir.Dir() / "original.psf"));
+    const PsfRead original =
+        ReadPsfBytes(Slurp(dir.Dir() / "raw" / (path.filename().string() + ".raw")));
     ASSERT_NE(original.version, 0) << "not a console font";
     if (original.width > 16 || original.height > 16) {
       ++tooLarge;
@@ -88,12 +92,15 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
     std::string list;
     for (int code : codes) list += (list.empty() ? "" : ",") + std::to_string(code);
     fs::remove(dir.Dir() / "x.font"), fs::remove(dir.Dir() / "x.font.props");
-    // The original as it lies there, compressed.
-    const ToolResult in =
-        RunShell("velloquin-font from-psf '" + path.string() + "' x.font --quiet --codes " + list, work);
-    ASSERT_EQ(in.status, 0) << in.err;
-    const ToolResult out = RunShell("velloquin-font to-psf x.font ours.psf", work);
-    ASSERT_EQ(out.status, 0) << out.err;
+    // The original as it lies there, compressed; then to-psf, and kbd's listing of our
+    // table.
+    const ToolResult run = RunShell("velloquin-font from-psf '" + path.string() +
+                                        "' x.font --quiet --codes " + list +
+                                        " && velloquin-font to-psf x.font ours.psf"
+                                        " && psfxtable -i ours.psf -ot table.txt",
+                                    work);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 
     const PsfRead ours = ReadPsfBytes(Slurp(dir.Dir() / "ours.psf"));
     EXPECT_EQ(ours.version, 2);
@@ -107,8 +114,6 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
       EXPECT_EQ(ours.glyphs[found->second], original.glyphs[original.glyphOf.at(code)]) << "code " << code;
     }
     // kbd reads the table as we wrote it: glyph i has the i-th code.
-    const ToolResult listed = RunShell("psfxtable -i ours.psf -ot table.txt", work);
-    ASSERT_EQ(listed.status, 0) << listed.err;
     std::map<int, std::vector<int>> expected;
     for (std::size_t i = 0; i < codes.size(); ++i) expected[static_cast<int>(i)] = {codes[i]};
     EXPECT_EQ(ParseTableListing(Slurp(dir.Dir() / "table.txt")), expected);
