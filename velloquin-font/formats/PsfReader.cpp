@@ -86,8 +86,9 @@ void TakeGlyphs(std::string_view bytes, std::uint64_t start, std::uint64_t count
 // so a table of millions of entries keeps at most one a code.
 class Taken {
  public:
-  Taken() : seen_(0x110000) {}
   void Add(PsfFont& psf, int code, int glyph) {
+    // At most 0x110000 bits; as many as the largest code needs, usually a few thousand.
+    if (static_cast<std::size_t>(code) >= seen_.size()) seen_.resize(static_cast<std::size_t>(code) + 1);
     if (seen_[code]) return;
     seen_[code] = true;
     psf.codes.emplace_back(code, glyph);
