@@ -246,13 +246,18 @@ TEST(FromPsf, RefusesBrokenAndHostileInputsWithAMessage) {
     EXPECT_FALSE(fs::exists(dir.In("x.font")));
   }
   // The largest file taken, a table of four million codes: one glyph, read in bounded
-  // memory (each code kept once).
-  dir.Put("in.psf", Psf2Header(1, 1, 1, 1, 1) + "\x80" + std::string((4 << 20) - 35, 'A') + "\xFF");
-  const ToolResult large = RunShell("velloquin-font from-psf in.psf x.font --codes 0x41 --quiet", dir.dir.Dir().string());
-  EXPECT_EQ(large.status, 0) << large.err;
-  EXPECT_EQ(CharOf(Slurp(dir.In("x.font")), 0), (Char{1, {"#"}}));
-  EXPECT_LT(large.peakKiB, 32 * 1024) << "the program itself takes about 16 MiB";
-  fs::remove(dir.In("x.font")), fs::remove(dir.In("x.font.props"));
+  // memory (each code kept once), little more than a font of a few bytes takes.
+  dir.Put("small.psf", Psf2Header(1, 1, 1, 1, 1) + "\x80" "A\xFF");
+  dir.Put("large.psf", Psf2Header(1, 1, 1, 1, 1) + "\x80" + std::string((4 << 20) - 35, 'A') + "\xFF");
+  long peak[2] = {};
+  for (const std::string name : {"small", "large"}) {
+    const ToolResult run = RunShell("velloquin-font from-psf " + name + ".psf x.font --codes 0x41", dir.dir.Dir().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(CharOf(Slurp(dir.In("x.font")), 0), (Char{1, {"#"}}));
+    peak[name == "large"] = run.peakKiB;
+    fs::remove(dir.In("x.font")), fs::remove(dir.In("x.font.props"));
+  }
+  EXPECT_LT(peak[1], peak[0] + 16 * 1024) << "KiB; the file has 4096";
 
   // Two gzip members, as cat makes them, are one font.
   ASSERT_EQ(RunShell("head -c 20 p.psf | gzip > a; tail -c +21 p.psf | gzip > b; cat a b > in.psf",
