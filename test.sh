@@ -31,12 +31,13 @@ CC=clang CXX=clang++ vq_build build-asan -DBUILD_TESTING=ON -DVELLOQUIN_SANITIZE
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "^(editor_e2e|bench)")
 
 # The editor and BDF fuzz targets for VELLOQUIN_FUZZ_SECONDS (default 30) each, the
-# text, code-list and properties readers, thousands of inputs a second, for half of that.
+# text, code-list, properties and console font readers, thousands of inputs a second, for
+# half of that.
 seconds="${VELLOQUIN_FUZZ_SECONDS:-30}"
 quick=$((seconds / 2 > 0 ? seconds / 2 : 1))
 for target in font bdf; do
   tests/fuzz/fuzz.sh "$target" "$seconds"
 done
-for target in text codes props; do
+for target in text codes props psf; do
   tests/fuzz/fuzz.sh "$target" "$quick"
 done

@@ -54,8 +54,13 @@ CharCodes CharCodes::List(const std::string& list) {
 
 void CharCodes::Add(int code) {
   codes_[count_] = code;
-  byCode_.insert(std::lower_bound(byCode_.begin(), byCode_.end(), std::pair{code, 0}),
-                 {code, count_});
+  // A run, and most lists, come in rising order: no search for them.
+  if (byCode_.empty() || byCode_.back().first < code) {
+    byCode_.emplace_back(code, count_);
+  } else {
+    byCode_.insert(std::lower_bound(byCode_.begin(), byCode_.end(), std::pair{code, 0}),
+                   {code, count_});
+  }
   ++count_;
 }
 
@@ -96,4 +101,13 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
                     Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Text() + ")");
   }
   return index;
+}
+
+void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
+  int widths = 0;
+  for (int i = codes.Count(); i < FontFormat::CharCount; ++i) widths += font.widths[i] > 0;
+  if (widths == 0) return;
+  Warn("left out characters " + std::to_string(codes.Count()) + ".." +
+       std::to_string(FontFormat::CharCount - 1) + ", which --codes gives no code (" +
+       Count(widths, "of them has", "of them have") + " a width above 0)");
 }

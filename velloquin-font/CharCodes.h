@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "FontFile.h"
 #include "FontFormat.h"
 
 // Which code point (BDF encoding) each of a font's 241 characters stands for: a run from
@@ -75,3 +76,7 @@ inline constexpr const char* CodesHelp =
 // argument in messages. Throws UsageError for a malformed number and Exception when
 // codes has no character of that code.
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what);
+
+// Warns that the characters of font past codes' list that have a width are left out of
+// an output for want of a code; says nothing when there are none.
+void WarnUncoded(const FontFile::Font& font, const CharCodes& codes);

@@ -28,6 +28,8 @@ Command ShowCommand();
 Command PngCommand();
 Command ToBdfCommand();
 Command FromBdfCommand();
+Command ToPsfCommand();
+Command FromPsfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();

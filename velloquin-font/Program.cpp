@@ -52,6 +52,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
                                                 ToBdfCommand(), FromBdfCommand(),
+                                                ToPsfCommand(), FromPsfCommand(),
                                                 ToCCommand(),    FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand()};
   return commands;
@@ -86,8 +87,8 @@ std::string ProgramHelp() {
       "outside 1 to 16) is refused unless --force is given. An output is never an input,\n"
       "under any name; it is written to a temporary file and renamed into place when whole,\n"
       "so a failure never leaves half a file, and a file the editor has open or a\n"
-      "read-only file is not replaced. - as an output is the standard output, as the input of from-bdf and\n"
-      "from-text the standard input.\n"
+      "read-only file is not replaced. - as an output is the standard output, as the input of from-bdf,\n"
+      "from-psf and from-text the standard input.\n"
       "\n"
       "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant; diff exits\n"
       "with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";

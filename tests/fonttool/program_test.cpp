@@ -42,7 +42,7 @@ TEST(ManualPage, NamesTheOptionsOfEveryCommandAsTheProgramTakesThem) {
   std::stringstream page;
   page << file.rdbuf();
   const std::string text = page.str();
-  const std::regex bold("\\\\fB(\\\\-\\\\-[a-z\\\\-]+)\\\\fP");
+  const std::regex bold("\\\\fB(\\\\-\\\\-[a-z0-9\\\\-]+)\\\\fP");
   for (const Command& command : AllCommands()) {
     const std::string start = "\n\\fB" + ManSpelling(command.name) + "\\fP ";
     const std::size_t at = text.find(start);

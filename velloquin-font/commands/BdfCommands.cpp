@@ -14,16 +14,6 @@
 
 namespace {
 
-// Warns about the characters that have a width but no code, which are not written.
-void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
-  int widths = 0;
-  for (int i = codes.Count(); i < FontFormat::CharCount; ++i) widths += font.widths[i] > 0;
-  if (widths == 0) return;
-  Warn("left out characters " + std::to_string(codes.Count()) + ".." +
-       std::to_string(FontFormat::CharCount - 1) + ", which --codes gives no code (" +
-       Count(widths, "of them has", "of them have") + " a width above 0)");
-}
-
 int RunToBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
   BdfExportOptions options;

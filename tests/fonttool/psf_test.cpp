@@ -1,0 +1,381 @@
+// from-psf and to-psf run as a user runs them, on small console fonts made byte by byte
+// here: which glyph each character takes, what is written, and the exact refusal of
+// every kind of broken or hostile input. kbd's psfgettable reads our Unicode tables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "PsfRead.h"
+#include "TempFile.h"
+#include "ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Picture = std::vector<std::string>;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Le32(unsigned value) {
+  std::string bytes;
+  for (int k = 0; k < 4; ++k) bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
+// A PSF 2 header: 32 bytes, version 0.
+std::string Psf2Header(unsigned flags, unsigned count, unsigned glyphBytes, unsigned height,
+                       unsigned width) {
+  return "\x72\xB5\x4A\x86" + Le32(0) + Le32(32) + Le32(flags) + Le32(count) + Le32(glyphBytes) +
+         Le32(height) + Le32(width);
+}
+
+// The bitmap of pictures ('#' lit) as a console font stores them, rows of whole bytes.
+std::string Bitmaps(int width, const std::vector<Picture>& pictures) {
+  std::string bytes;
+  for (const Picture& picture : pictures) {
+    for (const std::string& line : picture) {
+      std::string row((width + 7) / 8, '\0');
+      for (int c = 0; c < static_cast<int>(line.size()); ++c)
+        if (line[c] == '#') row[c / 8] = static_cast<char>(row[c / 8] | 0x80 >> (c % 8));
+      bytes += row;
+    }
+  }
+  return bytes;
+}
+
+// A PSF 2 font of pictures (each height lines) and its table (none when empty).
+std::string Psf2(int width, int height, const std::vector<Picture>& pictures, const std::string& table) {
+  const int rowBytes = (width + 7) / 8;
+  return Psf2Header(table.empty() ? 0 : 1, static_cast<unsigned>(pictures.size()),
+                    static_cast<unsigned>(rowBytes * height), static_cast<unsigned>(height),
+                    static_cast<unsigned>(width)) +
+         Bitmaps(width, pictures) + table;
+}
+
+// Character i of a font file as the editor shows it: its width and its rows.
+struct Char {
+  int width;
+  Picture rows;
+  bool operator==(const Char&) const = default;
+};
+
+int Word(const std::string& bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes.at(at)) | static_cast<unsigned char>(bytes.at(at + 1)) << 8;
+}
+
+Char CharOf(const std::string& font, int i) {
+  const int height = Word(font, 2), offset = Word(font, 4 + 4 * i), width = Word(font, 6 + 4 * i);
+  Char c{width, {}};
+  for (int r = 0; r < height && width > 0; ++r) {
+    std::string row;
+    for (int x = 0; x < std::min(width, 16); ++x) row += (Word(font, offset + 2 * r) >> (15 - x)) & 1 ? '#' : '.';
+    c.rows.push_back(row);
+  }
+  return c;
+}
+
+const Picture A = {"..#...", ".#.#..", "#####.", "#...#."};
+const Picture B = {"####..", "#...#.", "####..", "#####."};
+const Picture Unused = {"######", "......", "......", "......"};
+
+TEST(FromPsf, CharactersTakeTheGlyphsOfTheirCodes) {
+  ToolDirectory dir;
+  // Glyph 0 is 'A' and 'a', and 'x' only in a sequence; glyph 1 'B'; glyph 2 'B' again,
+  // which the first glyph of 'B' wins.
+  const std::string table = std::string("Aa\xFEx\xFF") + "B\xFF" + "B\xFF";
+  dir.Put("f.psf", Psf2(6, 4, {A, B, Unused}, table));
+  ASSERT_EQ(RunShell("gzip -c f.psf > gzipped.psf", dir.dir.Dir().string()).status, 0);
+  const std::string codes = " --codes 0x41,0x61,0x42,0x78,0x43";
+  const std::string warnings =
+      "velloquin-font: warning: 2 codes of 0x41,0x61,0x42,0x78,0x43 have no glyph and stay "
+      "blank, of width 0: U+0078, U+0043\n"
+      "velloquin-font: warning: skipped 1 glyph without a code in 0x41,0x61,0x42,0x78,0x43\n";
+  // Plain, gzip-compressed under a plain name (read by its bytes), and on standard input.
+  for (const std::string& command :
+       {"velloquin-font from-psf f.psf x.font" + codes, "velloquin-font from-psf gzipped.psf x.font" + codes,
+        "velloquin-font from-psf - x.font < gzipped.psf" + codes}) {
+    SCOPED_TRACE(command);
+    fs::remove(dir.In("x.font")), fs::remove(dir.In("x.font.props"));
+    const ToolResult run = RunShell(command, dir.dir.Dir().string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, warnings);
+    const std::string font = Slurp(dir.In("x.font"));
+    EXPECT_EQ(Word(font, 0), 6) << "MaxCharWidth";
+    EXPECT_EQ(Word(font, 2), 4) << "CharHeight";
+    EXPECT_EQ(CharOf(font, 0), (Char{6, A}));
+    EXPECT_EQ(CharOf(font, 1), (Char{6, A}));
+    EXPECT_EQ(CharOf(font, 2), (Char{6, B}));
+    EXPECT_EQ(CharOf(font, 3), (Char{0, {}}));
+    EXPECT_EQ(CharOf(font, 4), (Char{0, {}}));
+    EXPECT_NE(Slurp(dir.In("x.font.props")).find("\ncodes 0x41,0x61,0x42,0x78,0x43\n"), std::string::npos);
+  }
+}
+
+TEST(FromPsf, Psf1WithoutATableHasGlyphGForCodeG) {
+  ToolDirectory dir;
+  std::vector<Picture> glyphs(256, Picture(3, "........"));
+  glyphs[0x41] = {"..##....", ".#..#...", "########"};
+  dir.Put("plain.psf", std::string("\x36\x04\x00\x03", 4) + Bitmaps(8, glyphs));
+  const ToolResult run = RunShell("velloquin-font from-psf plain.psf x.font --quiet", dir.dir.Dir().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string font = Slurp(dir.In("x.font"));
+  EXPECT_EQ(CharOf(font, 0x41 - 32), (Char{8, glyphs[0x41]}));
+  EXPECT_EQ(CharOf(font, 255 - 32), (Char{8, glyphs[0]})) << "code 255 is glyph 255";
+  EXPECT_EQ(CharOf(font, 256 - 32), (Char{0, {}})) << "the font has no code 256";
+}
+
+TEST(FromPsf, GlyphsThatDoNotFitAreRefusedOrCropped) {
+  ToolDirectory dir;
+  // 18 x 17 pixels, lit in the corners.
+  Picture big(17, std::string(18, '.'));
+  big[0][0] = big[16][17] = '#';
+  dir.Put("big.psf", Psf2(18, 17, {big}, "A\xFF"));
+  struct Case {
+    std::string options;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"", 1, "velloquin-font: MaxCharWidth 18 (the font's width) is outside 1..16: pass --max-width "
+              "with a value in that range, or --force to allow values up to 65535\n"},
+      {" --max-width 16 --height 16", 1,
+       "velloquin-font: 1 glyph does not fit (--crop cuts them to fit):\n"
+       "  glyph 0 (U+0041): width 18 is above MaxCharWidth 16; its pixels in columns 0..17, "
+       "rows 0..16 do not fit columns 0..15, rows 0..15\n"},
+      {" --force", 1,
+       "velloquin-font: 1 glyph does not fit (--crop cuts them to fit):\n"
+       "  glyph 0 (U+0041): its pixels in columns 0..17, rows 0..16 do not fit columns 0..15, "
+       "rows 0..15\n"},
+      {" --max-width 16 --height 16 --crop", 0,
+       "velloquin-font: warning: cropped glyph 0 (U+0041): width 18 is above MaxCharWidth 16; "
+       "its pixels in columns 0..17, rows 0..16 do not fit columns 0..15, rows 0..15\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const ToolResult run =
+        RunShell("velloquin-font from-psf big.psf x.font --codes 0x41" + c.options, dir.dir.Dir().string());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(fs::exists(dir.In("x.font")), c.status == 0);
+  }
+  const Char cropped = CharOf(Slurp(dir.In("x.font")), 0);
+  EXPECT_EQ(cropped.width, 16);
+  EXPECT_EQ(cropped.rows[0], "#...............");
+  EXPECT_EQ(cropped.rows[15], "................");
+}
+
+TEST(FromPsf, RefusesBrokenAndHostileInputsWithAMessage) {
+  ToolDirectory dir;
+  const std::string glyph4x2 = Bitmaps(4, {{"#...", ".#.."}});
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string problem;  // after "<file> is not a console font that can be read: "
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "it is not a console font: it starts with neither PSF 1's nor PSF 2's magic number"},
+      {"bdf", "STARTFONT 2.1\n", "it is not a console font: it starts with neither PSF 1's nor PSF 2's magic number"},
+      {"psf1 header", std::string("\x36\x04\x00", 3), "its PSF 1 header is cut short"},
+      {"psf1 no rows", std::string("\x36\x04\x00\x00", 4), "its glyphs have 0 rows"},
+      {"psf1 short", std::string("\x36\x04\x01\x10", 4) + std::string(100, '\0'),
+       "it ends after 104 bytes, before its 512 glyphs of 16 bytes end (at byte 8196)"},
+      {"psf1 table", std::string("\x36\x04\x02\x01", 4) + std::string(256, '\0') + std::string("\x41\x00\xFF\xFF\x42", 5),
+       "its Unicode table ends inside the entry of glyph 1"},
+      {"psf2 header", Psf2Header(0, 1, 2, 2, 4).substr(0, 31), "its PSF 2 header is cut short"},
+      {"version", "\x72\xB5\x4A\x86" + Le32(1) + Psf2Header(0, 1, 2, 2, 4).substr(8) + glyph4x2,
+       "it is PSF 2 of version 1, not 0"},
+      {"header size", "\x72\xB5\x4A\x86" + Le32(0) + Le32(16) + Psf2Header(0, 1, 2, 2, 4).substr(12) + glyph4x2,
+       "its header size 16 is outside 32..34 (the file's size)"},
+      {"no glyphs", Psf2Header(0, 0, 2, 2, 4), "it has no glyphs"},
+      {"no columns", Psf2Header(0, 1, 0, 2, 0), "its glyphs have 0 columns and 2 rows"},
+      {"glyph size", Psf2Header(0, 1, 0xFFFFFFFF, 2, 4) + glyph4x2,
+       "its glyphs of 4 x 2 pixels take 2 bytes each, not 4294967295 as its header says"},
+      {"huge", Psf2Header(0, 0xFFFFFFFF, 0x20000000, 0x20000000, 8) + glyph4x2,
+       "it ends after 34 bytes, before its 4294967295 glyphs of 536870912 bytes end (at byte "
+       "2305843008676823072)"},
+      {"table never ends", Psf2Header(1, 1, 2, 2, 4) + glyph4x2 + "ABC",
+       "its Unicode table ends inside the entry of glyph 0"},
+      {"table cut in a code", Psf2Header(1, 1, 2, 2, 4) + glyph4x2 + "\xE2\x82",
+       "its Unicode table ends inside the entry of glyph 0"},
+      {"overlong", Psf2Header(1, 1, 2, 2, 4) + glyph4x2 + "\xC0\x80\xFF",
+       "the Unicode entry of glyph 0 is not UTF-8 (at byte 34)"},
+      {"past unicode", Psf2Header(1, 1, 2, 2, 4) + glyph4x2 + "A\xF4\x90\x80\x80\xFF",
+       "the Unicode entry of glyph 0 is not UTF-8 (at byte 35)"},
+      {"gzip header", "\x1F\x8B", "its gzip data is cut short"},
+      {"gzip broken", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xFF\xFF\xFF\xFF", 14),
+       "its gzip data is broken (invalid block type)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Put("in.psf", c.bytes);
+    const ToolResult run = RunShell("velloquin-font from-psf in.psf x.font", dir.dir.Dir().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "velloquin-font: in.psf is not a console font that can be read: " + c.problem + "\n");
+    EXPECT_FALSE(fs::exists(dir.In("x.font")));
+    EXPECT_FALSE(fs::exists(dir.In("x.font.props")));
+  }
+  // Gzip data is bounded by what it inflates to, and so is what follows it.
+  const std::string psf = Psf2(4, 2, {{"#...", ".#.."}}, "");
+  struct Made {
+    std::string name;
+    std::string command;  // makes in.psf
+    std::string problem;
+  };
+  const std::vector<Made> made = {
+      {"bomb", "head -c 5000000 /dev/zero | gzip > in.psf",
+       "its gzip data inflates to more than 4 MiB, which no console font has"},
+      {"cut", "gzip -c p.psf | head -c 30 > in.psf", "its gzip data is cut short"},
+      {"trailing", "(gzip -c p.psf; printf xyz) > in.psf",
+       "it has 3 bytes after its gzip data that are not gzip data"},
+  };
+  dir.Put("p.psf", psf);
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.name);
+    ASSERT_EQ(RunShell(m.command, dir.dir.Dir().string()).status, 0);
+    const ToolResult run = RunShell("velloquin-font from-psf in.psf x.font", dir.dir.Dir().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "velloquin-font: in.psf is not a console font that can be read: " + m.problem + "\n");
+    EXPECT_FALSE(fs::exists(dir.In("x.font")));
+  }
+  // The largest file taken, a table of four million codes: one glyph, read in bounded
+  // memory (each code kept once), little more than a font of a few bytes takes.
+  dir.Put("small.psf", Psf2Header(1, 1, 1, 1, 1) + "\x80" "A\xFF");
+  dir.Put("large.psf", Psf2Header(1, 1, 1, 1, 1) + "\x80" + std::string((4 << 20) - 35, 'A') + "\xFF");
+  long peak[2] = {};
+  for (const std::string name : {"small", "large"}) {
+    const ToolResult run = RunShell("velloquin-font from-psf " + name + ".psf x.font --codes 0x41", dir.dir.Dir().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(CharOf(Slurp(dir.In("x.font")), 0), (Char{1, {"#"}}));
+    peak[name == "large"] = run.peakKiB;
+    fs::remove(dir.In("x.font")), fs::remove(dir.In("x.font.props"));
+  }
+  EXPECT_LT(peak[1], peak[0] + 16 * 1024) << "KiB; the file has 4096";
+
+  // Two gzip members, as cat makes them, are one font.
+  ASSERT_EQ(RunShell("head -c 20 p.psf | gzip > a; tail -c +21 p.psf | gzip > b; cat a b > in.psf",
+                     dir.dir.Dir().string()).status, 0);
+  const ToolResult two = RunShell("velloquin-font from-psf in.psf x.font --first-code 0 --quiet", dir.dir.Dir().string());
+  EXPECT_EQ(two.status, 0) << two.err;
+  EXPECT_EQ(CharOf(Slurp(dir.In("x.font")), 0), (Char{4, {"#...", ".#.."}}));
+}
+
+// A font of MaxCharWidth 5 and CharHeight 3: character 0 lit past its width 3 (which the
+// editor does not show), character 1 of width 0, character 2 wider than MaxCharWidth but
+// lit only within it.
+Bytes SmallFont() {
+  return FontBuilder(5, 3)
+      .AllChars(3)
+      .Picture(0, {"#.#.#", ".#..#", "###.#"})
+      .Char(1, 968 + 32, 0)
+      .Picture(1, {"#####", "#####", "#####"})
+      .Char(2, 968 + 64, 7)
+      .Picture(2, {"....#", "...#.", "..#.."})
+      .Build();
+}
+
+// psfgettable's listing of a console font: "0x000\tU+0041" a line, from which
+// glyph -> codes.
+std::map<int, std::vector<int>> GetTable(const ToolDirectory& dir, const std::string& file) {
+  const ToolResult run = RunShell("psfgettable " + file, dir.dir.Dir().string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::map<int, std::vector<int>> table;
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string glyph, code;
+    words >> glyph;
+    while (words >> code) table[std::stoi(glyph, nullptr, 0)].push_back(std::stoi(code.substr(2), nullptr, 16));
+  }
+  return table;
+}
+
+TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {
+  ASSERT_EQ(RunShell("command -v psfgettable", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  ToolDirectory dir;
+  dir.Put("s.font", SmallFont());
+  const ToolResult two = RunShell("velloquin-font to-psf s.font two.psf --codes 0x41,0x42,0x1F600", dir.dir.Dir().string());
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_EQ(two.err, "velloquin-font: warning: left out characters 3..240, which --codes gives no "
+                     "code (238 of them have a width above 0)\n");
+  const PsfRead psf2 = ReadPsfBytes(Slurp(dir.In("two.psf")));
+  EXPECT_EQ(psf2.version, 2);
+  EXPECT_EQ(psf2.width, 5);
+  EXPECT_EQ(psf2.height, 3);
+  const std::vector<Picture> glyphs = {{"#.#..", ".#...", "###.."}, {".....", ".....", "....."},
+                                       {"....#", "...#.", "..#.."}};
+  EXPECT_EQ(psf2.glyphs, glyphs);
+  EXPECT_EQ(psf2.codes, (std::vector<std::vector<int>>{{0x41}, {}, {0x1F600}}));
+  EXPECT_EQ(GetTable(dir, "two.psf"), (std::map<int, std::vector<int>>{{0, {0x41}}, {2, {0x1F600}}}));
+
+  // PSF 1: 256 glyphs of 8 columns, 16-bit codes.
+  const ToolResult one = RunShell("velloquin-font to-psf s.font one.psf --psf1 --first-code 0x41 --quiet",
+                                  dir.dir.Dir().string());
+  ASSERT_EQ(one.status, 0) << one.err;
+  const PsfRead psf1 = ReadPsfBytes(Slurp(dir.In("one.psf")));
+  EXPECT_EQ(psf1.version, 1);
+  EXPECT_EQ(psf1.width, 8);
+  ASSERT_EQ(psf1.glyphs.size(), 256u);
+  EXPECT_EQ(psf1.glyphs[0], (Picture{"#.#.....", ".#......", "###....."}));
+  EXPECT_EQ(psf1.glyphs[1], (Picture(3, "........"))) << "width 0";
+  EXPECT_EQ(psf1.glyphs[255], (Picture(3, "........")));
+  const auto table = GetTable(dir, "one.psf");
+  EXPECT_EQ(table.size(), 240u) << "every character but the one of width 0";
+  EXPECT_EQ(table.at(0), std::vector<int>{0x41});
+  EXPECT_EQ(table.count(1), 0u);
+  EXPECT_EQ(table.at(240), std::vector<int>{0x41 + 240});
+  EXPECT_EQ(table.count(241), 0u);
+}
+
+TEST(ToPsf, RefusesFontsWithoutACellForThem) {
+  ToolDirectory dir;
+  dir.Put("s.font", SmallFont());
+  dir.Put("nine.font", FontBuilder(9, 3).AllChars(9).Build());
+  dir.Put("wide.font", FontBuilder(4, 3).AllChars(4).Char(7, 968 + 7 * 32, 6).Picture(7, {".....#"}).Build());
+  dir.Put("blank.font", FontBuilder(4, 3).Build());
+  dir.Put("out.psf", "before");
+  struct Case {
+    std::string arguments;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"s.font out.psf --psf1 --codes 0x41,0x42,0x1F600",
+       "s.font: character 2 (U+1F600) has a code above U+FFFD, which PSF 1's table cannot hold: "
+       "leave out --psf1 for PSF 2, or give --codes without it"},
+      {"nine.font out.psf --psf1",
+       "nine.font: MaxCharWidth 9 is above 8, the width of every PSF 1 glyph: leave out --psf1 for PSF 2"},
+      {"wide.font out.psf",
+       "wide.font: 1 character has lit pixels right of the cell of 4 columns, being wider than "
+       "MaxCharWidth: character 7 (U+0027)"},
+      {"blank.font out.psf",
+       "blank.font: no character has both a width above 0 and a code: a console font needs at least one glyph"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolResult run = RunShell("velloquin-font to-psf " + c.arguments, dir.dir.Dir().string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "velloquin-font: " + c.err + "\n");
+    EXPECT_EQ(Slurp(dir.In("out.psf")), "before");
+  }
+}
+
+// The codes of the properties file come back: from-psf then to-psf with no options.
+TEST(ToPsf, AFontFromPsfKeepsItsCodes) {
+  ToolDirectory dir;
+  dir.Put("f.psf", Psf2(6, 4, {A, B}, std::string("\xE2\x82\xAC\xFF") + "B\xFF"));
+  ASSERT_EQ(RunShell("velloquin-font from-psf f.psf x.font --codes 0x20AC,0x42 && "
+                     "velloquin-font to-psf x.font back.psf",
+                     dir.dir.Dir().string()).status, 0);
+  EXPECT_EQ(Slurp(dir.In("back.psf")), Slurp(dir.In("f.psf")));
+}
+
+}  // namespace

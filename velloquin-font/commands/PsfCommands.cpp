@@ -1,0 +1,142 @@
+#include <string>
+
+#include "CharCodes.h"
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "FontProperties.h"
+#include "Limits.h"
+#include "Psf.h"
+
+namespace {
+
+int RunToPsf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FILE OUT.psf");
+  PsfExportOptions options;
+  const std::string& path = arguments.Positional()[0];
+  options.codes = CodesOption(arguments, ReadProperties(path).codes);
+  options.psf1 = arguments.Flag("--psf1");
+  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+  std::string bytes;
+  try {
+    bytes = WritePsf(font, options);
+  } catch (const Exception& error) {
+    throw Exception(Shown(path) + ": " + error.what());
+  }
+  Output output(arguments.Positional()[1], Existing::Replaced);
+  output.Write(bytes);
+  output.Commit();
+  if (!arguments.Flag("--quiet")) WarnUncoded(font, options.codes);
+  return 0;
+}
+
+int RunFromPsf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "IN.psf FILE");
+  PsfImportOptions options;
+  options.codes = CodesOption(arguments);
+  options.sizeLimit = SizeLimit(arguments.Flag("--force"));
+  options.crop = arguments.Flag("--crop");
+  const std::string hint = ForceHint(arguments.Flag("--force"));
+  try {
+    if (arguments.Has("--max-width"))
+      options.maxCharWidth = arguments.Number("--max-width", 1, options.sizeLimit, 0);
+    if (arguments.Has("--height"))
+      options.charHeight = arguments.Number("--height", 1, options.sizeLimit, 0);
+  } catch (const UsageError& error) {
+    throw UsageError(error.what() + hint);
+  }
+  const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
+  // An existing FILE (or its properties) is refused before the work, not only at its end.
+  RefuseExistingOutput(path);
+  RefuseExistingProperties(path);
+  PsfImport imported;
+  try {
+    imported = ImportPsf(ParsePsf(ReadInput(input, MaxPsfSize, Excess::Refused)), options);
+  } catch (const PsfError& error) {
+    throw Exception(InputName(input) + " is not a console font that can be read: " + error.problem);
+  }
+  if (!arguments.Flag("--quiet"))
+    for (const std::string& warning : imported.warnings) Warn(warning);
+  FontProperties properties;
+  properties.codes = options.codes;
+  WriteNewFontWithProperties(path, imported.font, properties);
+  return 0;
+}
+
+}  // namespace
+
+Command ToPsfCommand() {
+  return {"to-psf",
+          "to-psf FILE OUT.psf [--psf1] [--first-code C] [--codes LIST] [--quiet] [--force]",
+          "convert a font to a console font (PSF)",
+          R"(Usage: velloquin-font to-psf FILE OUT.psf [--psf1] [--first-code C] [--codes LIST]
+                              [--quiet] [--force]
+
+Writes FILE as a console font to OUT.psf (replacing it; - for the standard output):
+PSF 2 with a Unicode table, as setfont loads it. Glyph i is character i as the editor
+shows it, drawn at the top left of a cell MaxCharWidth wide and CharHeight tall, and
+has the code i + C (or the i-th code of --codes) in the table. Characters of width 0
+and characters without a code get a blank glyph and no code, so from-psf gives them
+back blank, of width 0. The font has a glyph for each character with a code: 241, or
+as many as --codes lists. A font whose MaxCharWidth or CharHeight is outside 1 to 16,
+with a character whose lit pixels lie right of the cell, or with no character that has
+both a width and a code, is refused.
+
+  --psf1          PSF 1 instead: 256 glyphs 8 columns wide (MaxCharWidth at most 8;
+                  the 15 past the font's 241 blank, without a code) and a table of
+                  16-bit codes, so a code above U+FFFD is refused
+)" + std::string(CodesHelp) +
+              R"(  --quiet         no warning about characters left out for want of a code
+  --force         read FILE even when it does not look like a font (shorter than 968
+                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+)" + std::string(FileRulesHelp) +
+              R"(
+FILE.props beside FILE, when there is one, gives the default of the codes (see
+"props"); --first-code and --codes given here win.
+)",
+          {"--first-code", "--codes"},
+          {"--psf1", "--quiet", "--force"},
+          RunToPsf};
+}
+
+Command FromPsfCommand() {
+  return {"from-psf",
+          "from-psf IN.psf FILE [--max-width W] [--height H] [--first-code C] [--codes LIST] "
+          "[--crop] [--quiet] [--force]",
+          "convert a console font (PSF) into a new font file",
+          R"(Usage: velloquin-font from-psf IN.psf FILE [--max-width W] [--height H]
+                                [--first-code C] [--codes LIST] [--crop]
+                                [--quiet] [--force]
+
+Reads the console font IN.psf (- for the standard input): PSF 1 or PSF 2, plain or
+compressed with gzip as /usr/share/consolefonts holds them (known by their first
+bytes, not by their names; at most 4 MiB, also once inflated). Writes its glyphs as a
+new font file FILE (- for the standard output), which must not exist yet, laid out as
+"new" lays out a font. Character i takes the glyph that the font's Unicode table gives
+the code i + C (or the i-th code of --codes); a font without a table gives glyph g the
+code g. Several characters may take one glyph. A code without a glyph leaves its
+character blank with width 0, and a warning names such codes; another counts the glyphs
+left out. A console font is monospaced: every character taken has the font's width,
+its glyph's top left pixel at row 0, column 0.
+
+  --max-width W   MaxCharWidth, 1 to 16 (default: the font's width)
+  --height H      CharHeight, 1 to 16 (default: the font's height)
+)" + std::string(CodesHelp) +
+              R"(  --crop          cut glyphs that do not fit instead of refusing them
+  --quiet         no warnings about codes without a glyph, glyphs left out or cropped
+  --force         allow W and H (given or found) up to 65535
+
+A glyph does not fit when the font's width is above MaxCharWidth, or when it has a lit
+pixel at or past column min(W, 16) or row min(H, 16) (a character has at most 16 x 16
+pixels). Without --crop such glyphs are refused, the first 20 named, and nothing is
+written. FILE is written to a temporary file and renamed into place when whole.
+
+FILE.props beside FILE keeps the codes, for the commands that read FILE (see
+"props"); it must not exist yet either, and a failure leaves neither file.
+)",
+          {"--max-width", "--height", "--first-code", "--codes"},
+          {"--crop", "--quiet", "--force"},
+          RunFromPsf};
+}
