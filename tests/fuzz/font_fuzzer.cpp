@@ -18,6 +18,8 @@
 // Refused rasters (EOutOfResources, "Cannot make a bitmap of ...") are expected; any
 // other error, a sanitizer report or a failed check is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sanitizer/allocator_interface.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -287,10 +289,26 @@ void ResetWindow() {
   errorBoxes.clear();
 }
 
+// Fresh pages are most of what a big raster costs here: every block above
+// AddressSanitizer's largest size class (128 KiB) is mapped anew, and each of its 4 KiB
+// pages faults on first touch, slowly under virtualisation. The 2 MiB stretches of a big
+// block are asked for as huge pages (where the system gives them on request), which cuts
+// the faults of a raster of up to 64 MiB from thousands to a few dozen.
+void AskForHugePages(const volatile void* block, std::size_t size) {
+  constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + Huge - 1) & ~(Huge - 1);
+  const std::uintptr_t end = (begin + size) & ~(Huge - 1);
+  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Both hooks are needed for either to be installed.
+  if (__sanitizer_install_malloc_and_free_hooks(AskForHugePages, [](const volatile void*) {}) == 0)
+    std::abort();
   static int argc = 1;
   static char name[] = "font_fuzzer";
   static char* argv[] = {name, nullptr};
