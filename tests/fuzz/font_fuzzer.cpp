@@ -289,17 +289,25 @@ void ResetWindow() {
   errorBoxes.clear();
 }
 
-// Fresh pages are most of what a big raster costs here: every block above
-// AddressSanitizer's largest size class (128 KiB) is mapped anew, and each of its 4 KiB
-// pages faults on first touch, slowly under virtualisation. The 2 MiB stretches of a big
-// block are asked for as huge pages (where the system gives them on request), which cuts
-// the faults of a raster of up to 64 MiB from thousands to a few dozen.
-void AskForHugePages(const volatile void* block, std::size_t size) {
-  constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+// Fresh pages are most of what a raster costs here: every block above AddressSanitizer's
+// largest size class (128 KiB) is mapped anew, and each of its 4 KiB pages faulted on
+// first touch costs microseconds under virtualisation. The 2 MiB stretches of a big block
+// are asked for as huge pages (where the system gives them on request), and the pages of
+// every such block are made in one call (where the system can) instead of one fault each.
+// A raster is filled as soon as it is made, so no page is made in vain.
+void PrepareBlock(const volatile void* block, std::size_t size) {
+  constexpr std::uintptr_t Page = 4096, Huge = std::uintptr_t{2} << 20, Largest = 128 * 1024;
+  if (size <= Largest) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (begin + Huge - 1) & ~(Huge - 1);
-  const std::uintptr_t end = (begin + size) & ~(Huge - 1);
-  if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  auto advise = [&](std::uintptr_t unit, int advice) {
+    const std::uintptr_t first = (begin + unit - 1) & ~(unit - 1);
+    const std::uintptr_t end = (begin + size) & ~(unit - 1);
+    if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, advice);
+  };
+  advise(Huge, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  advise(Page, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace
@@ -307,7 +315,7 @@ void AskForHugePages(const volatile void* block, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // Both hooks are needed for either to be installed.
-  if (__sanitizer_install_malloc_and_free_hooks(AskForHugePages, [](const volatile void*) {}) == 0)
+  if (__sanitizer_install_malloc_and_free_hooks(PrepareBlock, [](const volatile void*) {}) == 0)
     std::abort();
   static int argc = 1;
   static char name[] = "font_fuzzer";
