@@ -18,6 +18,9 @@
 // Refused rasters (EOutOfResources, "Cannot make a bitmap of ...") are expected; any
 // other error, a sanitizer report or a failed check is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sanitizer/allocator_interface.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QKeyEvent>
@@ -26,9 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -44,19 +45,26 @@ TForm1* form = nullptr;
 std::vector<std::string> errorBoxes;  // texts the error box got during the current action
 int changes = 0;                      // runs of the slider's change handler in the action
 
-std::string ReadFile() {
-  std::ifstream in(fontPath, std::ios::binary | std::ios::ate);
-  std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  Check(in.good(), "cannot read ", fontPath);
+// The font file is kept open here for the whole run: one pread reads it, and an input is
+// written over it without truncating it to nothing first, which on ext4 would flush the
+// file to disk at every input (the rewrite-after-truncate guard).
+int fontFd = -1;
+
+// The file as it is now, in a buffer kept between calls.
+const std::string& ReadFile() {
+  static std::string bytes;
+  struct stat status {};
+  Check(::fstat(fontFd, &status) == 0, "cannot stat ", fontPath);
+  bytes.resize(static_cast<std::size_t>(status.st_size));
+  const ssize_t got = ::pread(fontFd, bytes.data(), bytes.size(), 0);
+  Check(got == static_cast<ssize_t>(bytes.size()), "cannot read ", fontPath);
   return bytes;
 }
 
 void WriteFile(const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(fontPath, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  Check(out.good(), "cannot write ", fontPath);
+  const ssize_t put = size == 0 ? 0 : ::pwrite(fontFd, data, size, 0);
+  Check(put == static_cast<ssize_t>(size) && ::ftruncate(fontFd, static_cast<off_t>(size)) == 0,
+        "cannot write ", fontPath);
 }
 
 // The little-endian word at position of bytes; what lies past the end reads as zero.
@@ -94,14 +102,20 @@ bool TooLarge(std::int64_t width, std::int64_t height) {
   return width > 32767 || height > 32767 || width * height > std::int64_t{1} << 24;
 }
 
+// The file as the last check found it: nothing touches it between a check and the next
+// action, so it is what that action starts from.
+std::string known;
+
 void CheckSameFile(const std::string& expected, const char* action) {
-  const std::string file = ReadFile();
-  if (file == expected) return;
-  std::size_t first = 0;
-  while (first < std::min(file.size(), expected.size()) && file[first] == expected[first]) ++first;
-  Check(false, action, ": the file has ", file.size(), " bytes, expected ", expected.size(),
-        "; first difference at byte ", first, " (character ", CurrentChar, ", offset ",
-        CharOffsets[CurrentChar], ", width ", CharWidths[CurrentChar], ")");
+  const std::string& file = ReadFile();
+  if (file != expected) {
+    std::size_t first = 0;
+    while (first < std::min(file.size(), expected.size()) && file[first] == expected[first]) ++first;
+    Check(false, action, ": the file has ", file.size(), " bytes, expected ", expected.size(),
+          "; first difference at byte ", first, " (character ", CurrentChar, ", offset ",
+          CharOffsets[CurrentChar], ", width ", CharWidths[CurrentChar], ")");
+  }
+  if (&expected != &known) known = file;
 }
 
 // The editor, when drawn, shows the selected character's rows as the file holds them:
@@ -176,7 +190,7 @@ const Qt::Key sliderKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt
 enum Action { Pick, Flip, Key, SliderClick, SliderDrag, SetPosition, ActionCount };
 
 void RunAction(FuzzedDataProvider& input) {
-  const std::string before = ReadFile();
+  const std::string& before = known;
   const int action = input.ConsumeIntegralInRange(0, ActionCount - 1);
   changes = 0;
   switch (action) {
@@ -249,7 +263,7 @@ void RunAction(FuzzedDataProvider& input) {
   CheckErrors("an action");
   if (!FontLoaded()) return;
   CheckSlider();
-  CheckEditor(ReadFile());
+  CheckEditor(known);
 }
 
 // One window serves every input: between inputs the font is closed and forgotten and
@@ -275,10 +289,34 @@ void ResetWindow() {
   errorBoxes.clear();
 }
 
+// Fresh pages are most of what a raster costs here: every block above AddressSanitizer's
+// largest size class (128 KiB) is mapped anew, and each of its 4 KiB pages faulted on
+// first touch costs microseconds under virtualisation. The 2 MiB stretches of a big block
+// are asked for as huge pages (where the system gives them on request), and the pages of
+// every such block are made in one call (where the system can) instead of one fault each.
+// A raster is filled as soon as it is made, so no page is made in vain.
+void PrepareBlock(const volatile void* block, std::size_t size) {
+  constexpr std::uintptr_t Page = 4096, Huge = std::uintptr_t{2} << 20, Largest = 128 * 1024;
+  if (size <= Largest) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  auto advise = [&](std::uintptr_t unit, int advice) {
+    const std::uintptr_t first = (begin + unit - 1) & ~(unit - 1);
+    const std::uintptr_t end = (begin + size) & ~(unit - 1);
+    if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, advice);
+  };
+  advise(Huge, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  advise(Page, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Both hooks are needed for either to be installed.
+  if (__sanitizer_install_malloc_and_free_hooks(PrepareBlock, [](const volatile void*) {}) == 0)
+    std::abort();
   static int argc = 1;
   static char name[] = "font_fuzzer";
   static char* argv[] = {name, nullptr};
@@ -291,9 +329,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // stays readable without it.
   std::cerr.rdbuf(nullptr);
   char pattern[] = "/tmp/velloquin-fuzz-XXXXXX";
-  int fd = ::mkstemp(pattern);
-  if (fd < 0) std::abort();
-  ::close(fd);
+  fontFd = ::mkstemp(pattern);
+  if (fontFd < 0) std::abort();
   fontPath = pattern;
   std::atexit([] { ::unlink(fontPath.c_str()); });
 
@@ -329,7 +366,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(FontLoaded(), "the start-up left no font");
     CheckSameFile(original, "the start-up");
     CheckSlider();
-    CheckEditor(ReadFile());
+    CheckEditor(known);
     FuzzedDataProvider input(data, size);
     for (int step = 0; step < 16 && input.remaining_bytes() > 0; ++step) RunAction(input);
   } else {
