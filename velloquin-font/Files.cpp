@@ -99,6 +99,7 @@ void RemoveTemporaryOnSignals() {
 }
 
 void (*BeforeRename)() = nullptr;
+void (*AfterRename)() = nullptr;
 
 std::string SizeText(std::size_t bytes) {
   return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
@@ -370,6 +371,7 @@ void Output::Commit() {
       temporary_.clear();
       PendingTemporary[0] = '\0';
     }
+    if (AfterRename) AfterRename();
     if (const int error = SyncDirectory(DirectoryOf(target_))) Fail(Reason(error));
   }
   committed_ = true;
@@ -391,6 +393,7 @@ void RefuseExistingOutput(const std::string& path) {
 }
 
 void SetBeforeRenameForTests(void (*hook)()) { BeforeRename = hook; }
+void SetAfterRenameForTests(void (*hook)()) { AfterRename = hook; }
 
 void Output::Fail(const std::string& reason) const {
   if (path_ == "-") throw Exception("Cannot write the standard output", reason);

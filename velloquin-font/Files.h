@@ -111,6 +111,9 @@ class Output {
 // Calls hook in every Commit after the temporary file is flushed, right before it is
 // renamed into place (null: nothing). For tests, which change the files there.
 void SetBeforeRenameForTests(void (*hook)());
+// Calls hook in every Commit right after the rename, before the directory is synced
+// (null: nothing). For tests, which make that sync fail.
+void SetAfterRenameForTests(void (*hook)());
 
 // Writes bytes to the output path as a whole: Output, Write and Commit.
 void WriteOutput(const std::string& path, std::string_view bytes, Existing existing);

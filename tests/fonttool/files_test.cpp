@@ -121,6 +121,29 @@ TEST(Output, ASignalRemovesTheTemporaryFile) {
   }
 }
 
+// The rename is made lasting by syncing the directory; when that fails, the file is in
+// place but the program says it could not be sure of it, and leaves nothing behind.
+TEST(Output, AFailedSyncOfTheDirectoryIsReported) {
+  TempFile dir(Bytes{}, "unused");
+  fs::remove(dir.Path());
+  fs::create_directory(dir.Dir() / "sub");
+  static fs::path parent;
+  parent = dir.Dir();
+  // The directory moves away between the rename and its sync, so it cannot be opened.
+  SetAfterRenameForTests([] { fs::rename(parent / "sub", parent / "moved"); });
+  const fs::path out = dir.Dir() / "sub" / "out.txt";
+  try {
+    WriteOutput(out.string(), "new", Existing::Replaced);
+    ADD_FAILURE() << "reported as written";
+  } catch (const Exception& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write file " + out.string());
+    EXPECT_EQ(error.Reason(), "No such file or directory");
+  }
+  SetAfterRenameForTests(nullptr);
+  EXPECT_EQ(Names(dir.Dir() / "moved"), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(Slurp(dir.Dir() / "moved" / "out.txt"), "new");
+}
+
 // Every input is read before any output is opened, or the check that an output is no
 // input could miss one.
 TEST(Output, NoInputIsReadWhileAnOutputIsOpen) {
