@@ -7,14 +7,16 @@
 void TShownRaster::Fit(const QImage& now) {
   const QRect after = now.rect();
   if (after.size() == area_.size()) return;
-  std::vector<std::uint32_t> fitted(static_cast<std::size_t>(after.width()) * after.height(), NotPainted);
+  // Into the buffer of the size before last: a slider going back and forth between two
+  // widths allocates nothing here.
+  spare_.assign(static_cast<std::size_t>(after.width()) * after.height(), NotPainted);
   const int width = std::min(area_.width(), after.width());
   const int height = std::min(area_.height(), after.height());
   for (int y = 0; y < height; ++y)
     std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), width,
-                fitted.begin() + static_cast<std::ptrdiff_t>(y) * after.width());
+                spare_.begin() + static_cast<std::ptrdiff_t>(y) * after.width());
   uncovered_ += QRegion(area_).subtracted(QRegion(after));
-  shown_ = std::move(fitted);
+  std::swap(shown_, spare_);
   area_ = after;
 }
 
