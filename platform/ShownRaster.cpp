@@ -20,27 +20,29 @@ void TShownRaster::Fit(const QImage& now) {
   area_ = after;
 }
 
-QRegion TShownRaster::Changes(const QImage& now) {
+QRegion TShownRaster::Changes(const QImage& now, const QRect& within) {
   Fit(now);
   const int width = area_.width();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  const QRect searched = within & area_;
+  const int left = searched.left(), right = searched.left() + searched.width();
+  const std::size_t rowBytes = static_cast<std::size_t>(searched.width()) * sizeof(std::uint32_t);
 
   rects_.clear();
   band_.clear();
-  int bandTop = 0;
-  for (int y = 0; y < area_.height(); ++y) {
+  int bandTop = searched.top();
+  for (int y = searched.top(); y < searched.top() + searched.height(); ++y) {
     const std::uint32_t* was = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
     const auto* is = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
     row_.clear();
     // Most rows of a redraw are as they were: one memcmp each.
-    if (std::memcmp(was, is, rowBytes) != 0) {
-      for (int x = 0; x < width;) {
+    if (std::memcmp(was + left, is + left, rowBytes) != 0) {
+      for (int x = left; x < right;) {
         if (was[x] == is[x]) {
           ++x;
           continue;
         }
         const int first = x;
-        while (x < width && was[x] != is[x]) ++x;
+        while (x < right && was[x] != is[x]) ++x;
         row_.push_back({first, x});
       }
     }
@@ -50,7 +52,7 @@ QRegion TShownRaster::Changes(const QImage& now) {
       bandTop = y;
     }
   }
-  CloseBand(bandTop, area_.height());
+  CloseBand(bandTop, searched.top() + searched.height());
 
   QRegion changed;
   // The bands are sorted top to bottom, their spans left to right and never touching:
