@@ -23,8 +23,8 @@ char* qtArgv[] = {nullptr, nullptr};
 // Every width step makes the editor's raster anew, and its record of what the screen
 // shows, a few hundred KiB each. By default glibc serves blocks that size with their own
 // mappings or hands the top of the heap back to the kernel when they are freed, so every
-// step took fresh pages and paid a page fault for each while filling them: that made a
-// step on a 16-pixel-wide font twice as slow as the redraw itself. Blocks up to 4 MiB
+// step took fresh pages and paid a page fault for each while filling them, which more
+// than doubled a step's time to the screen on a 16-pixel-wide font. Blocks up to 4 MiB
 // now come from the heap, and up to 8 MiB of it is kept free for the next step.
 void KeepRasterMemory() {
 #if defined(__GLIBC__)

@@ -99,6 +99,13 @@ TEST_F(ApplicationLoopTest, KnowsItselfAndItsArgument) {
 // A raster made anew at every slider step is served from the heap, and its memory stays
 // there when it is freed: no fresh pages (and page faults) for the next one.
 TEST_F(ApplicationLoopTest, RasterSizedBlocksStayInTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#endif
+#endif
   const std::size_t size = RasterHeapBlock / 2;
   const struct mallinfo2 before = mallinfo2();
   void* volatile block = std::malloc(size);
