@@ -39,15 +39,7 @@ done
 # The editor shows 16 x 16 squares from (8, 72) in its window: (43, 77) is pixel (2, 0).
 at=43,77
 cp "$here/../samples/sample.font" "$work/sample.font"
-python3 - "$work/worst.font" <<'PYTHON'
-import struct, sys
-font = bytearray(968 + 32 * 241)
-struct.pack_into("<HH", font, 0, 16, 16)
-for i in range(241):
-    struct.pack_into("<HH", font, 4 + 4 * i, 968 + 32 * i, 16)
-    struct.pack_into("<16H", font, 968 + 32 * i, *[0xFFFF] * 16)
-open(sys.argv[1], "wb").write(font)
-PYTHON
+make_worst_font "$work/worst.font"
 
 # measure NAME PROBE_OPTIONS... -- PROGRAM...: one run of the probe, its lines appended
 # to NAME's list.

@@ -32,3 +32,17 @@ median() {
   sed -n "s/.*$field=\([0-9.]*\).*/\1/p" "$@" | sort -n |
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+
+# make_worst_font FILE: the font that asks most of a redraw: maximum width 16, height 16,
+# every width 16, every pixel lit.
+make_worst_font() {
+  python3 - "$1" <<'PYTHON'
+import struct, sys
+font = bytearray(968 + 32 * 241)
+struct.pack_into("<HH", font, 0, 16, 16)
+for i in range(241):
+    struct.pack_into("<HH", font, 4 + 4 * i, 968 + 32 * i, 16)
+    struct.pack_into("<16H", font, 968 + 32 * i, *[0xFFFF] * 16)
+open(sys.argv[1], "wb").write(font)
+PYTHON
+}

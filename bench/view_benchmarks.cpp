@@ -47,6 +47,16 @@ class Session {
     DrawChar();
     CurrentChar = SelectedChar;
     DrawChar();
+    // On screen and painted once, as in the running program: each image's record of
+    // what the screen shows then holds the rasters, and a search compares only what a
+    // step drew. (The loop below never paints again; a step that is undone by the next
+    // one, as in the benchmarks, finds the record right again.)
+    for (TImage* image : {&image1_, &image2_}) image->show();
+    for (int i = 0; i < 10 && !(image1_.isVisible() && image2_.isVisible()); ++i)
+      QCoreApplication::processEvents();
+    RepaintChanges();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
   }
   ~Session() {
     ResetFontDocument();
@@ -58,8 +68,7 @@ class Session {
   TTrackBar& TrackBar1() { return trackBar1_; }
 
   // What follows every event once it is back in the event loop: each image finds what
-  // its redraws changed and asks Qt to repaint that (the controls are off screen, so Qt
-  // is asked nothing).
+  // its redraws changed and asks Qt to repaint that (Qt's paint itself is not measured).
   void RepaintChanges() {
     image1_.RepaintChanges();
     image2_.RepaintChanges();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 void CheckRasterSize(int width, int height) {
@@ -53,6 +54,7 @@ void TCanvas::Draw(int X1, int Y1, int X2, int Y2) {
   if (X1 >= 0 && Y1 >= 0 && X2 <= bitmap_.width_ && Y2 <= bitmap_.height_) {
     DrawInside(bitmap_.Pixels() + Y1 * bitmap_.stride_ + X1, bitmap_.stride_, X2 - X1, Y2 - Y1, pen,
                brush);
+    bitmap_.Changed(X1, Y1, X2, Y2);
     return;
   }
   // 64-bit, so that no sum or difference of int coordinates overflows.
@@ -79,6 +81,8 @@ void TCanvas::Draw(int X1, int Y1, int X2, int Y2) {
       if (in0 < in1) FillPixels(row + in0, in1 - in0, brush);
       if (rightEdge) row[x1 - 1] = pen;
     }
+    bitmap_.Changed(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                    static_cast<int>(y1));
   }
 }
 
@@ -93,12 +97,11 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const std::uint32_t pen = 0xFF000000u | Pen.Color;
     FillPixels(row, X2 - X1, pen);
     FillPixels(row + stride, X2 - X1, pen);
-    bitmap_.Changed();
+    bitmap_.Changed(X1, Y1, X2, Y2);
     return;
   }
   if (X2 <= X1 || Y2 <= Y1) return;
   Draw(X1, Y1, X2, Y2);
-  bitmap_.Changed();
 }
 
 void TCanvas::FillRect(int X1, int Y1, int X2, int Y2) {
@@ -108,7 +111,7 @@ void TCanvas::FillRect(int X1, int Y1, int X2, int Y2) {
   const std::uint32_t brush = 0xFF000000u | Brush.Color;
   std::uint32_t* row = bitmap_.Pixels() + y0 * bitmap_.stride_;
   for (int y = y0; y < y1; ++y, row += bitmap_.stride_) FillPixels(row + x0, x1 - x0, brush);
-  bitmap_.Changed();
+  bitmap_.Changed(x0, y0, x1, y1);
 }
 
 TBitmap::TBitmap() : canvas_(*this) {}
@@ -137,9 +140,22 @@ void TBitmap::SetSize(int width, int height) {
     pixels_ = image_.isNull() ? nullptr : reinterpret_cast<std::uint32_t*>(image_.bits());
     stride_ = image_.isNull() ? 0 : image_.bytesPerLine() / 4;
     version_ = NextVersion();
+    drawnLeft_ = drawnTop_ = 0;
+    drawnRight_ = width;
+    drawnBottom_ = height;
   }
   // The control is told also when the size stays: it then finds nothing to repaint.
   if (!changePending_ && OnChange) Notify();
+}
+
+QRect TBitmap::TakeDrawn() {
+  QRect drawn;
+  if (drawnLeft_ < drawnRight_ && drawnTop_ < drawnBottom_)
+    drawn = QRect(drawnLeft_, drawnTop_, drawnRight_ - drawnLeft_, drawnBottom_ - drawnTop_);
+  // Empty: the next drawing's min and max set it.
+  drawnLeft_ = drawnTop_ = std::numeric_limits<int>::max();
+  drawnRight_ = drawnBottom_ = std::numeric_limits<int>::min();
+  return drawn;
 }
 
 void TBitmap::Detach() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "Exception.h"
@@ -88,9 +91,18 @@ class TBitmap {
   // what it drew can tell from it whether the raster was changed since.
   std::uint64_t Version() const { return version_; }
 
+  // The bounding box of the pixels drawn since the last call (the whole raster after a
+  // change of size), and forgets it: outside it, the raster is as it was at that call.
+  QRect TakeDrawn();
+
  private:
   friend class TCanvas;
-  void Changed() {
+  // After drawing the pixels x0 <= x < x1, y0 <= y < y1 (inside the raster, not empty).
+  void Changed(int x0, int y0, int x1, int y1) {
+    drawnLeft_ = std::min(drawnLeft_, x0);
+    drawnTop_ = std::min(drawnTop_, y0);
+    drawnRight_ = std::max(drawnRight_, x1);
+    drawnBottom_ = std::max(drawnBottom_, y1);
     version_ = NextVersion();
     if (!changePending_ && OnChange) Notify();
   }
@@ -111,6 +123,9 @@ class TBitmap {
   TCanvas canvas_;
   bool changePending_ = false;
   std::uint64_t version_ = NextVersion();
+  // What TakeDrawn() returns: x0, y0, x1, y1 as in Changed(); nothing while x0 >= x1.
+  int drawnLeft_ = std::numeric_limits<int>::max(), drawnTop_ = std::numeric_limits<int>::max();
+  int drawnRight_ = std::numeric_limits<int>::min(), drawnBottom_ = std::numeric_limits<int>::min();
 };
 
 // What an image control shows: a bitmap, made on first use.

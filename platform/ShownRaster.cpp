@@ -7,38 +7,42 @@
 void TShownRaster::Fit(const QImage& now) {
   const QRect after = now.rect();
   if (after.size() == area_.size()) return;
-  std::vector<std::uint32_t> fitted(static_cast<std::size_t>(after.width()) * after.height(), NotPainted);
+  // Into the buffer of the size before last: a slider going back and forth between two
+  // widths allocates nothing here.
+  spare_.assign(static_cast<std::size_t>(after.width()) * after.height(), NotPainted);
   const int width = std::min(area_.width(), after.width());
   const int height = std::min(area_.height(), after.height());
   for (int y = 0; y < height; ++y)
     std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), width,
-                fitted.begin() + static_cast<std::ptrdiff_t>(y) * after.width());
+                spare_.begin() + static_cast<std::ptrdiff_t>(y) * after.width());
   uncovered_ += QRegion(area_).subtracted(QRegion(after));
-  shown_ = std::move(fitted);
+  std::swap(shown_, spare_);
   area_ = after;
 }
 
-QRegion TShownRaster::Changes(const QImage& now) {
+QRegion TShownRaster::Changes(const QImage& now, const QRect& within) {
   Fit(now);
   const int width = area_.width();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  const QRect searched = within & area_;
+  const int left = searched.left(), right = searched.left() + searched.width();
+  const std::size_t rowBytes = static_cast<std::size_t>(searched.width()) * sizeof(std::uint32_t);
 
   rects_.clear();
   band_.clear();
-  int bandTop = 0;
-  for (int y = 0; y < area_.height(); ++y) {
+  int bandTop = searched.top();
+  for (int y = searched.top(); y < searched.top() + searched.height(); ++y) {
     const std::uint32_t* was = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
     const auto* is = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
     row_.clear();
     // Most rows of a redraw are as they were: one memcmp each.
-    if (std::memcmp(was, is, rowBytes) != 0) {
-      for (int x = 0; x < width;) {
+    if (std::memcmp(was + left, is + left, rowBytes) != 0) {
+      for (int x = left; x < right;) {
         if (was[x] == is[x]) {
           ++x;
           continue;
         }
         const int first = x;
-        while (x < width && was[x] != is[x]) ++x;
+        while (x < right && was[x] != is[x]) ++x;
         row_.push_back({first, x});
       }
     }
@@ -48,7 +52,7 @@ QRegion TShownRaster::Changes(const QImage& now) {
       bandTop = y;
     }
   }
-  CloseBand(bandTop, area_.height());
+  CloseBand(bandTop, searched.top() + searched.height());
 
   QRegion changed;
   // The bands are sorted top to bottom, their spans left to right and never touching:

@@ -20,7 +20,12 @@ class TShownRaster {
   // until it is painted. The region is built from horizontal bands, each made of the
   // rows that differ in the same columns, so a changed rectangle comes back as exactly
   // that rectangle; an empty region means the screen shows now already.
-  QRegion Changes(const QImage& now);
+  //
+  // Only the pixels inside within (clipped to now) are compared: outside it the caller
+  // vouches that now holds what the last call saw there (the region that call returned
+  // must be inside within again if it may not have been painted since).
+  QRegion Changes(const QImage& now, const QRect& within);
+  QRegion Changes(const QImage& now) { return Changes(now, now.rect()); }
 
   // Records the pixels of now inside region (clipped to now) as what the screen shows.
   void Painted(const QImage& now, const QRegion& region);
@@ -37,6 +42,7 @@ class TShownRaster {
   // pixel is 0xFFRRGGBB, so it never equals NotPainted.
   static constexpr std::uint32_t NotPainted = 0;
   std::vector<std::uint32_t> shown_;
+  std::vector<std::uint32_t> spare_;  // the record's buffer before the last change of size
   QRect area_;         // the raster the record has the size of
   QRegion uncovered_;  // taken out of the raster by a change of size, not yet reported
   // Kept between calls so that a redraw of the same size allocates nothing here.

@@ -7,6 +7,9 @@
 #include <csignal>
 #include <iostream>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Exception.h"
 
@@ -17,10 +20,24 @@ namespace {
 int qtArgc = 1;
 char* qtArgv[] = {nullptr, nullptr};
 
+// Every width step makes the editor's raster anew, and its record of what the screen
+// shows, a few hundred KiB each. By default glibc serves blocks that size with their own
+// mappings or hands the top of the heap back to the kernel when they are freed, so every
+// step took fresh pages and paid a page fault for each while filling them, which more
+// than doubled a step's time to the screen on a 16-pixel-wide font. Blocks up to 4 MiB
+// now come from the heap, and up to 8 MiB of it is kept free for the next step.
+void KeepRasterMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, RasterHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, 2 * RasterHeapBlock);
+#endif
+}
+
 // Runs before Qt starts, so that nothing Qt writes either (font caches) can end the
 // process at a file size limit.
 int& PrepareProcess(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
+  KeepRasterMemory();
   static char noName[] = "";
   qtArgv[0] = argc > 0 && argv[0] ? argv[0] : noName;
   return qtArgc;

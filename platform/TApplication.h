@@ -14,7 +14,11 @@
 // name, so an argument such as "-reverse" or "-style" is the user's file, never a Qt
 // option (Qt's own settings still come from its environment variables). The process
 // ignores SIGXFSZ, so a write past a file size limit fails with EFBIG and is reported
-// instead of ending the program.
+// instead of ending the program. It also keeps freed memory of the rasters' size in the
+// heap (blocks up to RasterHeapBlock), so that a raster made anew at every slider step
+// reuses pages instead of taking fresh ones from the kernel.
+constexpr int RasterHeapBlock = 4 << 20;
+
 class TApplication : public QApplication {
   Q_OBJECT
  public:

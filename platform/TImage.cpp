@@ -51,9 +51,13 @@ void TImage::RepaintChanges() {
   bitmap.ChangeSeen();
   // Nothing drawn since a search that found the screen up to date (paints since then
   // painted this very raster): nothing to look for.
+  // Outside what was drawn since the last search, and what that search found, the
+  // raster is as that search saw it: only the rest is compared with the screen.
+  searchArea_ |= bitmap.TakeDrawn();
   if (bitmap.Version() == upToDateVersion_) return;
   // Pixels outside the control cannot be painted; asking for them would change nothing.
-  const QRegion differs = shown_.Changes(bitmap.Image());
+  const QRegion differs = shown_.Changes(bitmap.Image(), searchArea_);
+  searchArea_ = differs.boundingRect();
   upToDateVersion_ = differs.isEmpty() ? bitmap.Version() : 0;
   const QRegion changed = differs & rect();
   if (!changed.isEmpty()) update(changed);

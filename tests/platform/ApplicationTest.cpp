@@ -4,8 +4,13 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Controls.h"
 #include "Exception.h"
@@ -89,6 +94,28 @@ TEST_F(ApplicationLoopTest, KnowsItselfAndItsArgument) {
   EXPECT_EQ(QCoreApplication::arguments(), QStringList{"/opt/velloquin/bin/VELLOQUIN.bin"});
   EXPECT_FALSE(QGuiApplication::isRightToLeft());
 }
+
+#if defined(__GLIBC__)
+// A raster made anew at every slider step is served from the heap, and its memory stays
+// there when it is freed: no fresh pages (and page faults) for the next one.
+TEST_F(ApplicationLoopTest, RasterSizedBlocksStayInTheHeap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#endif
+#endif
+  const std::size_t size = RasterHeapBlock / 2;
+  const struct mallinfo2 before = mallinfo2();
+  void* volatile block = std::malloc(size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(mallinfo2().hblks, before.hblks) << "the block got a mapping of its own";
+  std::memset(block, 1, size);
+  std::free(block);
+  EXPECT_GE(mallinfo2().fordblks, size) << "the freed block went back to the kernel";
+}
+#endif
 
 // The box itself, not the hook: what a file name holds is never taken for markup, and
 // the reason stands under the message.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 #include <ostream>
 #include <string>
@@ -187,6 +189,46 @@ TEST(BitmapTest, NotifiesOnceUntilTheChangeIsSeen) {
   bitmap.ChangeSeen();
   bitmap.SetSize(8, 8);
   EXPECT_EQ(changes, 3);
+}
+
+// What an image control compares with the screen is only what TakeDrawn() names: a
+// drawing it leaves out would never reach the screen.
+TEST(BitmapTest, TakeDrawnBoundsEveryDrawingSinceTheLastCall) {
+  struct Case {
+    const char* name;
+    std::function<void(TCanvas&)> draw;
+    QRect drawn;
+  };
+  const Case cases[] = {
+      {"nothing", [](TCanvas&) {}, QRect()},
+      {"two rows inside", [](TCanvas& c) { c.Rectangle(2, 3, 5, 5); }, QRect(2, 3, 3, 2)},
+      {"outline inside", [](TCanvas& c) { c.Rectangle(1, 1, 4, 6); }, QRect(1, 1, 3, 5)},
+      {"clipped", [](TCanvas& c) { c.Rectangle(-3, 6, 2, 12); }, QRect(0, 6, 2, 2)},
+      {"wholly outside", [](TCanvas& c) { c.Rectangle(9, 0, 12, 3); }, QRect()},
+      {"empty", [](TCanvas& c) { c.Rectangle(3, 3, 3, 5); }, QRect()},
+      {"fill clipped", [](TCanvas& c) { c.FillRect(6, -1, 20, 1); }, QRect(6, 0, 2, 1)},
+      {"two apart",
+       [](TCanvas& c) {
+         c.Rectangle(0, 0, 1, 1);
+         c.FillRect(6, 7, 7, 8);
+       },
+       QRect(0, 0, 7, 8)},
+  };
+  for (const Case& c : cases) {
+    TBitmap bitmap;
+    bitmap.SetSize(8, 8);
+    EXPECT_EQ(bitmap.TakeDrawn(), QRect(0, 0, 8, 8)) << c.name << ": a new size is all new";
+    c.draw(bitmap.Canvas());
+    EXPECT_EQ(bitmap.TakeDrawn(), c.drawn) << c.name;
+    EXPECT_EQ(bitmap.TakeDrawn(), QRect()) << c.name << ": taken once";
+  }
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  bitmap.TakeDrawn();
+  bitmap.SetSize(8, 8);
+  EXPECT_EQ(bitmap.TakeDrawn(), QRect()) << "the same size again changes nothing";
+  bitmap.SetSize(4, 9);
+  EXPECT_EQ(bitmap.TakeDrawn(), QRect(0, 0, 4, 9));
 }
 
 struct SizeCase {

@@ -65,6 +65,27 @@ TEST(ShownRaster, RecordsWhatThePaintsPutOnTheScreen) {
   EXPECT_TRUE(shown.Changes(b).isEmpty());
 }
 
+// Only the area given is compared: a change outside it is left for a later call that
+// looks there, and pixels never painted outside it are not reported either.
+TEST(ShownRaster, ComparesOnlyWithinTheAreaGiven) {
+  const QImage before = Raster({"....", "....", "...."});
+  const QImage after = Raster({"#...", "..##", "...#"});
+  TShownRaster shown;
+  shown.Painted(before, QRegion(before.rect()));
+  EXPECT_EQ(RectsOf(shown.Changes(after, QRect(1, 1, 3, 1))),
+            (std::vector<QRect>{QRect(2, 1, 2, 1)}));
+  EXPECT_EQ(RectsOf(shown.Changes(after, QRect(3, 2, 9, 9))),
+            (std::vector<QRect>{QRect(3, 2, 1, 1)}))
+      << "clipped to the raster";
+  EXPECT_TRUE(shown.Changes(after, QRect()).isEmpty());
+  EXPECT_EQ(RectsOf(shown.Changes(after)),
+            (std::vector<QRect>{QRect(0, 0, 1, 1), QRect(2, 1, 2, 1), QRect(3, 2, 1, 1)}));
+
+  TShownRaster fresh;
+  EXPECT_EQ(RectsOf(fresh.Changes(after, QRect(0, 0, 1, 3))),
+            (std::vector<QRect>{QRect(0, 0, 1, 3)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Raster, ShownRasterTest,
     testing::Values(
