@@ -8,21 +8,19 @@
 #include "FontFile.h"
 #include "Glyph.h"
 #include "Messages.h"
+#include "Misfits.h"
 
 using namespace FontFormat;
 
 namespace {
-
-// Glyphs named at most in one message.
-constexpr std::size_t MaxListed = 20;
 
 std::string Span(int first, int last) {
   return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
 }
 
 std::string Describe(const BdfGlyph& glyph) {
-  return "glyph \"" + Excerpt(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) + ", line " +
-         std::to_string(glyph.line) + ")";
+  return "glyph \"" + Excerpt(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) +
+         ", line " + std::to_string(glyph.line) + ")";
 }
 
 void CheckSize(const std::string& what, int value, const std::string& origin, int limit,
@@ -126,8 +124,8 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
     const BdfGlyph*& slot = glyphs[i];
     if (slot) {
       throw BdfError(glyph.line, Describe(glyph) + " has the encoding of glyph \"" +
-                                     Excerpt(slot->name) +
-                                     "\" (line " + std::to_string(slot->line) + ")");
+                                     Excerpt(slot->name) + "\" (line " +
+                                     std::to_string(slot->line) + ")");
     }
     slot = &glyph;
     widestAdvance = std::max(widestAdvance, glyph.advance);
@@ -159,21 +157,7 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
     const std::string problems = PlaceGlyph(*glyphs[i], ascent, options.shift, font, i);
     if (!problems.empty()) misfits.push_back(Describe(*glyphs[i]) + ": " + problems);
   }
-  // A font far too large for the target would list every glyph; the first ones show
-  // what is wrong.
-  const std::size_t listed = std::min<std::size_t>(misfits.size(), MaxListed);
-  const std::size_t unlisted = misfits.size() - listed;
-  if (!misfits.empty() && !options.crop) {
-    std::string message = std::to_string(misfits.size()) +
-                          (misfits.size() == 1 ? " glyph does" : " glyphs do") +
-                          " not fit (--crop cuts them to fit):";
-    for (std::size_t k = 0; k < listed; ++k) message += "\n  " + misfits[k];
-    if (unlisted > 0) message += "\n  and " + std::to_string(unlisted) + " more";
-    throw Exception(message);
-  }
-  for (std::size_t k = 0; k < listed; ++k) result.warnings.push_back("cropped " + misfits[k]);
-  if (unlisted > 0)
-    result.warnings.push_back("cropped " + Count(static_cast<long long>(unlisted), "more glyph", "more glyphs"));
+  ReportMisfits(misfits, options.crop, result.warnings);
 
   if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, options.codes));
   return result;

@@ -1,19 +1,19 @@
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <utility>
 
 #include "Exception.h"
 #include "Glyph.h"
 #include "Messages.h"
+#include "Misfits.h"
 #include "Psf.h"
 
 using namespace FontFormat;
 
 namespace {
 
-// Glyphs and codes named at most in one message.
-constexpr std::size_t MaxListed = 20;
+// Codes named at most in one message.
 constexpr std::size_t MaxNamed = 5;
 
 std::string Span(int first, int last) {
@@ -133,23 +133,10 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
     }
     const std::string problems = Place(psf, g, shape, font.maxCharWidth, font.rows[i]);
     if (!problems.empty())
-      misfits.push_back("glyph " + std::to_string(g) + " (" + CodeName(codes.Code(i)) + "): " + problems);
+      misfits.push_back("glyph " + std::to_string(g) + " (" + CodeName(codes.Code(i)) +
+                        "): " + problems);
   }
-  // A font far too large for the target would list every glyph; the first ones show
-  // what is wrong.
-  const std::size_t listed = std::min(misfits.size(), MaxListed);
-  const std::size_t unlisted = misfits.size() - listed;
-  if (!misfits.empty() && !options.crop) {
-    std::string message = std::to_string(misfits.size()) +
-                          (misfits.size() == 1 ? " glyph does" : " glyphs do") +
-                          " not fit (--crop cuts them to fit):";
-    for (std::size_t k = 0; k < listed; ++k) message += "\n  " + misfits[k];
-    if (unlisted > 0) message += "\n  and " + std::to_string(unlisted) + " more";
-    throw Exception(message);
-  }
-  for (std::size_t k = 0; k < listed; ++k) result.warnings.push_back("cropped " + misfits[k]);
-  if (unlisted > 0)
-    result.warnings.push_back("cropped " + Count(static_cast<long long>(unlisted), "more glyph", "more glyphs"));
+  ReportMisfits(misfits, options.crop, result.warnings);
 
   if (!missing.empty()) {
     result.warnings.push_back(Count(static_cast<long long>(missing.size()), "code") + " of " +
