@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "Arguments.h"
 #include "FontFile.h"
 
 // How large a MaxCharWidth, CharHeight or width the commands accept: what a usual font
@@ -16,3 +18,15 @@ constexpr int SizeLimit(bool force) {
 inline std::string ForceHint(bool force) {
   return force ? "" : " (--force allows up to " + std::to_string(FontFile::ForcedLimit) + ")";
 }
+
+// The sizes an import is asked for: --max-width W and --height H (absent when not
+// given), and the largest either may be, SizeLimit(--force).
+struct SizeOptions {
+  int limit = FontFile::UsualLimit;
+  std::optional<int> maxCharWidth;
+  std::optional<int> charHeight;
+};
+
+// Reads --max-width and --height, each a whole number from 1 to SizeLimit(--force).
+// Throws UsageError for another value, the message ending with ForceHint(--force).
+SizeOptions ReadSizeOptions(const Arguments& arguments);

@@ -52,19 +52,13 @@ int RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
   BdfImportOptions options;
   options.codes = CodesOption(arguments);
-  options.sizeLimit = SizeLimit(arguments.Flag("--force"));
   options.crop = arguments.Flag("--crop");
   options.shift = arguments.Flag("--shift");
   if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
-  const std::string hint = ForceHint(arguments.Flag("--force"));
-  try {
-    if (arguments.Has("--max-width"))
-      options.maxCharWidth = arguments.Number("--max-width", 1, options.sizeLimit, 0);
-    if (arguments.Has("--height"))
-      options.charHeight = arguments.Number("--height", 1, options.sizeLimit, 0);
-  } catch (const UsageError& error) {
-    throw UsageError(error.what() + hint);
-  }
+  const SizeOptions sizes = ReadSizeOptions(arguments);
+  options.sizeLimit = sizes.limit;
+  options.maxCharWidth = sizes.maxCharWidth;
+  options.charHeight = sizes.charHeight;
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
   // An existing FILE (or its properties) is refused before the work, not only at its end.

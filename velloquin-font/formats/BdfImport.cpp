@@ -23,16 +23,6 @@ std::string Describe(const BdfGlyph& glyph) {
          ", line " + std::to_string(glyph.line) + ")";
 }
 
-void CheckSize(const std::string& what, int value, const std::string& origin, int limit,
-               const std::string& option) {
-  if (value >= 1 && value <= limit) return;
-  std::string message = what + " " + std::to_string(value) + origin + " is outside 1.." +
-                        std::to_string(limit) + ": pass " + option + " with a value in that range";
-  if (limit < FontFile::ForcedLimit && value > limit)
-    message += ", or --force to allow values up to " + std::to_string(FontFile::ForcedLimit);
-  throw Exception(message);
-}
-
 // The columns (from the origin) of glyph's leftmost and rightmost lit pixels; none
 // when it has no lit pixel.
 std::optional<std::pair<int, int>> InkColumns(const BdfGlyph& glyph) {

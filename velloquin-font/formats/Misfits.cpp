@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Exception.h"
+#include "FontFile.h"
 #include "Messages.h"
 
 void ReportMisfits(const std::vector<std::string>& misfits, bool crop,
@@ -24,4 +25,14 @@ void ReportMisfits(const std::vector<std::string>& misfits, bool crop,
   if (unlisted > 0)
     warnings.push_back("cropped " +
                        Count(static_cast<long long>(unlisted), "more glyph", "more glyphs"));
+}
+
+void CheckSize(const std::string& what, int value, const std::string& origin, int limit,
+               const std::string& option) {
+  if (value >= 1 && value <= limit) return;
+  std::string message = what + " " + std::to_string(value) + origin + " is outside 1.." +
+                        std::to_string(limit) + ": pass " + option + " with a value in that range";
+  if (limit < FontFile::ForcedLimit && value > limit)
+    message += ", or --force to allow values up to " + std::to_string(FontFile::ForcedLimit);
+  throw Exception(message);
 }

@@ -3,7 +3,6 @@
 #include <climits>
 #include <utility>
 
-#include "Exception.h"
 #include "Glyph.h"
 #include "Messages.h"
 #include "Misfits.h"
@@ -21,16 +20,6 @@ std::string Span(int first, int last) {
 }
 
 std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
-
-void CheckSize(const std::string& what, int value, const std::string& origin, int limit,
-               const std::string& option) {
-  if (value >= 1 && value <= limit) return;
-  std::string message = what + " " + std::to_string(value) + origin + " is outside 1.." +
-                        std::to_string(limit) + ": pass " + option + " with a value in that range";
-  if (limit < FontFile::ForcedLimit && value > limit)
-    message += ", or --force to allow values up to " + std::to_string(FontFile::ForcedLimit);
-  throw Exception(message);
-}
 
 // Puts glyph g of psf into rows, the pixels a character of shape shows. Returns what did
 // not fit ("" when all did): the font's width above maxCharWidth, pixels outside.
