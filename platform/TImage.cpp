@@ -12,6 +12,9 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
   // A resize repaints only the area it uncovers; RepaintChanges() does the rest.
   setAttribute(Qt::WA_StaticContents);
+  // paintEvent() covers all it is asked for, so Qt need not paint the window's
+  // background under the control first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   picture_.OnChange = [this] {
     // Inside an event handler, the repaint is asked for as the handler ends, in the same
     // pass of the event loop; otherwise once control is back in the loop.
@@ -64,15 +67,19 @@ void TImage::RepaintChanges() {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-  if (!picture_.HasBitmap()) return;
-  const QImage& image = picture_.Bitmap().Image();
-  if (image.isNull()) return;
-  const QRegion painted = event->region() & image.rect();
   QPainter painter(this);
-  for (const QRect& rect : painted) painter.drawImage(rect, image, rect);
-  // Qt paints for reasons of its own too (an expose); what is on the screen now is
-  // what later comparisons must start from.
-  shown_.Painted(image, painted);
+  QRegion background = event->region();
+  const QImage* image = picture_.HasBitmap() ? &picture_.Bitmap().Image() : nullptr;
+  if (image && !image->isNull()) {
+    const QRegion painted = event->region() & image->rect();
+    for (const QRect& rect : painted) painter.drawImage(rect, *image, rect);
+    // Qt paints for reasons of its own too (an expose); what is on the screen now is
+    // what later comparisons must start from.
+    shown_.Painted(*image, painted);
+    background -= image->rect();
+  }
+  // Where there is no raster the window shows through, as if the control were not there.
+  for (const QRect& rect : background) painter.fillRect(rect, palette().brush(backgroundRole()));
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

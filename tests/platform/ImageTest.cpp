@@ -133,6 +133,7 @@ TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
   Redraw(image, {QRect(1, 1, 2, 2)});
   ProcessRepaints();
   EXPECT_EQ(log.Take(), (PaintEvents{{QRect(1, 1, 2, 2)}}));
+  EXPECT_EQ(windowLog.Take(), PaintEvents{}) << "the control covers what it repaints";
 
   Redraw(image, {QRect(1, 1, 2, 2)});
   ProcessRepaints();
@@ -164,6 +165,30 @@ TEST(ImageTest, RepaintsExactlyWhatChangedAndNothingWhenNothingDid) {
                                                         ".##..ooooo",  //
                                                         ".##..ooooo",  //
                                                         ".....ooooo"}));
+}
+
+// A control larger than its raster shows the window's background beyond it, also where it
+// showed raster pixels before.
+TEST(ImageTest, BeyondItsRasterTheControlShowsTheWindow) {
+  QWidget window;
+  window.setFixedSize(10, 3);
+  TImage image(&window);
+  image.SetBounds(0, 0, 6, 3);
+  Redraw(image, {QRect(0, 0, 6, 1), QRect(5, 2, 1, 1)});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ProcessRepaints();
+  image.SetSize(8, 3);
+  image.Picture().Bitmap().SetSize(4, 3);
+  Redraw(image, {QRect(0, 0, 1, 1)});
+  ProcessRepaints();
+  EXPECT_EQ(OnScreen(window), (std::vector<std::string>{"#...oooooo",  //
+                                                        "....oooooo",  //
+                                                        "....oooooo"}));
+  window.repaint();
+  EXPECT_EQ(OnScreen(window), (std::vector<std::string>{"#...oooooo",  //
+                                                        "....oooooo",  //
+                                                        "....oooooo"}));
 }
 
 }  // namespace
