@@ -1,6 +1,8 @@
 #include "FontDocument.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "Exception.h"
@@ -24,17 +26,25 @@ void WriteWord(TFileStream& stream, std::int64_t position, std::int32_t value) {
   stream.Write(bytes, sizeof bytes);
 }
 
-// The file's length and the words at the given positions as they were when it was made,
-// for putting them back after a failed edit.
+// The words at the given positions as they were when it was made, and the file's length
+// when writing them may change it, for putting them back after a failed edit.
 class SavedWords {
  public:
   SavedWords(TFileStream& stream, std::int64_t first, std::int64_t second)
-      : stream_(stream), size_(stream.Size()), words_{Word{first, {}, 0}, Word{second, {}, 0}} {
+      : stream_(stream), words_{Word{first, {}, 0}, Word{second, {}, 0}} {
     for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, sizeof word.bytes);
+    // With both words whole in the file, writing them leaves its length as it is.
+    if (!Whole(0) || !Whole(1)) size_ = stream.Size();
   }
 
-  // The file's length when the words were saved.
-  std::int64_t Size() const { return size_; }
+  // Whether the file held both bytes of word i (0: first, 1: second).
+  bool Whole(int i) const { return words_[static_cast<std::size_t>(i)].present == 2; }
+
+  // The saved bytes of word i.
+  const unsigned char* Bytes(int i) const { return words_[static_cast<std::size_t>(i)].bytes; }
+
+  // Whether the file was too short for the words, and so must grow.
+  bool FileMustGrow() const { return size_.has_value(); }
 
   // Puts back, after a failed edit, the saved words where the file now differs from
   // them (a write that failed may have landed in part or not at all), then the length.
@@ -56,10 +66,10 @@ class SavedWords {
       });
     }
     attempt([&] {
-      if (stream_.Size() != size_) stream_.SetSize(size_);
+      if (size_ && stream_.Size() != *size_) stream_.SetSize(*size_);
     });
     bool same = false;
-    attempt([&] { same = stream_.Size() == size_ && Holds(words_[0]) && Holds(words_[1]); });
+    attempt([&] { same = (!size_ || stream_.Size() == *size_) && Holds(words_[0]) && Holds(words_[1]); });
     if (same) return "";
     return failure.empty() ? "it still differs" : failure;
   }
@@ -79,8 +89,8 @@ class SavedWords {
   }
 
   TFileStream& stream_;
-  std::int64_t size_;
   std::array<Word, 2> words_;
+  std::optional<std::int64_t> size_;
 };
 
 }  // namespace
@@ -155,12 +165,19 @@ void ToggleCharPixel(int row, int column) {
   // put back.
   stream.CheckStillAtPath();
   SavedWords saved(stream, widthPosition, rowPosition);
-  const std::int64_t end = std::max(widthPosition, rowPosition) + 2;
-  if (end > saved.Size()) stream.Reserve(end);
+  if (saved.FileMustGrow()) stream.Reserve(std::max(widthPosition, rowPosition) + 2);
   try {
     WriteWord(stream, widthPosition, CharWidths[c]);
     unsigned char bytes[2];
-    stream.ReadAt(rowPosition, bytes, sizeof bytes);  // after the width: they may overlap
+    // The width may have been written over the row (the two may overlap in a
+    // hand-made file); otherwise the row is as it was saved a moment ago (bytes the
+    // file lacked then are zero both there and in the room reserved since).
+    const bool overlap = widthPosition < rowPosition + 2 && rowPosition < widthPosition + 2;
+    if (overlap) {
+      stream.ReadAt(rowPosition, bytes, sizeof bytes);
+    } else {
+      std::copy_n(saved.Bytes(1), 2, bytes);
+    }
     WriteWord(stream, rowPosition, Word(bytes) ^ ColumnMask(column));
   } catch (const Exception& error) {
     const std::string notPutBack = saved.Restore();

@@ -50,13 +50,20 @@ int OpenLocked(const std::string& path) {
   return fd;
 }
 
-// Whether path names the file open on fd now. errno is set when it does not because
+// The file open on fd, as stat() tells files apart.
+FileIdentity IdentityOf(int fd) {
+  struct stat held {};
+  if (::fstat(fd, &held) != 0) return {};
+  return {held.st_dev, held.st_ino, true};
+}
+
+// Whether path names the file identity tells of. errno is set when it does not because
 // the path cannot be looked at (no file there, ...); 0 when it names another file.
-bool NamesFile(const std::string& path, int fd) {
-  struct stat held {}, named {};
-  if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+bool NamesFile(const std::string& path, const FileIdentity& identity) {
+  struct stat named {};
+  if (!identity.known || ::stat(path.c_str(), &named) != 0) return false;
   errno = 0;
-  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return identity.device == named.st_dev && identity.inode == named.st_ino;
 }
 
 }  // namespace
@@ -67,8 +74,10 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
   constexpr int Tries = 5;
   for (int attempt = 0; attempt < Tries; ++attempt) {
     const int fd = OpenLocked(path);
-    if (NamesFile(path, fd)) {
+    const FileIdentity identity = IdentityOf(fd);
+    if (NamesFile(path, identity)) {
       fd_ = fd;
+      identity_ = identity;
       return;
     }
     ::close(fd);
@@ -77,7 +86,8 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
 }
 
 void TFileStream::CheckStillAtPath() const {
-  if (NamesFile(path_, fd_)) return;
+  // The open file stays the same file for the stream's life: only the path is looked up.
+  if (NamesFile(path_, identity_)) return;
   const int error = errno;
   throw EWriteError("Cannot write file " + path_, error == 0 || error == ENOENT || error == ENOTDIR
                                                       ? "replaced or removed since it was opened"

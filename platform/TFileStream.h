@@ -5,6 +5,13 @@
 #include <functional>
 #include <string>
 
+// Which file, of all on the system, an open file is.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool known = false;
+};
+
 // A seekable stream on an existing regular file, open for reading and writing and held
 // with an exclusive advisory lock (flock) for its whole life, so that a second opener
 // that honours locks is refused. All reads and writes are positioned (pread/pwrite).
@@ -77,5 +84,6 @@ class TFileStream {
 
   std::string path_;
   int fd_ = -1;
+  FileIdentity identity_;  // of the file open on fd_
   std::int64_t position_ = 0;
 };

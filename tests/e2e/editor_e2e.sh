@@ -291,10 +291,10 @@ if command -v strace >/dev/null; then
   cp "$font" "$work/eio.font"
   : >"$work/editor.err"
   # Start-up reads the file 5 times (the header, then the sheet and the editor twice, one
-  # read each: once drawn, once again as the slider takes the width), the flip 3 times;
-  # read 9 is the sheet's redraw.
+  # read each: once drawn, once again as the slider takes the width), the flip twice;
+  # read 8 is the sheet's redraw.
   (cd "$work" && exec strace -f -qq -o /dev/null -P "$work/eio.font" -e trace=pread64 \
-    -e inject=pread64:error=EIO:when=9 "$exe" "$work/eio.font") 2>>"$work/editor.err" &
+    -e inject=pread64:error=EIO:when=8 "$exe" "$work/eio.font") 2>>"$work/editor.err" &
   editor=$!
   pids+=($editor)
   win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)

@@ -113,6 +113,7 @@ struct FlipCase {
   std::size_t rowPosition;  // where the row word lives
   std::uint16_t rowBefore;
   std::uint16_t rowAfter;
+  int offset = -1;  // the character's bitmap offset, when not 968 + 32 per character
 };
 
 void PrintTo(const FlipCase& c, std::ostream* out) { *out << c.name; }
@@ -123,7 +124,7 @@ TEST_P(FlipTest, WritesTheWidthAndTheFlippedRow) {
   const FlipCase& c = GetParam();
   FontBuilder font(8, 10);
   font.AllChars(6).Rows(968 + 32 * c.character, {0x8000, 0x0001});
-  if (c.character == 9) font.Char(9, 0, 6);  // a character whose bitmap is the header
+  if (c.offset >= 0) font.Char(c.character, c.offset, 6);
   TempFile file(font.Build());
   LoadFont(file.Path());
   CurrentChar = c.character;
@@ -147,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         FlipCase{"Column2IsBit13", 3, 6, 0, 2, 968 + 96, 0x8000, 0xA000},
         FlipCase{"Column15IsBit0", 3, 6, 1, 15, 968 + 96 + 2, 0x0001, 0x0000},
         FlipCase{"Column16FlipsNothingButWrites", 3, 20, 0, 16, 968 + 96, 0x8000, 0x8000},
-        FlipCase{"OffsetZeroRewritesTheHeader", 9, 6, 1, 15, 2, 10, 11},
+        FlipCase{"OffsetZeroRewritesTheHeader", 9, 6, 1, 15, 2, 10, 11, 0},
+        // The row is the width field itself: the flip applies to the width just written.
+        FlipCase{"RowOnItsOwnWidthFlipsTheNewWidth", 9, 7, 0, 15, 42, 6, 6, 42},
         FlipCase{"WidthOf65535IsWrittenWhole", 240, 65535, 15, 7, 968 + 32 * 240 + 30, 0, 0x0100}),
     [](const auto& info) { return std::string(info.param.name); });
 

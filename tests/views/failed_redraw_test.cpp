@@ -65,10 +65,10 @@ TEST_P(FailedRedrawTest, RedrawsTheOtherViewAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRedrawTest,
     ::testing::Values(
-        FailedRedrawCase{"SheetFailsAfterTheFlip", 4, false, "Cannot read file", {"..#..."}, {}},
-        FailedRedrawCase{"EditorFailsAfterTheFlip", 5, false, "Cannot read file", {}, {"....##"}},
+        FailedRedrawCase{"SheetFailsAfterTheFlip", 3, false, "Cannot read file", {"..#..."}, {}},
+        FailedRedrawCase{"EditorFailsAfterTheFlip", 4, false, "Cannot read file", {}, {"....##"}},
         // The flip's own failure is the one reported, with the redraw's beside it.
-        FailedRedrawCase{"SheetFailsAfterARefusedFlip", 8, true, "Cannot write file", {"......"}, {}}),
+        FailedRedrawCase{"SheetFailsAfterARefusedFlip", 7, true, "Cannot write file", {"......"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
