@@ -167,7 +167,13 @@ void ToggleCharPixel(int row, int column) {
   SavedWords saved(stream, widthPosition, rowPosition);
   if (saved.FileMustGrow()) stream.Reserve(std::max(widthPosition, rowPosition) + 2);
   try {
-    WriteWord(stream, widthPosition, CharWidths[c]);
+    unsigned char width[2];
+    PutWord(width, CharWidths[c]);
+    // A width the file holds already needs no write (a flip without a width change).
+    if (!saved.Whole(0) || !std::equal(width, width + 2, saved.Bytes(0))) {
+      stream.SetPosition(widthPosition);
+      stream.Write(width, sizeof width);
+    }
     unsigned char bytes[2];
     // The width may have been written over the row (the two may overlap in a
     // hand-made file); otherwise the row is as it was saved a moment ago (bytes the

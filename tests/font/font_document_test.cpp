@@ -176,6 +176,21 @@ TEST_F(FontDocumentTest, WidthChangeReachesTheFileOnlyWithAFlip) {
   EXPECT_EQ(file.Read(), before);
 }
 
+TEST_F(FontDocumentTest, WidthTheFileHoldsIsNotWrittenAgain) {
+  TempFile file(FontBuilder(8, 10).AllChars(6).Build());
+  LoadFont(file.Path());
+  CurrentChar = 3;
+  int writes = 0;
+  TFileStream::BeforeWrite = [&](std::size_t&) { return ++writes, 0; };
+  ToggleCharPixel(0, 4);
+  EXPECT_EQ(writes, 1) << "the row only";
+  CharWidths[3] = 5;
+  ToggleCharPixel(0, 4);
+  TFileStream::BeforeWrite = nullptr;
+  EXPECT_EQ(writes, 3) << "the width and the row";
+  EXPECT_EQ(WordAt(file.Read(), 18), 5);
+}
+
 TEST_F(FontDocumentTest, FlipPastTheEndLengthensTheFile) {
   Bytes bytes = FontBuilder(8, 10).Char(0, 1000, 4).Build();  // 968 bytes, bitmap beyond
   TempFile file(bytes);

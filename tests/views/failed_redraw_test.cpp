@@ -39,8 +39,8 @@ TEST_P(FailedRedrawTest, RedrawsTheOtherViewAndSaysSo) {
 
   int reads = 0;
   TFileStream::BeforeRead = [&] { return ++reads == c.failedRead ? EIO : 0; };
-  int writes = 0;
-  if (c.flipRefused) TFileStream::BeforeWrite = [&](std::size_t&) { return ++writes == 2 ? ENOSPC : 0; };
+  // The width is the file's own, so the row is the flip's only write.
+  if (c.flipRefused) TFileStream::BeforeWrite = [](std::size_t&) { return ENOSPC; };
   std::string reason, message;
   try {
     Image1MouseDown(35, 5);  // row 0, column 2
