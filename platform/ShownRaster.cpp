@@ -9,12 +9,16 @@ void TShownRaster::Fit(const QImage& now) {
   if (after.size() == area_.size()) return;
   // Into the buffer of the size before last: a slider going back and forth between two
   // widths allocates nothing here.
-  spare_.assign(static_cast<std::size_t>(after.width()) * after.height(), NotPainted);
+  // What was shown where both sizes reach, NotPainted elsewhere; each entry written once.
+  spare_.resize(static_cast<std::size_t>(after.width()) * after.height());
   const int width = std::min(area_.width(), after.width());
   const int height = std::min(area_.height(), after.height());
-  for (int y = 0; y < height; ++y)
-    std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), width,
-                spare_.begin() + static_cast<std::ptrdiff_t>(y) * after.width());
+  for (int y = 0; y < after.height(); ++y) {
+    const auto to = spare_.begin() + static_cast<std::ptrdiff_t>(y) * after.width();
+    const int kept = y < height ? width : 0;
+    if (kept > 0) std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), kept, to);
+    std::fill(to + kept, to + after.width(), NotPainted);
+  }
   uncovered_ += QRegion(area_).subtracted(QRegion(after));
   std::swap(shown_, spare_);
   area_ = after;
