@@ -262,11 +262,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/velloquin-bdf-fuzz-XXXXXX";
-  const int fd = ::mkstemp(pattern);
-  if (fd < 0) std::abort();
-  ::close(fd);
-  fontPath = pattern;
+  ::close(MakeScratchFile("velloquin-bdf-fuzz-", fontPath));
   std::atexit([] { ::unlink(fontPath.c_str()); });
   return 0;
 }

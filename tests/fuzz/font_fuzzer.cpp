@@ -328,10 +328,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The application reports each failure on standard error too; the fuzzer's own output
   // stays readable without it.
   std::cerr.rdbuf(nullptr);
-  char pattern[] = "/tmp/velloquin-fuzz-XXXXXX";
-  fontFd = ::mkstemp(pattern);
-  if (fontFd < 0) std::abort();
-  fontPath = pattern;
+  fontFd = MakeScratchFile("velloquin-fuzz-", fontPath);
   std::atexit([] { ::unlink(fontPath.c_str()); });
 
   form = new TForm1;

@@ -12,12 +12,17 @@ seconds="$2"
 fuzzer="build-asan/tests/fuzz/${target}_fuzzer"
 [ -x "$fuzzer" ] || { echo "$fuzzer is missing: run ./test.sh first"; exit 2; }
 
+# The targets' own files go into a folder of this run's, removed with it even when a
+# target dies.
+scratch=$(mktemp -d)
+export TMPDIR="$scratch"
 if [ $# -ge 3 ]; then
   corpus="$3"
   mkdir -p "$corpus"
+  trap 'rm -rf "$scratch"' EXIT
 else
   corpus=$(mktemp -d)
-  trap 'rm -rf "$corpus"' EXIT
+  trap 'rm -rf "$scratch" "$corpus"' EXIT
 fi
 findings="build-asan/fuzz-findings/$target"
 mkdir -p "$findings"
