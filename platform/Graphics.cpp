@@ -126,14 +126,12 @@ void TBitmap::SetSize(int width, int height) {
         throw EOutOfResources("Cannot make a bitmap of " + std::to_string(width) + " x " +
                               std::to_string(height) + " pixels: out of memory");
       }
-      // The old pixels where both sizes reach, white elsewhere; each pixel written once.
+      resized.fill(0xFFFFFFFFu);
       const int keptWidth = std::min(width, width_);
       const int keptHeight = std::min(height, height_);
-      for (int y = 0; y < height; ++y) {
-        auto* to = reinterpret_cast<std::uint32_t*>(resized.scanLine(y));
-        const int kept = y < keptHeight ? keptWidth : 0;
-        if (kept > 0) std::copy_n(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y)), kept, to);
-        std::fill(to + kept, to + width, 0xFFFFFFFFu);
+      for (int y = 0; y < keptHeight; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+        std::copy_n(from, keptWidth, reinterpret_cast<std::uint32_t*>(resized.scanLine(y)));
       }
     }
     image_ = std::move(resized);
