@@ -527,6 +527,13 @@ TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
   EXPECT_EQ(ImportBdf(bdf, listed).warnings,
             std::vector<std::string>{"skipped 1 glyph without an encoding in 0x20,0x41-0x42: "
                                      "\"dot\" (33)"});
+  // A long list is quoted short, as other long text is: whole entries, and its count.
+  std::string every2 = "0x20";
+  for (int code = 0x22; code < 0x20 + 2 * 241; code += 2) every2 += "," + std::to_string(code);
+  listed.codes = CharCodes::List(every2);
+  EXPECT_EQ(ImportBdf(bdf, listed).warnings,
+            std::vector<std::string>{"skipped 1 glyph without an encoding in 0x20,0x22,0x24,0x26,"
+                                     "0x28,0x2A,0x2C,0x2E,... (241 codes): \"dot\" (33)"});
 
   // The MaxCharWidth that to-bdf keeps comes back, when above the widest glyph.
   const std::string kept =
