@@ -11,12 +11,12 @@ cd "$(dirname "$0")"
 # The end-to-end test drives the real program on Xvfb with xdotool; the benchmarks'
 # probes talk to Xvfb with Xlib, XTEST, DAMAGE and XFIXES; the install test validates the
 # desktop entry and the manual pages; the tool's tests take real X11 fonts (xfonts-base,
-# through pcf2bdf) in and out, feed its BDF to bdf2psf and through FontForge and back,
-# and read and write console fonts beside kbd's tools; clang brings the sanitizers
-# and libFuzzer.
+# through pcf2bdf; bdftopcf of xfonts-utils) in and out, feed its BDF to bdf2psf and
+# through FontForge and back, and read and write console fonts beside kbd's tools;
+# clang brings the sanitizers and libFuzzer.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
-  xfonts-base pcf2bdf bdf2psf fontforge-nox kbd console-setup-linux zlib1g-dev clang libclang-rt-14-dev
+  xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge-nox kbd console-setup-linux zlib1g-dev clang libclang-rt-14-dev
 
 vq_build build -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")

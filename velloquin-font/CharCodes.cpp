@@ -82,6 +82,15 @@ std::string CharCodes::Text() const {
   return text;
 }
 
+std::string CharCodes::Brief() const {
+  const std::string text = Text();
+  const std::string excerpt = Excerpt(text);
+  if (excerpt == text) return text;
+  const std::size_t comma = excerpt.rfind(',');
+  return (comma == std::string::npos ? excerpt : excerpt.substr(0, comma + 1) + "...") + " (" +
+         ::Count(count_, "code") + ")";
+}
+
 CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>& fallback) {
   if (fallback && !arguments.Has("--codes") && !arguments.Has("--first-code")) return *fallback;
   if (!arguments.Has("--codes"))
@@ -98,7 +107,7 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
   const int index = codes.Index(code);
   if (index < 0) {
     throw Exception("The font has no character of code U+" +
-                    Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Text() + ")");
+                    Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Brief() + ")");
   }
   return index;
 }

@@ -35,6 +35,9 @@ class CharCodes {
   // The codes as a message names them: "32..272" for a run, the list's ranges in
   // hexadecimal ("0x20-0x7E,0xA0-0x131") for a list.
   std::string Text() const;
+  // Text() as a message quotes it: a long list cut as Excerpt cuts long text, after a
+  // whole entry, and its count of codes given ("0x20-0x7E,0xA0-0xFF,... (241 codes)").
+  std::string Brief() const;
 
  private:
   CharCodes() = default;

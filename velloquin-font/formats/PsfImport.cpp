@@ -129,13 +129,13 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
 
   if (!missing.empty()) {
     result.warnings.push_back(Count(static_cast<long long>(missing.size()), "code") + " of " +
-                              codes.Text() + " " + (missing.size() == 1 ? "has" : "have") +
+                              codes.Brief() + " " + (missing.size() == 1 ? "has" : "have") +
                               " no glyph and stay blank, of width 0: " + Named(missing));
   }
   const long long unused = std::count(used.begin(), used.end(), false);
   if (unused > 0) {
     result.warnings.push_back("skipped " + Count(unused, "glyph") + " without a code in " +
-                              codes.Text());
+                              codes.Brief());
   }
   return result;
 }
