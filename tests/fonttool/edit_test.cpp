@@ -84,8 +84,10 @@ TEST_F(EditTest, AppliesTheOperationsInTheOrderGivenToEveryCharacterNamed) {
 
 TEST_F(EditTest, FromTakesTheSameCharacterOfAnotherFontByCodeOrByIndex) {
   // o.font holds U+0042 as its character 0 and a bar as its character 1.
-  MakeFont("o.font", "char 0 offset 0 width 3\n###\n#.#\n###\n...\n"
-                     "char 1 offset 0 width 1\n#\n#\n#\n#\n", "");
+  MakeFont("o.font",
+           "char 0 offset 0 width 3\n###\n#.#\n###\n...\n"
+           "char 1 offset 0 width 1\n#\n#\n#\n#\n",
+           "");
   const std::string byIndex =
       "char 0 U+0041 offset 968 width 3\n###\n#.#\n###\n...\n\n"
       "char 1 U+0042 offset 1000 width 1\n#\n#\n#\n#\n\n";
@@ -96,12 +98,12 @@ TEST_F(EditTest, FromTakesTheSameCharacterOfAnotherFontByCodeOrByIndex) {
   // With codes in both: by code; a code o.font lacks is refused, naming it.
   dir.Put("o.font.props", "codes 0x42,0x41\n");
   ASSERT_EQ(Run("velloquin-font edit f.font 0-1 --from o.font --flip h").status, 0);
-  EXPECT_EQ(Shown(), "char 0 U+0041 offset 968 width 1\n#\n#\n#\n#\n\n"
-                     "char 1 U+0042 offset 1000 width 3\n###\n#.#\n###\n...\n\n");
+  EXPECT_EQ(Shown(),
+            "char 0 U+0041 offset 968 width 1\n#\n#\n#\n#\n\n"
+            "char 1 U+0042 offset 1000 width 3\n###\n#.#\n###\n...\n\n");
   const ToolResult missing = Run("velloquin-font edit f.font 2 --from o.font");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("o.font has no character of code U+0043"),
-            std::string::npos)
+  EXPECT_NE(missing.err.find("o.font has no character of code U+0043"), std::string::npos)
       << missing.err;
 }
 
@@ -128,7 +130,8 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
        "--width must be fit or from 0 to the font's MaxCharWidth 6, not 7"},
       {"velloquin-font edit f.font 0 --shift left=17", 2,
        "the steps of --shift must be a whole number from 1 to 16"},
-      {"velloquin-font edit f.font 0 --shift sideways", 2, "--shift takes left, right, up or down[=N]"},
+      {"velloquin-font edit f.font 0 --shift sideways", 2,
+       "--shift takes left, right, up or down[=N]"},
       {"velloquin-font edit f.font 0 --flip x", 2, "--flip takes h or v"},
       {"velloquin-font edit f.font 0 --crop", 2, "no operation given"},
       {"velloquin-font edit f.font --invert", 2, "missing arguments: expected FONT CHARS..."},

@@ -2,64 +2,43 @@
 #include <gtest/gtest.h>
 
 #include "GlyphOperations.h"
+#include "Pictures.h"
 
 namespace {
 
 using namespace GlyphOperations;
-using Picture = std::vector<std::string>;
-
-// The bitmap of a picture: row r of the picture is row r, '#' lit; the rest dark.
-CharRows RowsOf(const Picture& picture) {
-  CharRows rows{};
-  for (std::size_t r = 0; r < picture.size(); ++r)
-    for (std::size_t c = 0; c < picture[r].size(); ++c)
-      if (picture[r][c] == '#') rows[r] |= FontFormat::ColumnMask(static_cast<int>(c));
-  return rows;
-}
-
-// Rows 0 .. size - 1 of rows, columns 0 .. size - 1 as '#' and '.'.
-Picture PictureOf(const CharRows& rows, int size) {
-  Picture picture;
-  for (int r = 0; r < size; ++r) {
-    std::string line;
-    for (int c = 0; c < size; ++c) line += FontFormat::IsLit(rows[r], c) ? '#' : '.';
-    picture.push_back(line);
-  }
-  return picture;
-}
 
 // A 5 x 5 corner of a character 3 wide and 3 tall, with pixels past both that it does
 // not show: the flips and the inversion keep those as they are.
 const Picture Corner = {
-    "##..#",
-    "#....",
-    "...##",
-    "#...#",
-    ".#...",
+    "##..#", "#....", "...##", "#...#", ".#...",
 };
 
 TEST(GlyphOperations, FlipsAndInvertsWithinTheShownPart) {
-  EXPECT_EQ(PictureOf(FlipHorizontal(RowsOf(Corner), 3, 3), 5), (Picture{
-                                                                 ".##.#",
-                                                                 "..#..",
-                                                                 "...##",
-                                                                 "#...#",
-                                                                 ".#...",
-                                                             }));
-  EXPECT_EQ(PictureOf(FlipVertical(RowsOf(Corner), 3, 3), 5), (Picture{
-                                                               "....#",
-                                                               "#....",
-                                                               "##.##",
-                                                               "#...#",
-                                                               ".#...",
-                                                           }));
-  EXPECT_EQ(PictureOf(Invert(RowsOf(Corner), 3, 3), 5), (Picture{
-                                                            "..#.#",
-                                                            ".##..",
-                                                            "#####",
-                                                            "#...#",
-                                                            ".#...",
-                                                        }));
+  const struct {
+    const char* operation;
+    CharRows result;
+    Picture expected;
+  } cases[] = {
+      // clang-format off
+      {"flip h", FlipHorizontal(RowsOf(Corner), 3, 3), {".##.#",
+                                                        "..#..",
+                                                        "...##",
+                                                        "#...#",
+                                                        ".#..."}},
+      {"flip v", FlipVertical(RowsOf(Corner), 3, 3),   {"....#",
+                                                        "#....",
+                                                        "##.##",
+                                                        "#...#",
+                                                        ".#..."}},
+      {"invert", Invert(RowsOf(Corner), 3, 3),         {"..#.#",
+                                                        ".##..",
+                                                        "#####",
+                                                        "#...#",
+                                                        ".#..."}},
+      // clang-format on
+  };
+  for (const auto& c : cases) EXPECT_EQ(PictureOf(c.result, 5, 5), c.expected) << c.operation;
   // Twice is the same as never; width and height 0 change nothing, 16 and more all.
   for (const int size : {0, 1, 3, 16, 17, 40}) {
     EXPECT_EQ(FlipHorizontal(FlipHorizontal(RowsOf(Corner), size, size), size, size),
@@ -97,7 +76,7 @@ TEST(GlyphOperations, ShiftMovesTheWholeBitmapAndSaysWhenPixelsLeaveIt) {
   };
   for (const auto& c : cases) {
     const Shifted shifted = Shift(RowsOf(shape), c.direction, c.steps);
-    EXPECT_EQ(PictureOf(shifted.rows, 4), c.expected) << static_cast<int>(c.direction);
+    EXPECT_EQ(PictureOf(shifted.rows, 4, 4), c.expected) << static_cast<int>(c.direction);
     EXPECT_EQ(shifted.lost, c.lost) << static_cast<int>(c.direction);
   }
   // At the far edges: the last column and row can take a pixel, one more cannot.
@@ -115,8 +94,8 @@ TEST(GlyphOperations, FitWidthEndsAtTheRightmostLitColumnOfTheShownRows) {
   EXPECT_EQ(FitWidth(RowsOf({"#..", ".#.#"}), 10, 16), 4);
   EXPECT_EQ(FitWidth(RowsOf({"#..", "...............#"}), 3, 2), 16);
   EXPECT_EQ(FitWidth(RowsOf({"#..", "...............#"}), 3, 1), 1);  // row 1 not shown
-  EXPECT_EQ(FitWidth(CharRows{}, 7, 16), 7);                           // blank: kept
-  EXPECT_EQ(FitWidth(RowsOf({"", "", "#"}), 0, 2), 0);                 // only hidden rows lit
+  EXPECT_EQ(FitWidth(CharRows{}, 7, 16), 7);                          // blank: kept
+  EXPECT_EQ(FitWidth(RowsOf({"", "", "#"}), 0, 2), 0);                // only hidden rows lit
 }
 
 }  // namespace

@@ -1,33 +1,13 @@
 // Reading, importing and writing GNU Unifont hex text, in process.
+#include "Hex.h"
+
 #include <gtest/gtest.h>
 
 #include "Exception.h"
-#include "Hex.h"
 #include "Messages.h"
+#include "Pictures.h"
 
 namespace {
-
-using Picture = std::vector<std::string>;
-
-// Rows 0 .. rows - 1 of character i, columns 0 .. columns - 1.
-Picture Rows(const FontFile::Font& font, int i, int columns, int rows) {
-  Picture picture;
-  for (int r = 0; r < rows; ++r) {
-    std::string line;
-    for (int c = 0; c < columns; ++c) line += FontFormat::IsLit(font.rows[i][r], c) ? '#' : '.';
-    picture.push_back(line);
-  }
-  return picture;
-}
-
-// The rows of a picture of up to 16 x 16 pixels.
-FontFormat::CharRows RowsOf(const Picture& picture) {
-  FontFormat::CharRows rows{};
-  for (std::size_t r = 0; r < picture.size(); ++r)
-    for (std::size_t c = 0; c < picture[r].size(); ++c)
-      if (picture[r][c] == '#') rows[r] |= FontFormat::ColumnMask(static_cast<int>(c));
-  return rows;
-}
 
 // Unifont's own U+0041 (8 wide) and U+3042 (16 wide), as unifont.hex holds them.
 const std::string A = "0041:0000000018242442427E424242420000";
@@ -47,13 +27,13 @@ TEST(HexReader, ReadsGlyphsEightAndSixteenWideAndSkipsCommentsAndBlankLines) {
   FontFile::Font font;
   font.rows[0] = glyphs[0].rows;
   font.rows[1] = glyphs[1].rows;
-  EXPECT_EQ(Rows(font, 0, 8, 16), (Picture{"........", "........", "........", "........",
-                                           "...##...", "..#..#..", "..#..#..", ".#....#.",
-                                           ".#....#.", ".######.", ".#....#.", ".#....#.",
-                                           ".#....#.", ".#....#.", "........", "........"}));
-  EXPECT_EQ(Rows(font, 1, 16, 6), (Picture{"................", ".....#..........",
-                                           "......#.........", "......#.##......",
-                                           "...#####........", ".....#..#......."}));
+  EXPECT_EQ(PictureOf(font.rows[0], 8, 16),
+            (Picture{"........", "........", "........", "........", "...##...", "..#..#..",
+                     "..#..#..", ".#....#.", ".#....#.", ".######.", ".#....#.", ".#....#.",
+                     ".#....#.", ".#....#.", "........", "........"}));
+  EXPECT_EQ(PictureOf(font.rows[1], 16, 6),
+            (Picture{"................", ".....#..........", "......#.........", "......#.##......",
+                     "...#####........", ".....#..#......."}));
 }
 
 TEST(HexReader, RefusesEveryOtherLineWithItsNumber) {
@@ -99,8 +79,8 @@ TEST(HexImport, TakesTheFilesOwnCodesFromSpaceUpInRisingOrder) {
   EXPECT_EQ(font.widths[1], 8);
   EXPECT_EQ(font.widths[2], 8);
   EXPECT_EQ(font.widths[3], 0);
-  EXPECT_EQ(Rows(font, 1, 8, 6), (Picture{"........", "........", "........", "........",
-                                          "...##...", "..#..#.."}));
+  EXPECT_EQ(PictureOf(font.rows[1], 8, 6),
+            (Picture{"........", "........", "........", "........", "...##...", "..#..#.."}));
 
   // More than 241 codes from U+0020: the first 241, whatever the order of the lines.
   std::string many;
@@ -121,7 +101,8 @@ TEST(HexImport, TakesTheCodesAskedForAndRefusesWhatCannotBeMeant) {
   EXPECT_EQ(run.font.widths[0], 0);  // U+0040 has no glyph
   EXPECT_EQ(run.font.widths[1], 8);
   EXPECT_EQ(run.font.maxCharWidth, 8);
-  EXPECT_EQ(run.warnings, std::vector<std::string>{"skipped 1 glyph without a code in 64..304: U+3042"});
+  EXPECT_EQ(run.warnings,
+            std::vector<std::string>{"skipped 1 glyph without a code in 64..304: U+3042"});
 
   EXPECT_THROW(ImportHex(glyphs, {.codes = CharCodes::List("0x100")}), Exception);
   EXPECT_THROW(ImportHex(ParseHex("0010:" + std::string(32, '0')), {}), Exception);
@@ -139,23 +120,22 @@ TEST(HexWriter, WritesTheShownPixelsEightOrSixteenWideInOrderOfCode) {
   font.maxCharWidth = 16;
   font.charHeight = 3;
   font.widths = {};
-  font.widths[0] = 3;   // narrow: 8 wide, the pixels past its width dropped
+  font.widths[0] = 3;  // narrow: 8 wide, the pixels past its width dropped
   font.rows[0] = RowsOf({"#.##", ".#..", "..#.", "####"});
-  font.widths[1] = 9;   // wide: 16 wide, rows from CharHeight on blank
+  font.widths[1] = 9;  // wide: 16 wide, rows from CharHeight on blank
   font.rows[1] = RowsOf({"#.......#.#", "", "........#", "#"});
-  font.widths[2] = 0;   // no width: left out
+  font.widths[2] = 0;  // no width: left out
   font.rows[2] = RowsOf({"#"});
-  font.widths[3] = 8;   // no code: left out
+  font.widths[3] = 8;  // no code: left out
   const CharCodes codes = CharCodes::List("0x10FFFF,0x41,0x42");
-  EXPECT_EQ(WriteHex(font, codes),
-            "0041:808000000080" + std::string(52, '0') + "\n" +
-                "10FFFF:A04020" + std::string(26, '0') + "\n");
+  EXPECT_EQ(WriteHex(font, codes), "0041:808000000080" + std::string(52, '0') + "\n" +
+                                       "10FFFF:A04020" + std::string(26, '0') + "\n");
   // What it writes reads back as it was shown.
   const HexImport back = ImportHex(ParseHex(WriteHex(font, codes)), {.codes = codes});
-  EXPECT_EQ(Rows(back.font, 0, 8, 4), (Picture{"#.#.....", ".#......", "..#.....", "........"}));
-  EXPECT_EQ(Rows(back.font, 1, 16, 4),
-            (Picture{"#.......#.......", "................", "........#.......",
-                     "................"}));
+  EXPECT_EQ(PictureOf(back.font.rows[0], 8, 4),
+            (Picture{"#.#.....", ".#......", "..#.....", "........"}));
+  EXPECT_EQ(PictureOf(back.font.rows[1], 16, 4), (Picture{"#.......#.......", "................",
+                                                          "........#.......", "................"}));
 
   font.charHeight = 17;
   EXPECT_THROW(WriteHex(font, codes), Exception);

@@ -116,12 +116,12 @@ TEST_F(UnifontTest, DebiansUnifontHexComesInPixelForPixel) {
   ASSERT_EQ(Run("velloquin-font from-hex unifont.hex h.font --codes 0x3042 --quiet").status, 0);
   const Shown a = ParseShow(Run("velloquin-font show h.font 0").out).at(0);
   EXPECT_EQ(a.width, 16);
-  EXPECT_EQ(a.rows, (Picture{"................", ".....#..........", "......#.........",
-                             "......#.##......", "...#####........", ".....#..#.......",
-                             ".....#..#.......", ".....######.....", "....##.#...#....",
-                             "...#.#.#....#...", "..#...#.....#...", "..#..##.....#...",
-                             "..#.#.#....#....", "...#.....##.....", "................",
-                             "................"}));
+  EXPECT_EQ(
+      a.rows,
+      (Picture{"................", ".....#..........", "......#.........", "......#.##......",
+               "...#####........", ".....#..#.......", ".....#..#.......", ".....######.....",
+               "....##.#...#....", "...#.#.#....#...", "..#...#.....#...", "..#..##.....#...",
+               "..#.#.#....#....", "...#.....##.....", "................", "................"}));
 }
 
 // A font 13 rows tall whose character i is i * 5 % 17 pixels wide (0 to 16), with a
@@ -179,7 +179,8 @@ TEST_F(UnifontTest, Hex2bdfAndUnihex2pngTakeOurHex) {
       std::string row;
       for (int c = 0; c < 16; ++c) row += qGray(image.pixel(left + c, top + r)) < 128 ? '#' : '.';
       const std::string expected = r < 13 ? character.rows[r] : "";
-      EXPECT_EQ(row, expected + std::string(16 - expected.size(), '.')) << "U+" << code << " row " << r;
+      EXPECT_EQ(row, expected + std::string(16 - expected.size(), '.'))
+          << "U+" << code << " row " << r;
     }
     ++checked;
   }

@@ -59,8 +59,9 @@ void CheckImport(const std::vector<HexGlyph>& glyphs, const HexImportOptions& op
     Check(width == 0 || width == 8 || width == 16, "character ", i, " width ", width);
     Check(ShownGlyph(font, i).RowWords() == font.rows[i], "character ", i, " lit past its width");
     const int code = codes.Code(i);
-    const bool hasGlyph = code >= 0 && std::any_of(glyphs.begin(), glyphs.end(),
-                                                   [&](const HexGlyph& g) { return g.code == code; });
+    const bool hasGlyph =
+        code >= 0 && std::any_of(glyphs.begin(), glyphs.end(),
+                                 [&](const HexGlyph& g) { return g.code == code; });
     Check(hasGlyph == (width > 0), "character ", i, " width ", width, " for code ", code);
   }
   Check(widest == font.maxCharWidth, "MaxCharWidth ", font.maxCharWidth, " widest ", widest);
