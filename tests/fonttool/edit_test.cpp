@@ -152,7 +152,7 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
   const std::string shortBefore = Slurp(dir.In("short.font"));
   const ToolResult below = Run("velloquin-font edit short.font 0 --from f.font");
   EXPECT_EQ(below.status, 1);
-  EXPECT_NE(below.err.find("character 0: --from f.font gives lit pixels below row 2, the last of "
+  EXPECT_NE(below.err.find("character 0 (U+0020): --from f.font gives lit pixels below row 2, the last of "
                            "CharHeight"),
             std::string::npos)
       << below.err;

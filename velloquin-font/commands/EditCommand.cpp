@@ -64,8 +64,9 @@ struct Source {
   std::optional<CharCodes> codes;
 };
 
+// "character 33 (U+0041)", by the font's codes (or the default run from 32).
 std::string CharacterName(int i, const std::optional<CharCodes>& codes) {
-  const int code = codes ? codes->Code(i) : -1;
+  const int code = codes.value_or(CharCodes::Run(DefaultFirstCode)).Code(i);
   return "character " + std::to_string(i) +
          (code >= 0 ? " (U+" + Hex(static_cast<unsigned>(code), 4) + ")" : "");
 }
