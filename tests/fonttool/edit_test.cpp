@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "ToolRun.h"
 
@@ -32,6 +33,13 @@ class EditTest : public ::testing::Test {
     dir.Put(name + ".txt", text);
     ASSERT_EQ(Run("velloquin-font from-text " + name + ".txt " + name).status, 0);
     if (!props.empty()) dir.Put(name + ".props", props);
+  }
+  // The names of the files in the test's directory.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.dir.Dir()))
+      names.insert(entry.path().filename().string());
+    return names;
   }
   // Characters 0 and 1 of f.font as show prints them, without its header.
   std::string Shown(const std::string& font = "f.font") const {
@@ -111,6 +119,7 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
   MakeFont("f.font", Chars, "codes 0x41-0x43\n");
   fs::permissions(dir.In("f.font"), fs::perms::owner_read | fs::perms::owner_write);
   const std::string before = Slurp(dir.In("f.font"));
+  const std::set<std::string> namesBefore = Names();
   struct Case {
     std::string command;
     int status;
@@ -139,6 +148,9 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
       {"velloquin-font edit f.font 0 --from f.font", 1, "Cannot write file f.font"},
       {"velloquin-font edit - 0 --invert < f.font", 2, "it cannot be the standard input"},
       {"flock -x f.font velloquin-font edit f.font 0 --invert", 1, "locked by another process"},
+      // The new font is 8680 bytes, past a file size limit of 4 KiB: its write fails.
+      {"ulimit -f 4 && velloquin-font edit f.font 0 --invert", 1,
+       "Cannot write file f.font (File too large)"},
   };
   for (const Case& c : cases) {
     const ToolResult run = Run(c.command);
@@ -146,14 +158,17 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.command << ": " << run.err;
     EXPECT_EQ(Slurp(dir.In("f.font")), before) << c.command;
   }
+  // And no temporary file is left behind.
+  EXPECT_EQ(Names(), namesBefore);
 
   // A font 3 rows tall takes no character with a lit pixel in row 3.
   ASSERT_EQ(Run("velloquin-font new short.font --max-width 6 --height 3").status, 0);
   const std::string shortBefore = Slurp(dir.In("short.font"));
   const ToolResult below = Run("velloquin-font edit short.font 0 --from f.font");
   EXPECT_EQ(below.status, 1);
-  EXPECT_NE(below.err.find("character 0 (U+0020): --from f.font gives lit pixels below row 2, the last of "
-                           "CharHeight"),
+  EXPECT_NE(below.err.find(
+                "character 0 (U+0020): --from f.font gives lit pixels below row 2, the last of "
+                "CharHeight"),
             std::string::npos)
       << below.err;
   EXPECT_EQ(Slurp(dir.In("short.font")), shortBefore);
