@@ -1,7 +1,8 @@
 // GNU Unifont's hex format against the real thing: Debian's unifont.hex read in pixel
 // for pixel, and our hex read by unifont-bin's hex2bdf (its BDF read back by from-bdf)
 // and drawn by its unihex2png. The expected pixels come from the hex text, decoded here,
-// or are written out as pictures.
+// or are written out as pictures. And from-hex's and to-hex's refusals, which name the
+// file and line and write nothing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -185,6 +186,40 @@ TEST_F(UnifontTest, Hex2bdfAndUnihex2pngTakeOurHex) {
     ++checked;
   }
   EXPECT_GT(checked, 200);
+}
+
+TEST_F(UnifontTest, RefusalsNameTheFileAndLineAndWriteNothing) {
+  const std::string glyph = "0041:0000000018242442427E424242420000\n";
+  dir.Put("bad.hex", "# two glyphs and a cut one\n" + glyph + "0042:00000000\n");
+  dir.Put("twice.hex", glyph + glyph);
+  dir.Put("taken.font", "");
+  ASSERT_EQ(Run("velloquin-font new tall.font --max-width 8 --height 17 --force").status, 0);
+  struct Case {
+    std::string command;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"velloquin-font from-hex bad.hex out.font",
+       "velloquin-font: bad.hex:3: the glyph has 8 hex digits, not 32 (8 x 16 pixels) or 64 (16 x "
+       "16): '0042:00000000'\n"},
+      {"velloquin-font from-hex - out.font < bad.hex", "velloquin-font: -:3: the glyph has 8"},
+      {"velloquin-font from-hex twice.hex out.font",
+       "velloquin-font: twice.hex:2: the glyph of U+0041 was given on line 1 already\n"},
+      {"velloquin-font from-hex twice.hex out.font --first-code 0x100",
+       "velloquin-font: twice.hex: it has no glyph of a code in 256..496\n"},
+      {"velloquin-font from-hex twice.hex taken.font",
+       "Cannot create file taken.font (File exists)"},
+      {"velloquin-font to-hex tall.font out.hex --force",
+       "velloquin-font: tall.font: CharHeight 17 is above the 16 rows of a hex glyph\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult run = Run(c.command);
+    EXPECT_EQ(run.status, 1) << c.command;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.command << ": " << run.err;
+    for (const char* name : {"out.font", "out.font.props", "out.hex"})
+      EXPECT_FALSE(fs::exists(dir.In(name))) << c.command << ": " << name;
+  }
+  EXPECT_EQ(fs::file_size(dir.In("taken.font")), 0u);
 }
 
 }  // namespace
