@@ -108,11 +108,14 @@ problem", and nothing is written.
 
 Without --first-code or --codes, the characters take the file's own codes from U+0020
 up in rising order, the first 241 of them (so the Unifont of Debian's unifont package,
-/usr/share/unifont/unifont.hex, gives U+0020 to U+0110). With either, character i
-takes the glyph of code i + C (or of the i-th code of --codes). Glyphs of other codes
-are skipped with a warning; a character whose code has no glyph is blank with width 0;
-a code given twice among those taken is refused. A glyph 8 wide gives its character
-width 8, one 16 wide width 16; MaxCharWidth is the widest glyph taken, CharHeight 16.
+/usr/share/unifont/unifont.hex, gives U+0020 to U+0110; its boxed names of the
+controls U+007F to U+009F and of U+00AD are 16 wide, so --codes
+0x20-0x7E,0xA0-0xAC,0xAE-0x132 gives a font 8 wide, for the console). With either,
+character i takes the glyph of code i + C (or of the i-th code of --codes). Glyphs of
+other codes are skipped with a warning; a character whose code has no glyph is blank
+with width 0; a code given twice among those taken is refused. A glyph 8 wide gives
+its character width 8, one 16 wide width 16; MaxCharWidth is the widest glyph taken,
+CharHeight 16.
 
 )" + std::string(CodesHelp) +
               R"(  --quiet         no warning about skipped glyphs
