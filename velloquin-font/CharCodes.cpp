@@ -52,6 +52,17 @@ CharCodes CharCodes::List(const std::string& list) {
   return codes;
 }
 
+CharCodes CharCodes::OwnFromSpace(std::vector<int> codes) {
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  CharCodes own;
+  own.codes_.fill(-1);
+  for (auto code = std::lower_bound(codes.begin(), codes.end(), 0x20);
+       code != codes.end() && own.count_ < CharCount; ++code)
+    own.Add(*code);
+  return own;
+}
+
 void CharCodes::Add(int code) {
   codes_[count_] = code;
   // A run, and most lists, come in rising order: no search for them.
@@ -110,6 +121,23 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
                     Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Brief() + ")");
   }
   return index;
+}
+
+std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes& codes) {
+  const std::size_t dash = argument.find('-', 1);
+  const std::string what = "INDEX '" + Excerpt(argument) + "'";
+  if (dash == std::string::npos) {
+    const int index = CharacterOf(argument, codes, what);
+    return {index, index};
+  }
+  const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
+  const int last = CharacterOf(argument.substr(dash + 1), codes, "the end of " + what);
+  if (last < first && argument.find('+') == std::string::npos)
+    ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
+  if (last < first)
+    throw UsageError("the end of " + what + " comes before its start (character " +
+                     std::to_string(last) + " before " + std::to_string(first) + ")");
+  return {first, last};
 }
 
 void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {

@@ -24,6 +24,12 @@ class CharCodes {
   // code. Throws UsageError naming what is wrong.
   static CharCodes List(const std::string& list);
 
+  // The codes of an input that brings its own (a file of coded glyphs imported without
+  // --codes or --first-code): of codes, in any order and possibly repeated, those from
+  // U+0020 up, in rising order, each once, the first 241 of them. A list (IsRun false),
+  // possibly empty.
+  static CharCodes OwnFromSpace(std::vector<int> codes);
+
   // The code of character index (0..240), or -1 when it has none.
   int Code(int index) const { return codes_[index]; }
   // The character whose code is code, or -1 when there is none.
@@ -79,6 +85,12 @@ inline constexpr const char* CodesHelp =
 // argument in messages. Throws UsageError for a malformed number and Exception when
 // codes has no character of that code.
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what);
+
+// The characters an argument names, first to last, as show and edit take them: an index
+// ("65"), a range of indexes ("65-90", "0x41-0x5A") or of codes ("U+0041-U+005A"), or a
+// code ("U+0041"), each code standing for its character in codes. Throws as CharacterOf
+// does, and UsageError for a range that ends before it starts.
+std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes& codes);
 
 // Warns that the characters of font past codes' list that have a width are left out of
 // an output for want of a code; says nothing when there are none.

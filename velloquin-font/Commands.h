@@ -30,11 +30,14 @@ Command ToBdfCommand();
 Command FromBdfCommand();
 Command ToPsfCommand();
 Command FromPsfCommand();
+Command ToHexCommand();
+Command FromHexCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();
 Command FromTextCommand();
 Command PropsCommand();
+Command EditCommand();
 
 // The rules of Files.h, for the help of the commands that read a font and write an
 // output.

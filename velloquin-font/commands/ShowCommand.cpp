@@ -11,24 +11,6 @@ using namespace FontFormat;
 
 namespace {
 
-// The characters an argument names, first to last: "65", "65-90" or "U+0041".
-std::pair<int, int> Range(const std::string& argument, const CharCodes& codes) {
-  const std::size_t dash = argument.find('-', 1);
-  const std::string what = "INDEX '" + Excerpt(argument) + "'";
-  if (dash == std::string::npos) {
-    const int index = CharacterOf(argument, codes, what);
-    return {index, index};
-  }
-  const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
-  const int last = CharacterOf(argument.substr(dash + 1), codes, "the end of " + what);
-  if (last < first && argument.find('+') == std::string::npos)
-    ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
-  if (last < first)
-    throw UsageError("the end of " + what + " comes before its start (character " +
-                     std::to_string(last) + " before " + std::to_string(first) + ")");
-  return {first, last};
-}
-
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, SIZE_MAX, "FILE [INDEX...]");
   const std::vector<std::string>& positional = arguments.Positional();
@@ -39,7 +21,7 @@ int Run(const Arguments& arguments) {
   const CharCodes codes = properties.codes.value_or(CharCodes::Run(DefaultFirstCode));
   std::vector<std::pair<int, int>> ranges;
   for (std::size_t k = 1; k < positional.size(); ++k)
-    ranges.push_back(Range(positional[k], codes));
+    ranges.push_back(CharacterRange(positional[k], codes));
   if (positional.size() == 1) ranges.push_back({0, CharCount - 1});
 
   const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
