@@ -19,10 +19,15 @@ int Run(const Arguments& arguments) {
   const std::string& path = arguments.Positional()[0];
   const bool change = ChangesProperties(arguments);
   if (change && path == "-") throw UsageError("the standard input has no properties file to change");
-  const FontProperties properties = ReadProperties(path, change);
+  if (change && PropertiesPath(path).empty())
+    throw UsageError(Shown(path) + " is not a regular file: it has no properties file to change");
+  // Held from the read to the replacement, so that no other run's change is lost.
+  bool found = false;
+  const FontProperties properties = ReadProperties(path, change, &found);
   const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
   if (change) {
-    WriteProperties(path, PropertiesOptions(arguments, font.charHeight, properties));
+    WriteProperties(path, PropertiesOptions(arguments, font.charHeight, properties),
+                    found ? Existing::Replaced : Existing::Refused);
     return 0;
   }
   // What is not known shows as a comment with the default the commands use for it.
@@ -31,7 +36,7 @@ int Run(const Arguments& arguments) {
   if (!properties.ascent) text += "# ascent " + std::to_string(font.charHeight) + " (default: CharHeight)\n";
   if (!properties.family) {
     text += "# family " +
-            (path == "-" ? std::string("untitled") : std::filesystem::path(path).stem().string()) +
+            (path == "-" ? std::string("untitled") : Shown(std::filesystem::path(path).stem().string())) +
             " (default: the font file's name)\n";
   }
   if (!properties.weight) text += "# weight Medium (default)\n";
