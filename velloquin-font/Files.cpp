@@ -673,6 +673,7 @@ void RefuseExistingOutput(const std::string& path) {
 void SetBeforeRenameForTests(void (*hook)()) { BeforeRename = hook; }
 void SetAfterRenameForTests(void (*hook)()) { AfterRename = hook; }
 void SetOutputStepHookForTests(int (*hook)(OutputStep, const std::string&)) { StepHook = hook; }
+void ForgetInputsForTests() { Inputs().clear(); }
 
 void Output::Fail(const std::string& reason) const {
   if (path_ == "-") throw Exception("Cannot write the standard output", reason);

@@ -193,6 +193,9 @@ enum class OutputStep {
 // a hook that returns an error number (errno) fails the step with it, 0 lets it run.
 // Null: nothing. For tests, which fail or interrupt (raise a signal at) each step.
 void SetOutputStepHookForTests(int (*hook)(OutputStep step, const std::string& path));
+// Forgets the inputs read so far, as the next run starts without them: for tests that
+// run many writes in one process, whose files may get the inodes of earlier inputs.
+void ForgetInputsForTests();
 
 // Calls hook in every Commit after the temporary file is flushed, right before it is
 // renamed into place (null: nothing). For tests, which change the files there.
