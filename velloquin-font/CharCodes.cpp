@@ -22,17 +22,17 @@ CharCodes CharCodes::Run(int first) {
   return codes;
 }
 
-CharCodes CharCodes::List(const std::string& list) {
+CharCodes CharCodes::List(const std::string& list, const std::string& source) {
   CharCodes codes;
   codes.codes_.fill(-1);
-  const std::string whole = "--codes '" + Excerpt(list) + "'";
+  const std::string whole = source + " '" + Excerpt(list) + "'";
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string item = list.substr(start, comma - start);
     if (item.empty()) throw UsageError(whole + " has an empty entry");
     const std::size_t dash = item.find('-', 1);
-    const std::string what = "'" + Excerpt(item) + "' in --codes";
+    const std::string what = "'" + Excerpt(item) + "' in " + source;
     const int first = ParseNumber(item.substr(0, dash), 0, MaxCode,
                                   dash == std::string::npos ? what : "the start of " + what);
     const int last = dash == std::string::npos

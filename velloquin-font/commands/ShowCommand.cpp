@@ -19,6 +19,12 @@ std::pair<int, int> Range(const std::string& argument, const CharCodes& codes) {
     const int index = CharacterOf(argument, codes, what);
     return {index, index};
   }
+  // Both ends a code or both an index: "U+41-65" would mix the two.
+  const auto isCode = [](const std::string& end) { return end.substr(0, 2) == "U+" || end.substr(0, 2) == "u+"; };
+  if (isCode(argument.substr(0, dash)) != isCode(argument.substr(dash + 1))) {
+    throw UsageError("the start and the end of " + what +
+                     " must both be indexes (65-90) or both codes (U+0041-U+005A)");
+  }
   const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
   const int last = CharacterOf(argument.substr(dash + 1), codes, "the end of " + what);
   if (last < first && argument.find('+') == std::string::npos)

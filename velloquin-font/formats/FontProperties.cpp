@@ -31,11 +31,16 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
   };
   try {
     if (key == "codes" || key == "first-code") {
-      once(properties.codes.has_value());
+      // Either key gives the codes; the message names the one given before.
+      if (properties.codes) {
+        const std::string before = properties.codes->IsRun() ? "first-code" : "codes";
+        if (before == key) once(true);
+        fail("'" + std::string(key) + "' and '" + before + "' cannot be given together");
+      }
       std::string list = value;  // "0x41, 0x2022" as a person may write it
       std::erase_if(list, [](char c) { return c == ' ' || c == '\t'; });
       properties.codes = key == "codes"
-                             ? CharCodes::List(list)
+                             ? CharCodes::List(list, "codes")
                              : CharCodes::Run(ParseNumber(value, 0, MaxFirstCode, "first-code"));
     } else if (key == "ascent") {
       once(properties.ascent.has_value());
