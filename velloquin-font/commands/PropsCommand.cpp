@@ -59,7 +59,13 @@ they are kept beside it in FILE.props, which the commands that read FILE use as 
 defaults (options given to them win). Without options, prints FILE's properties, and
 as comments the defaults used for those it has none of. With options, writes them to
 FILE.props (replacing it as outputs are replaced; other properties are kept) and
-changes nothing else: so a font made elsewhere is described once.
+changes nothing else: so a font made elsewhere is described once. FILE.props is
+held locked from its read to its replacement: another props run at the same time is
+refused ("locked by another process") rather than losing either change.
+
+The properties belong to the file: through a symbolic link they are those of the
+file it names, beside that file. A font read as -, /dev/stdin, /dev/fd/N or from
+anything but a regular file has none.
 
 )" + std::string(PropertiesHelp) + CodesHelp +
               R"(  --force         read FILE even when it does not look like a font
