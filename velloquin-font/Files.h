@@ -99,16 +99,16 @@ class Output {
 
  private:
   friend class OutputGroup;
-  // The parts of Commit, for OutputGroup. Flush syncs and closes the temporary file;
-  // Place renames it into place, with keepOld swapping it with the file it replaces so
-  // that Undo can put that back (throws; the output is then as it was); Undo returns
-  // "" or why the output could not be put back as it was; Finish removes the replaced
-  // file that Place kept and releases the output.
+  // The parts of Commit, for OutputGroup. Flush syncs and closes the temporary file.
+  // Place renames it into place; with keepOld the output stays undoable (a replaced
+  // file is swapped with the temporary file, so kept under its name). Both throw,
+  // leaving the output as it was. Undo puts a placed output back and returns "", or
+  // why it could not. Finish ends what keepOld kept: the replaced file is removed.
   void Flush();
   void Place(bool keepOld);
   std::string Undo();
   void Finish();
-  // How a message names the output's state on disk after a failed OutputGroup::Commit.
+  // Whether the output did not exist (a failed group's message says "not written").
   bool IsNew() const { return !replacing_; }
   // What the constructor does; throws, leaving what Release undoes.
   void Open();

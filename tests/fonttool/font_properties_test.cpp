@@ -182,6 +182,28 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
   }
 }
 
+// Another program takes the font's name between the two renames: the properties are
+// taken back, and the other program's file is left alone.
+fs::path PairDir;
+TEST(FontProperties, AFontNameTakenMeanwhileTakesThePropertiesBack) {
+  const auto dir = PairDirectory(false);
+  PairDir = dir->Dir();
+  SetBeforeRenameForTests([] {
+    if (fs::exists(PairDir / "n.font.props") && !fs::exists(PairDir / "n.font"))
+      std::ofstream(PairDir / "n.font") << "someone else's";
+  });
+  try {
+    WritePair(dir->Dir(), false);
+    ADD_FAILURE() << "written";
+  } catch (const Exception& error) {
+    const std::string font = (dir->Dir() / "n.font").string();
+    EXPECT_EQ(std::string(error.what()), "Cannot create file " + font + " (File exists); neither " +
+                                             font + ".props nor " + font + " was written");
+  }
+  SetBeforeRenameForTests(nullptr);
+  EXPECT_EQ(Contents(dir->Dir()), (std::map<std::string, std::string>{{"n.font", "someone else's"}}));
+}
+
 // An interrupt, a kill or a hang-up at any step of the pair's write, including between
 // the two renames and after them: the program undoes what it placed and dies of it.
 TEST(FontProperties, ASignalAtAnyStepOfThePairLeavesBothFilesAsTheyWere) {
