@@ -52,6 +52,26 @@ CharCodes CharCodes::List(const std::string& list) {
   return codes;
 }
 
+CharCodes CharCodes::OfGlyphs(std::vector<std::pair<int, int>> codes) {
+  constexpr int Space = 0x20;
+  std::sort(codes.begin(), codes.end());
+  CharCodes chosen;
+  chosen.codes_.fill(-1);
+  std::vector<int> glyphs;  // the glyphs taken, few
+  for (const auto& [code, glyph] : codes) {
+    if (chosen.count_ == CharCount) break;
+    if (code < Space || code > MaxCode || chosen.Index(code) >= 0 ||
+        std::find(glyphs.begin(), glyphs.end(), glyph) != glyphs.end())
+      continue;
+    glyphs.push_back(glyph);
+    chosen.Add(code);
+  }
+  if (chosen.count_ == 0) return Run(DefaultFirstCode);
+  if (chosen.count_ == CharCount && chosen.codes_[CharCount - 1] - chosen.codes_[0] == CharCount - 1)
+    return Run(chosen.codes_[0]);
+  return chosen;
+}
+
 void CharCodes::Add(int code) {
   codes_[count_] = code;
   // A run, and most lists, come in rising order: no search for them.
@@ -89,6 +109,11 @@ CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>
   if (arguments.Has("--first-code"))
     throw UsageError("--first-code and --codes cannot be given together");
   return CharCodes::List(arguments.Text("--codes", ""));
+}
+
+std::optional<CharCodes> GivenCodes(const Arguments& arguments) {
+  if (!arguments.Has("--codes") && !arguments.Has("--first-code")) return std::nullopt;
+  return CodesOption(arguments);
 }
 
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what) {

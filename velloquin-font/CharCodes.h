@@ -24,6 +24,13 @@ class CharCodes {
   // code. Throws UsageError naming what is wrong.
   static CharCodes List(const std::string& list);
 
+  // The code map of a font brought in without --first-code or --codes (from-bdf,
+  // from-psf), from the codes its glyphs have, (code, glyph) pairs: the codes from
+  // U+0020 upward in order, one a glyph (the glyph's lowest; its others are left out),
+  // at most 241. A run when they are 241 codes in a row; Run(DefaultFirstCode) when no
+  // code is U+0020 or above. Codes above 0x10FFFF and negative ones are passed over.
+  static CharCodes OfGlyphs(std::vector<std::pair<int, int>> codes);
+
   // The code of character index (0..240), or -1 when it has none.
   int Code(int index) const { return codes_[index]; }
   // The character whose code is code, or -1 when there is none.
@@ -57,6 +64,10 @@ inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
 // for both at once or a malformed value.
 CharCodes CodesOption(const Arguments& arguments,
                       const std::optional<CharCodes>& fallback = std::nullopt);
+
+// The codes that arguments' --first-code C or --codes LIST give; none when neither is
+// given. Throws as CodesOption does.
+std::optional<CharCodes> GivenCodes(const Arguments& arguments);
 
 // The two options' lines for a command's help.
 inline constexpr const char* CodesHelp =

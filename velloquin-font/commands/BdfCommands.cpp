@@ -51,7 +51,7 @@ int RunToBdf(const Arguments& arguments) {
 int RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
   BdfImportOptions options;
-  options.codes = CodesOption(arguments);
+  options.codes = GivenCodes(arguments);
   options.crop = arguments.Flag("--crop");
   options.shift = arguments.Flag("--shift");
   if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
@@ -78,7 +78,7 @@ int RunFromBdf(const Arguments& arguments) {
   }
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
-  properties.codes = options.codes;
+  properties.codes = imported.codes;
   if (imported.ascent >= 0 && imported.ascent <= imported.font.charHeight)
     properties.ascent = imported.ascent;
   WriteNewFontWithProperties(path, imported.font, properties);

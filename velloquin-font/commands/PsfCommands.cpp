@@ -15,26 +15,31 @@ int RunToPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.psf");
   PsfExportOptions options;
   const std::string& path = arguments.Positional()[0];
-  options.codes = CodesOption(arguments, ReadProperties(path).codes);
+  const FontProperties properties = ReadProperties(path);
+  options.codes = CodesOption(arguments, properties.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
   options.psf1 = arguments.Flag("--psf1");
   const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
-  std::string bytes;
+  PsfExport written;
   try {
-    bytes = WritePsf(font, options);
+    written = WritePsf(font, options);
   } catch (const Exception& error) {
     throw Exception(Shown(path) + ": " + error.what());
   }
   Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(bytes);
+  output.Write(written.bytes);
   output.Commit();
-  if (!arguments.Flag("--quiet")) WarnUncoded(font, options.codes);
+  if (!arguments.Flag("--quiet")) {
+    WarnUncoded(font, options.codes);
+    for (const std::string& warning : written.warnings) Warn(warning);
+  }
   return 0;
 }
 
 int RunFromPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.psf FILE");
   PsfImportOptions options;
-  options.codes = CodesOption(arguments);
+  options.codes = GivenCodes(arguments);
   options.crop = arguments.Flag("--crop");
   const SizeOptions sizes = ReadSizeOptions(arguments);
   options.sizeLimit = sizes.limit;
@@ -54,7 +59,8 @@ int RunFromPsf(const Arguments& arguments) {
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
   FontProperties properties;
-  properties.codes = options.codes;
+  properties.codes = imported.codes;
+  if (!imported.sharedCodes.Empty()) properties.sharedCodes = imported.sharedCodes;
   WriteNewFontWithProperties(path, imported.font, properties);
   return 0;
 }
