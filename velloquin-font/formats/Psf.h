@@ -75,7 +75,8 @@ struct PsfImport {
 // - Character i is the glyph that the Unicode table gives code codes.Code(i) (the first
 //   such glyph, should the table give a code twice); several characters may share a
 //   glyph. A character whose code has no glyph is blank with width 0, and a warning
-//   names the first few such codes; another warning counts the glyphs left out. A font
+//   names the first few such codes; another warning counts the glyphs left out (but
+//   blank glyphs that the table gives no code, which hold nothing). A font
 //   without a table and of more than 256 glyphs is taken as glyph g being code g, with
 //   a warning saying so.
 // - The other codes the table gives a glyph taken (those that no character has) are

@@ -168,7 +168,16 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
                               codes.Text() + " " + (missing.size() == 1 ? "has" : "have") +
                               " no glyph and stay blank, of width 0: " + Named(missing));
   }
-  const long long unused = std::count(used.begin(), used.end(), false);
+  // A blank glyph that the table gives no code is padding (to-psf writes 15 of them):
+  // leaving it out loses nothing.
+  std::vector<bool> named(static_cast<std::size_t>(psf.glyphCount), !psf.hasTable);
+  for (const auto& [code, glyph] : psf.codes) named[static_cast<std::size_t>(glyph)] = true;
+  long long unused = 0;
+  for (int g = 0; g < psf.glyphCount; ++g) {
+    if (used[static_cast<std::size_t>(g)]) continue;
+    const std::string_view bitmap(psf.bitmaps.data() + g * psf.GlyphBytes(), psf.GlyphBytes());
+    unused += named[static_cast<std::size_t>(g)] || bitmap.find_first_not_of('\0') != std::string_view::npos;
+  }
   if (unused > 0) {
     result.warnings.push_back("skipped " + Count(unused, "glyph") + " without a code in " +
                               codes.Text());
