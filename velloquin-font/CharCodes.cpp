@@ -1,6 +1,7 @@
 #include "CharCodes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Exception.h"
 #include "Messages.h"
@@ -57,13 +58,11 @@ CharCodes CharCodes::OfGlyphs(std::vector<std::pair<int, int>> codes) {
   std::sort(codes.begin(), codes.end());
   CharCodes chosen;
   chosen.codes_.fill(-1);
-  std::vector<int> glyphs;  // the glyphs taken, few
+  std::unordered_set<int> glyphs;  // the glyphs taken
   for (const auto& [code, glyph] : codes) {
     if (chosen.count_ == CharCount) break;
-    if (code < Space || code > MaxCode || chosen.Index(code) >= 0 ||
-        std::find(glyphs.begin(), glyphs.end(), glyph) != glyphs.end())
+    if (code < Space || code > MaxCode || chosen.Index(code) >= 0 || !glyphs.insert(glyph).second)
       continue;
-    glyphs.push_back(glyph);
     chosen.Add(code);
   }
   if (chosen.count_ == 0) return Run(DefaultFirstCode);

@@ -141,8 +141,9 @@ Command FromBdfCommand() {
 Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
 font file FILE (- for the standard output), which must not exist yet, laid out as
 "new" lays out a font. Character i takes the glyph with encoding i + C (or the i-th
-code of --codes); glyphs with other encodings (or none) are skipped with a warning,
-and characters without a glyph are blank with width 0. A character's width is its
+code of --codes); without either option, the font's own encodings from U+0020 upward
+in order, up to 241, are the characters' codes. Glyphs with other encodings (or none)
+are skipped with a warning, and characters without a glyph are blank with width 0. A character's width is its
 glyph's DWIDTH. Row 0 is the top of the font's ascent (FONT_ASCENT, else the top of
 FONTBOUNDINGBOX, or N of --ascent); the glyphs stand on the baseline below row
 ascent - 1.
