@@ -125,6 +125,47 @@ TEST(ConsoleFonts, SetfontLoadsOurFontsAsTheConsoleTakesThem) {
   EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("ten.psf"))).width, 10);
 }
 
+// kbd's psfgettable listing ("0x041\tU+0041 U+0391 ..." a line): each glyph's codes.
+std::vector<std::set<int>> TableListing(const std::string& dir, const std::string& font) {
+  const ToolResult run = RunShell("psfgettable " + font, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::set<int>> table;
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string word;
+    std::set<int> codes;
+    words >> word;
+    while (words >> word)
+      if (word.rfind("U+", 0) == 0) codes.insert(std::stoi(word.substr(2), nullptr, 16));
+    if (!codes.empty()) table.push_back(codes);
+  }
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
+// A Terminus font gives one glyph many codes (U+0041, U+0391, U+0410 ...): from-psf and
+// to-psf with no options give each glyph taken its every code, as kbd lists them.
+TEST(ConsoleFonts, ATerminusFontKeepsEveryCodeOfItsGlyphs) {
+  ASSERT_EQ(RunShell("command -v psfgettable", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  ToolDirectory dir;
+  const std::string work = dir.dir.Dir().string();
+  const std::string original = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz";
+  const ToolResult run = RunShell("zcat " + original + " > original.psf && velloquin-font from-psf " +
+                                      original + " t.font --quiet && velloquin-font to-psf t.font t.psf",
+                                  work);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::set<int>> theirs = TableListing(work, "original.psf"),
+                                   ours = TableListing(work, "t.psf");
+  EXPECT_EQ(theirs.size(), 256u);
+  EXPECT_EQ(ours.size(), 241u) << "the glyphs a font has characters for";
+  for (const std::set<int>& codes : ours)
+    EXPECT_TRUE(std::binary_search(theirs.begin(), theirs.end(), codes)) << "a glyph of " << *codes.begin();
+  EXPECT_TRUE(std::binary_search(ours.begin(), ours.end(), std::set<int>{0x41, 0x391, 0x410, 0x24B6}));
+}
+
 // The first code in ascending order of each glyph, from U+0020 up, for the first 241
 // glyphs: the glyphs from-psf takes with no options.
 std::set<int> TakenGlyphs(const PsfRead& psf) {
