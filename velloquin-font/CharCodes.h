@@ -69,18 +69,26 @@ CharCodes CodesOption(const Arguments& arguments,
 // given. Throws as CodesOption does.
 std::optional<CharCodes> GivenCodes(const Arguments& arguments);
 
-// The two options' lines for a command's help.
-inline constexpr const char* CodesHelp =
-    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
-                  bundled sample font holds code points 32 to 272, character 0
-                  being the space and the printable ASCII characters following it)
-  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
+// The two options' lines for a command's help: CodesHelp for the commands that read a
+// font (--first-code defaults to 32), ImportCodesHelp for from-bdf and from-psf (the
+// input's own codes by default).
+inline constexpr const char* CodesListHelp =
+    R"(  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
                   codes and ranges separated by commas, decimal or hexadecimal, at
                   most 241 codes, each once (0x20-0x7E,0xA0-0x131 is printable
                   ASCII, Latin-1 and the start of Latin Extended-A); characters past
                   the list have no code. The same LIST in to-bdf and from-bdf gives
                   the same characters back.
 )";
+inline const std::string CodesHelp =
+    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
+                  bundled sample font holds code points 32 to 272, character 0
+                  being the space and the printable ASCII characters following it)
+)" + std::string(CodesListHelp);
+inline const std::string ImportCodesHelp =
+    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (without this
+                  option or --codes: the input's own codes from U+0020 up)
+)" + std::string(CodesListHelp);
 
 // The character that argument names: a plain number (decimal or hexadecimal) is its
 // index, 0 to 240; U+XXXX is the character whose code is XXXX in codes. what names the

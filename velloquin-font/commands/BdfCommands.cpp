@@ -156,7 +156,7 @@ ascent - 1.
   --ascent N      row 0 is N rows above the baseline instead of the font's ascent,
                   N from 0 to 65535: a smaller N drops empty rows at the top, so
                   that a tall font fits 16 rows with its descenders
-)" + std::string(CodesHelp) +
+)" + ImportCodesHelp +
               R"(  --shift         move a glyph whose lit pixels start left of its origin (italic,
                   overhanging) right by that much, and widen a glyph to its lit
                   pixels, as far as MaxCharWidth allows

@@ -133,7 +133,7 @@ row 0, column 0.
 
   --max-width W   MaxCharWidth, 1 to 16 (default: the font's width)
   --height H      CharHeight, 1 to 16 (default: the font's height)
-)" + std::string(CodesHelp) +
+)" + ImportCodesHelp +
               R"(  --crop          cut glyphs that do not fit instead of refusing them
   --quiet         no warnings about codes without a glyph, glyphs left out or cropped
   --force         allow W and H (given or found) up to 65535
