@@ -48,8 +48,7 @@ void Log(const std::string& line) {
   const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
   const std::string text = line + "\n";
-  if (write(fd, text.data(), text.size()) < 0) {
-  }
+  [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
   close(fd);
 }
 
