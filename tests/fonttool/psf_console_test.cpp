@@ -77,7 +77,7 @@ Console LoadInConsole(const fs::path& dir, const std::string& font) {
   return console;
 }
 
-// Checks that setfont loads our console font at path (in dir) as the console takes it:
+// Checks that setfont loads the console font at path (in dir) as the console takes it:
 // no warning, the first font given accepted, with our glyphs and our table as given.
 void ExpectLoaded(const fs::path& dir, const std::string& path) {
   SCOPED_TRACE("setfont " + path);
@@ -86,7 +86,8 @@ void ExpectLoaded(const fs::path& dir, const std::string& path) {
   EXPECT_EQ(console.status, 0);
   EXPECT_EQ(console.err, "");
   EXPECT_EQ(console.sets, std::vector<std::string>{std::to_string(ours.width) + " " +
-                                                   std::to_string(ours.height) + " 256 ok"});
+                                                   std::to_string(ours.height) + " " +
+                                                   std::to_string(ours.glyphs.size()) + " ok"});
   EXPECT_EQ(console.other, std::vector<std::string>{});
   EXPECT_EQ(console.glyphs, ours.glyphs);
   std::vector<std::pair<int, int>> table;
@@ -115,11 +116,15 @@ TEST(ConsoleFonts, SetfontLoadsOurFontsAsTheConsoleTakesThem) {
       "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus18x10.psf.gz ten.font --quiet "
       "--height 16 --crop && "
       "velloquin-font to-psf ten.font ten.psf && "
-      "velloquin-font to-psf lit.font lit.psf",
+      "velloquin-font to-psf lit.font lit.psf && "
+      // Debian's own, which the console takes: the stand-in must take them as they are.
+      "zcat /usr/share/consolefonts/Lat15-Terminus12x6.psf.gz > debian256.psf && "
+      "zcat /usr/share/consolefonts/Uni2-Fixed16.psf.gz > debian512.psf",
       work);
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(made.err, "");
-  for (const std::string psf : {"sample.psf", "sample1.psf", "six.psf", "ten.psf", "lit.psf"})
+  for (const std::string psf : {"debian256.psf", "debian512.psf", "sample.psf", "sample1.psf", "six.psf",
+                                "ten.psf", "lit.psf"})
     ExpectLoaded(dir.dir.Dir(), psf);
   EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("six.psf"))).width, 6);
   EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("ten.psf"))).width, 10);

@@ -5,8 +5,8 @@
 // import that succeeds:
 // - the font fits: MaxCharWidth and CharHeight within 1 .. the limit, every width at
 //   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
-// - the round trip: the PSF 2 that to-psf writes of it reads and imports again with the
-//   same codes into the same pixels, every character with a width coming back as wide
+// - the round trip: the PSF 2 that to-psf writes of it (with the import's codes and
+//   shared codes) reads and imports again with the same codes into the same pixels, every character with a width coming back as wide
 //   as the cell;
 // - with no options, also: the same import with --crop gives the same font and warnings,
 //   and the PSF 1 that to-psf --psf1 writes, where the font fits it, reads back.
