@@ -1,6 +1,7 @@
 #include "CharCodes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Exception.h"
 #include "Messages.h"
@@ -52,15 +53,22 @@ CharCodes CharCodes::List(const std::string& list, const std::string& source) {
   return codes;
 }
 
-CharCodes CharCodes::OwnFromSpace(std::vector<int> codes) {
+CharCodes CharCodes::OfGlyphs(std::vector<std::pair<int, int>> codes) {
+  constexpr int Space = 0x20;
   std::sort(codes.begin(), codes.end());
-  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-  CharCodes own;
-  own.codes_.fill(-1);
-  for (auto code = std::lower_bound(codes.begin(), codes.end(), 0x20);
-       code != codes.end() && own.count_ < CharCount; ++code)
-    own.Add(*code);
-  return own;
+  CharCodes chosen;
+  chosen.codes_.fill(-1);
+  std::unordered_set<int> glyphs;  // the glyphs taken
+  for (const auto& [code, glyph] : codes) {
+    if (chosen.count_ == CharCount) break;
+    if (code < Space || code > MaxCode || chosen.Index(code) >= 0 || !glyphs.insert(glyph).second)
+      continue;
+    chosen.Add(code);
+  }
+  if (chosen.count_ == 0) return Run(DefaultFirstCode);
+  if (chosen.count_ == CharCount && chosen.codes_[CharCount - 1] - chosen.codes_[0] == CharCount - 1)
+    return Run(chosen.codes_[0]);
+  return chosen;
 }
 
 void CharCodes::Add(int code) {
@@ -109,6 +117,11 @@ CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>
   if (arguments.Has("--first-code"))
     throw UsageError("--first-code and --codes cannot be given together");
   return CharCodes::List(arguments.Text("--codes", ""));
+}
+
+std::optional<CharCodes> GivenCodes(const Arguments& arguments) {
+  if (!arguments.Has("--codes") && !arguments.Has("--first-code")) return std::nullopt;
+  return CodesOption(arguments);
 }
 
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what) {

@@ -25,11 +25,12 @@ class CharCodes {
   // ("--codes" for the option, "codes" for a properties file's key).
   static CharCodes List(const std::string& list, const std::string& source = "--codes");
 
-  // The codes of an input that brings its own (a file of coded glyphs imported without
-  // --codes or --first-code): of codes, in any order and possibly repeated, those from
-  // U+0020 up, in rising order, each once, the first 241 of them. A list (IsRun false),
-  // possibly empty.
-  static CharCodes OwnFromSpace(std::vector<int> codes);
+  // The code map of a font brought in without --first-code or --codes (from-bdf,
+  // from-psf, from-hex), from the codes its glyphs have, (code, glyph) pairs: the codes from
+  // U+0020 upward in order, one a glyph (the glyph's lowest; its others are left out),
+  // at most 241. A run when they are 241 codes in a row; Run(DefaultFirstCode) when no
+  // code is U+0020 or above. Codes above 0x10FFFF and negative ones are passed over.
+  static CharCodes OfGlyphs(std::vector<std::pair<int, int>> codes);
 
   // The code of character index (0..240), or -1 when it has none.
   int Code(int index) const { return codes_[index]; }
@@ -68,18 +69,30 @@ inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
 CharCodes CodesOption(const Arguments& arguments,
                       const std::optional<CharCodes>& fallback = std::nullopt);
 
-// The two options' lines for a command's help.
-inline constexpr const char* CodesHelp =
-    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
-                  bundled sample font holds code points 32 to 272, character 0
-                  being the space and the printable ASCII characters following it)
-  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
+// The codes that arguments' --first-code C or --codes LIST give; none when neither is
+// given. Throws as CodesOption does.
+std::optional<CharCodes> GivenCodes(const Arguments& arguments);
+
+// The two options' lines for a command's help: CodesHelp for the commands that read a
+// font (--first-code defaults to 32), ImportCodesHelp for from-bdf and from-psf (the
+// input's own codes by default).
+inline constexpr const char* CodesListHelp =
+    R"(  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
                   codes and ranges separated by commas, decimal or hexadecimal, at
                   most 241 codes, each once (0x20-0x7E,0xA0-0x131 is printable
                   ASCII, Latin-1 and the start of Latin Extended-A); characters past
                   the list have no code. The same LIST in to-bdf and from-bdf gives
                   the same characters back.
 )";
+inline const std::string CodesHelp =
+    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
+                  bundled sample font holds code points 32 to 272, character 0
+                  being the space and the printable ASCII characters following it)
+)" + std::string(CodesListHelp);
+inline const std::string ImportCodesHelp =
+    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (without this
+                  option or --codes: the input's own codes from U+0020 up)
+)" + std::string(CodesListHelp);
 
 // The character that argument names: a plain number (decimal or hexadecimal) is its
 // index, 0 to 240; U+XXXX is the character whose code is XXXX in codes. what names the

@@ -408,9 +408,10 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     options.crop = true;
     const BdfImport imported = ImportBdf(bdf, options);
     EXPECT_EQ(imported.warnings, std::vector<std::string>{"cropped " + line});
-    EXPECT_EQ(imported.font.widths[33], std::min(c.glyph.advance, *options.maxCharWidth));
-    const int columns = std::min(imported.font.widths[33], 16);
-    EXPECT_EQ(Rows(imported.font, 33, columns, 1), c.cropped) << c.glyph.name;
+    // The font's only encoding is its only code: character 0.
+    EXPECT_EQ(imported.font.widths[0], std::min(c.glyph.advance, *options.maxCharWidth));
+    const int columns = std::min(imported.font.widths[0], 16);
+    EXPECT_EQ(Rows(imported.font, 0, columns, 1), c.cropped) << c.glyph.name;
   }
 
   // Of many misfits the first 20 are named and the rest counted.
@@ -437,14 +438,16 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
   // Dark pixels may lie anywhere.
   const BdfFont roomy = ParseBdf(
       Bdf("FONTBOUNDINGBOX 4 4 0 0\n", {{"roomy", 65, 4, "8 3 -2 -1", {"00", "10", "00"}}}));
-  EXPECT_EQ(Rows(ImportBdf(roomy, {}).font, 33, 4, 4), (Picture{"....", "....", "....", ".#.."}));
+  EXPECT_EQ(Rows(ImportBdf(roomy, {}).font, 0, 4, 4), (Picture{"....", "....", "....", ".#.."}));
 }
 
 TEST(BdfImport, EncodingsOutsideTheRangeAreSkippedAndRepeatsRefused) {
   std::vector<Glyph> glyphs;
   for (int code : {-1, 0, 31, 32, 272, 273, 300})
     glyphs.push_back({"c" + std::to_string(code), code, 1, "1 1 0 0", {"80"}});
-  const BdfImport imported = ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), {});
+  BdfImportOptions run;
+  run.codes = CharCodes::Run(32);
+  const BdfImport imported = ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), run);
   EXPECT_EQ(imported.font.widths[0], 1);
   EXPECT_EQ(imported.font.widths[240], 1);
   EXPECT_EQ(imported.warnings,
@@ -452,7 +455,7 @@ TEST(BdfImport, EncodingsOutsideTheRangeAreSkippedAndRepeatsRefused) {
                                      "(-1), \"c0\" (0), \"c31\" (31), \"c273\" (273), \"c300\" "
                                      "(300)"});
   glyphs.push_back({"c301", 301, 1, "1 1 0 0", {"80"}});
-  EXPECT_NE(ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), {})
+  EXPECT_NE(ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), run)
                 .warnings[0]
                 .find("(300) and 1 more"),
             std::string::npos);
@@ -467,6 +470,46 @@ TEST(BdfImport, EncodingsOutsideTheRangeAreSkippedAndRepeatsRefused) {
     EXPECT_EQ(error.Problem(),
               "glyph \"b\" (encoding 65, line 11) has the encoding of glyph \"a\" (line 4)");
   }
+}
+
+// Without --codes or --first-code, the font's own codes from U+0020 up are the code map,
+// one a glyph, at most 241 (the choice from-bdf and from-psf share).
+TEST(BdfImport, WithoutCodesTheFontsOwnEncodingsFromTheSpaceUpAreTaken) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<int, int>> codes;  // (code, glyph)
+    std::string chosen;                      // CharCodes::Text()
+  };
+  std::vector<std::pair<int, int>> many, sparse, shared;
+  for (int code = 0; code < 400; ++code) many.emplace_back(code, code);
+  for (int code = 0x20; code < 0x20 + 2 * 250; code += 2) sparse.emplace_back(code, code);
+  // Glyph 1 has U+0041 and U+0391: one character, the lower code.
+  shared = {{0x391, 1}, {0x41, 1}, {0x42, 2}, {0x10, 3}, {-1, 4}, {0x110000, 5}};
+  const std::vector<Case> cases = {
+      {"a run of 241 from the space", many, "32..272"},
+      {"every other code, the first 241", sparse, "0x20,0x22,0x24"},
+      {"a glyph's lowest code", shared, "0x41-0x42"},
+      {"none from the space up", {{0x10, 0}}, "32..272"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = CharCodes::OfGlyphs(c.codes).Text();
+    EXPECT_EQ(text.substr(0, c.chosen.size()), c.chosen) << c.name;
+  }
+  EXPECT_EQ(CharCodes::OfGlyphs(sparse).Count(), 241);
+  EXPECT_EQ(CharCodes::OfGlyphs(sparse).Code(240), 0x20 + 2 * 240);
+  EXPECT_TRUE(CharCodes::OfGlyphs(many).IsRun());
+
+  // A BDF font: the encodings below the space and those beyond are left out, once warned.
+  std::vector<Glyph> glyphs;
+  for (int code : {-1, 0, 31, 300, 32, 0x2022})
+    glyphs.push_back({"c" + std::to_string(code), code, 1, "1 1 0 0", {"80"}});
+  const BdfImport imported = ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 1 1 0 0\n", glyphs)), {});
+  EXPECT_EQ(imported.codes.Text(), "0x20,0x12C,0x2022");
+  for (int i : {0, 1, 2}) EXPECT_EQ(imported.font.widths[i], 1) << i;
+  EXPECT_EQ(imported.font.widths[3], 0);
+  EXPECT_EQ(imported.warnings,
+            std::vector<std::string>{"skipped 3 glyphs without an encoding in 0x20,0x12C,0x2022: "
+                                     "\"c-1\" (-1), \"c0\" (0), \"c31\" (31)"});
 }
 
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
@@ -593,8 +636,8 @@ TEST(BdfImport, ShiftMovesInkLeftOfTheOriginAndWidensToTheInk) {
     options.shift = true;
     options.crop = true;
     const BdfImport imported = ImportBdf(bdf, options);
-    EXPECT_EQ(imported.font.widths[33], c.width) << c.glyph.name;
-    EXPECT_EQ(Rows(imported.font, 33, c.width, 1), Picture{c.row}) << c.glyph.name;
+    EXPECT_EQ(imported.font.widths[0], c.width) << c.glyph.name;
+    EXPECT_EQ(Rows(imported.font, 0, c.width, 1), Picture{c.row}) << c.glyph.name;
     const std::vector<std::string> warnings;
     EXPECT_EQ(imported.warnings,
               c.problem.empty() ? warnings

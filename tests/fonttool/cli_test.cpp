@@ -210,8 +210,14 @@ TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
             "char 2 U+2023 offset 1032 width 1\n#\n.\n\n"
             "char 3 offset 1064 width 0\n\n");
 
-  // The default codes skip all three glyphs, which the warning names by the list.
-  const ToolResult skipped = RunTool({"from-bdf", In("f.bdf"), In("none.font"), "--max-width", "4"});
+  // Without --codes, the BDF's own encodings are the codes: the same font comes back.
+  const ToolResult own = RunTool({"from-bdf", In("f.bdf"), In("own.font")});
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(own.err, "");
+  EXPECT_EQ(RunTool({"show", In("own.font"), "0-3"}).out, RunTool({"show", In("back.font"), "0-3"}).out);
+
+  // --first-code still chooses: 32..272 skips two glyphs, which the warning names.
+  const ToolResult skipped = RunTool({"from-bdf", In("f.bdf"), In("none.font"), "--first-code", "32"});
   EXPECT_EQ(skipped.status, 0) << skipped.err;
   EXPECT_EQ(skipped.err,
             "velloquin-font: warning: skipped 2 glyphs without an encoding in 32..272: "
@@ -409,7 +415,7 @@ TEST_F(ToolTest, GlyphsThatDoNotFitAreRefusedOrCropped) {
                                   "BBX 0 0 0 0\nBITMAP\nENDCHAR\n"
                                   "ENDFONT\n"));
   const std::string skipped =
-      "velloquin-font: warning: skipped 1 glyph without an encoding in 32..272: \"control\" (7)\n";
+      "velloquin-font: warning: skipped 1 glyph without an encoding in 0x41-0x42: \"control\" (7)\n";
   const ToolResult refused = RunTool({"from-bdf", bdf, In("a.font")});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
@@ -424,11 +430,12 @@ TEST_F(ToolTest, GlyphsThatDoNotFitAreRefusedOrCropped) {
             "velloquin-font: warning: cropped glyph \"wide\" (encoding 65, line 4): its pixels "
             "in columns 0..3, rows 0..0 do not fit columns 0..2, rows 0..1\n" +
                 skipped);
-  EXPECT_EQ(RunTool({"show", In("a.font"), "33-34", "0"}).out,
-            "MaxCharWidth 3 CharHeight 2\nfirst-code 32\nascent 2\n\n"
-            "char 33 U+0041 offset 2024 width 3\n###\n...\n\n"
-            "char 34 U+0042 offset 2056 width 2\n..\n.#\n\n"
-            "char 0 U+0020 offset 968 width 0\n\n");
+  // The BDF's own encodings from the space up are the codes; the control is left out.
+  EXPECT_EQ(RunTool({"show", In("a.font"), "0-2"}).out,
+            "MaxCharWidth 3 CharHeight 2\ncodes 0x41-0x42\nascent 2\n\n"
+            "char 0 U+0041 offset 968 width 3\n###\n...\n\n"
+            "char 1 U+0042 offset 1000 width 2\n..\n.#\n\n"
+            "char 2 offset 1032 width 0\n\n");
 }
 
 TEST_F(ToolTest, HelpForTheProgramAndEachCommand) {

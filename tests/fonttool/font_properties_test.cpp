@@ -295,6 +295,7 @@ TEST(FontProperties, TheReaderReadsWhatTheWriterWrites) {
       "first-code 0\n",
       "codes 0x20-0x7E,0xA0-0x131\nascent 11\nfamily Fixed\nweight Medium\n",
       "codes 0x10FFFF\nascent 0\nfamily Ünïcode names\n",
+      "codes 0x41-0x42\nshared-codes 0x41=0x391,0x410-0x412;0x42=0x10,0x10FFFF\n",
   };
   for (const std::string& text : texts) {
     const FontProperties read = ParseProperties("\xEF\xBB\xBF# a comment\r\n\r\n" + text);

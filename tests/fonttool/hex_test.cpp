@@ -87,10 +87,10 @@ TEST(HexImport, TakesTheFilesOwnCodesFromSpaceUpInRisingOrder) {
   for (int code = 0x300; code >= 0x10; --code)
     many += Hex(static_cast<unsigned>(code), 4) + ":" + std::string(32, '0') + "\n";
   const HexImport first = ImportHex(ParseHex(many), {});
-  EXPECT_EQ(first.codes.Text(), "0x20-0x110");
+  EXPECT_EQ(first.codes.Text(), "32..272");
   ASSERT_EQ(first.warnings.size(), 1u);
   EXPECT_EQ(first.warnings[0],
-            "skipped 512 glyphs without a code in 0x20-0x110: U+0300, U+02FF, U+02FE, U+02FD, "
+            "skipped 512 glyphs without a code in 32..272: U+0300, U+02FF, U+02FE, U+02FD, "
             "U+02FC and 507 more");
   EXPECT_EQ(first.font.maxCharWidth, 8);
 }

@@ -156,7 +156,8 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
 
 TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"ascent 2\nsize 3\n", "2: unknown key 'size' (known: codes, first-code, ascent, family, weight)"},
+      {"ascent 2\nsize 3\n",
+       "2: unknown key 'size' (known: codes, first-code, shared-codes, ascent, family, weight)"},
       {"\n\nascent\n", "3: 'ascent' has no value"},
       {"ascent 2\nascent 3\n", "2: 'ascent' is given twice"},
       {"codes 0x41\nfirst-code 3\n", "2: 'first-code' and 'codes' cannot be given together"},
@@ -166,6 +167,11 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
       {"codes 0x41,0x41\n", "1: codes '0x41,0x41' holds code 0x41 twice"},
       {"codes 0x41-0x40\n", "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
       {"family Bad\x1B[1m\n", "1: 'family' holds control characters or bytes that are not UTF-8"},
+      {"shared-codes 0x41=0x391;0x42=0x391\n", "1: shared-codes holds code 0x391 twice"},
+      {"shared-codes 0x41=0x42;0x42=0x43\n", "1: shared-codes holds code 0x42 twice"},
+      {"shared-codes 0x41\n", "1: shared-codes group '0x41' is not CODE=LIST"},
+      {"shared-codes 0x41=0x391,\n", "1: shared-codes group '0x41=0x391,' has an empty entry"},
+      {"shared-codes 0x41=0-0x10FFFF\n", "1: shared-codes holds more than 4096 codes"},
       // Parses, but the baseline lies below the font's 3 rows: refused where it is used.
       {"ascent 4\n", ""},
   };

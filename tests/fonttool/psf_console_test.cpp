@@ -1,8 +1,11 @@
-// Console fonts nobody here made: every font of /usr/share/consolefonts (console-setup
-// and kbd) that fits 16 x 16 goes through from-psf and to-psf and must come back glyph
-// for glyph, code for code, as kbd's psfxtable lists the table; and our console font of
-// X11's 9x15 must be the one bdf2psf makes of the same BDF. The expected glyphs always
-// come from the original file, read by the test's own reader.
+// Console fonts as the console takes them. kbd's real setfont loads our fonts into a
+// stand-in for the kernel's framebuffer console (fake_console.cpp, preloaded), which
+// takes 256 or 512 glyphs only and records the font and the Unicode table it is given.
+// Every console font of /usr/share/consolefonts (console-setup and kbd) that fits 16 x 16
+// goes through from-psf and to-psf with no options and must come back glyph for glyph,
+// every code of a glyph with it, and load into the console; our console font of X11's
+// 9x15 must be the one bdf2psf makes of the same BDF. The expected glyphs always come
+// from the original file, read by the test's own reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "PsfRead.h"
@@ -19,49 +23,165 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Picture = std::vector<std::string>;
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The glyph -> codes listing that kbd's psfgettable and psfxtable write ("0x041\tU+0041
-// U+0061" a line, '#' comments).
-std::map<int, std::vector<int>> ParseTableListing(const std::string& text) {
-  std::map<int, std::vector<int>> table;
-  std::istringstream lines(text);
+// What setfont did to the stand-in console: each KD_FONT_OP_SET asked ("W H COUNT ok"
+// or "... EINVAL"), the glyphs of the font accepted last and the pairs of the Unicode
+// table (code, glyph) in the order given.
+struct Console {
+  int status = -1;
+  std::string err;
+  std::vector<std::string> sets;
+  std::vector<Picture> glyphs;
+  std::vector<std::pair<int, int>> table;
+  std::vector<std::string> other;  // requests the stand-in does not know
+};
+
+// Runs kbd's setfont on font (a path in dir) against the stand-in console.
+Console LoadInConsole(const fs::path& dir, const std::string& font) {
+  const fs::path log = dir / "console.log";
+  fs::remove(log);
+  const ToolResult run = RunShell("VQ_FAKE_CONSOLE_LOG='" + log.string() + "' LD_PRELOAD='" FAKE_CONSOLE
+                                  "' setfont -C /dev/null './" + font + "'",
+                                  dir.string());
+  Console console{run.status, run.err, {}, {}, {}, {}};
+  std::istringstream lines(Slurp(log));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string kind, word;
+    words >> kind;
+    if (kind == "set") {
+      console.sets.push_back(line.substr(4));
+      console.glyphs.clear();
+    } else if (kind == "glyph") {
+      words >> word;
+      Picture rows;
+      while (words >> word) rows.push_back(word);
+      console.glyphs.push_back(rows);
+    } else if (kind == "unimap-clear") {
+      console.table.clear();
+    } else if (kind == "unimap") {
+      std::string code, glyph;
+      words >> code >> glyph;
+      console.table.emplace_back(std::stoi(code.substr(2), nullptr, 16), std::stoi(glyph));
+    } else {
+      console.other.push_back(line);
+    }
+  }
+  return console;
+}
+
+// Checks that setfont loads the console font at path (in dir) as the console takes it:
+// no warning, the first font given accepted, with our glyphs and our table as given.
+void ExpectLoaded(const fs::path& dir, const std::string& path) {
+  SCOPED_TRACE("setfont " + path);
+  const PsfRead ours = ReadPsfBytes(Slurp(dir / path));
+  const Console console = LoadInConsole(dir, path);
+  EXPECT_EQ(console.status, 0);
+  EXPECT_EQ(console.err, "");
+  EXPECT_EQ(console.sets, std::vector<std::string>{std::to_string(ours.width) + " " +
+                                                   std::to_string(ours.height) + " " +
+                                                   std::to_string(ours.glyphs.size()) + " ok"});
+  EXPECT_EQ(console.other, std::vector<std::string>{});
+  EXPECT_EQ(console.glyphs, ours.glyphs);
+  std::vector<std::pair<int, int>> table;
+  for (std::size_t g = 0; g < ours.codes.size(); ++g)
+    for (const int code : ours.codes[g]) table.emplace_back(code, static_cast<int>(g));
+  EXPECT_EQ(console.table, table);
+}
+
+bool Blank(const Picture& picture) {
+  return std::all_of(picture.begin(), picture.end(),
+                     [](const std::string& row) { return row.find('#') == std::string::npos; });
+}
+
+TEST(ConsoleFonts, SetfontLoadsOurFontsAsTheConsoleTakesThem) {
+  ASSERT_EQ(RunShell("command -v setfont", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  ToolDirectory dir;
+  const std::string work = dir.dir.Dir().string();
+  // The sample font (8 x 16), as PSF 2 and PSF 1; a font 6 wide and one 10 wide made of
+  // Terminus fonts; one whose space is lit, which position 32 must not show.
+  dir.Put("lit.font", FontBuilder(5, 4).AllChars(5).Picture(0, {"#...#", ".....", ".....", "#...#"}).Build());
+  const ToolResult made = RunShell(
+      "velloquin-font to-psf '" SAMPLE_FONT_PATH "' sample.psf && "
+      "velloquin-font to-psf '" SAMPLE_FONT_PATH "' sample1.psf --psf1 && "
+      "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus12x6.psf.gz six.font --quiet && "
+      "velloquin-font to-psf six.font six.psf && "
+      "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus18x10.psf.gz ten.font --quiet "
+      "--height 16 --crop && "
+      "velloquin-font to-psf ten.font ten.psf && "
+      "velloquin-font to-psf lit.font lit.psf && "
+      // Debian's own, which the console takes: the stand-in must take them as they are.
+      "zcat /usr/share/consolefonts/Lat15-Terminus12x6.psf.gz > debian256.psf && "
+      "zcat /usr/share/consolefonts/Uni2-Fixed16.psf.gz > debian512.psf",
+      work);
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  for (const std::string psf : {"debian256.psf", "debian512.psf", "sample.psf", "sample1.psf", "six.psf",
+                                "ten.psf", "lit.psf"})
+    ExpectLoaded(dir.dir.Dir(), psf);
+  EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("six.psf"))).width, 6);
+  EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("ten.psf"))).width, 10);
+}
+
+// kbd's psfgettable listing ("0x041\tU+0041 U+0391 ..." a line): each glyph's codes.
+std::vector<std::set<int>> TableListing(const std::string& dir, const std::string& font) {
+  const ToolResult run = RunShell("psfgettable " + font, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::set<int>> table;
+  std::istringstream lines(run.out);
   std::string line;
   while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
-    std::string glyph, code;
-    words >> glyph;
-    while (words >> code) {
-      if (code.rfind("U+", 0) == 0)
-        table[std::stoi(glyph, nullptr, 0)].push_back(std::stoi(code.substr(2), nullptr, 16));
-    }
+    std::string word;
+    std::set<int> codes;
+    words >> word;
+    while (words >> word)
+      if (word.rfind("U+", 0) == 0) codes.insert(std::stoi(word.substr(2), nullptr, 16));
+    if (!codes.empty()) table.push_back(codes);
   }
+  std::sort(table.begin(), table.end());
   return table;
 }
 
-// The codes that from-psf is asked for: of the first 241 glyphs that some code names
-// first, in the font's order, that code (the first the table gives the glyph). A font
-// with more such glyphs loses the rest; with fewer, all are taken.
-std::vector<int> PickCodes(const PsfRead& psf) {
-  std::vector<int> codes;
-  for (std::size_t g = 0; g < psf.codes.size() && codes.size() < 241; ++g) {
-    for (int code : psf.codes[g]) {
-      if (psf.glyphOf.at(code) == static_cast<int>(g)) {
-        codes.push_back(code);
-        break;
-      }
-    }
-  }
-  return codes;
+// A Terminus font gives one glyph many codes (U+0041, U+0391, U+0410 ...): from-psf and
+// to-psf with no options give each glyph taken its every code, as kbd lists them.
+TEST(ConsoleFonts, ATerminusFontKeepsEveryCodeOfItsGlyphs) {
+  ASSERT_EQ(RunShell("command -v psfgettable", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  ToolDirectory dir;
+  const std::string work = dir.dir.Dir().string();
+  const std::string original = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz";
+  const ToolResult run = RunShell("zcat " + original + " > original.psf && velloquin-font from-psf " +
+                                      original + " t.font --quiet && velloquin-font to-psf t.font t.psf",
+                                  work);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::set<int>> theirs = TableListing(work, "original.psf"),
+                                   ours = TableListing(work, "t.psf");
+  EXPECT_EQ(theirs.size(), 256u);
+  EXPECT_EQ(ours.size(), 241u) << "the glyphs a font has characters for";
+  for (const std::set<int>& codes : ours)
+    EXPECT_TRUE(std::binary_search(theirs.begin(), theirs.end(), codes)) << "a glyph of " << *codes.begin();
+  EXPECT_TRUE(std::binary_search(ours.begin(), ours.end(), std::set<int>{0x41, 0x391, 0x410, 0x24B6}));
 }
 
-TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
-  for (const char* program : {"psfxtable", "zcat"})
+// The first code in ascending order of each glyph, from U+0020 up, for the first 241
+// glyphs: the glyphs from-psf takes with no options.
+std::set<int> TakenGlyphs(const PsfRead& psf) {
+  std::set<int> taken;
+  for (const auto& [code, glyph] : psf.glyphOf)
+    if (code >= 0x20 && taken.size() < 241) taken.insert(glyph);
+  return taken;
+}
+
+TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyphAndLoads) {
+  for (const char* program : {"zcat", "setfont"})
     ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0) << program << " is missing";
   const fs::path fonts = "/usr/share/consolefonts";
   ASSERT_TRUE(fs::is_directory(fonts)) << "console-setup-linux is missing (./test.sh installs it)";
@@ -77,7 +197,7 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
   fs::create_directory(dir.Dir() / "raw");
   ASSERT_EQ(RunShell("for font in " + fonts.string() + "/*.psf*; do zcat -f \"$font\" > "
                      "\"raw/${font##*/}.raw\" || exit 1; done", work).status, 0);
-  int checked = 0, tooLarge = 0;
+  int checked = 0, tooLarge = 0, shared = 0;
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
     const PsfRead original =
@@ -87,17 +207,10 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
       ++tooLarge;
       continue;
     }
-    const std::vector<int> codes = PickCodes(original);
-    ASSERT_FALSE(codes.empty());
-    std::string list;
-    for (int code : codes) list += (list.empty() ? "" : ",") + std::to_string(code);
     fs::remove(dir.Dir() / "x.font"), fs::remove(dir.Dir() / "x.font.props");
-    // The original as it lies there, compressed; then to-psf, and kbd's listing of our
-    // table.
+    // The original as it lies there, compressed, with no options; then to-psf.
     const ToolResult run = RunShell("velloquin-font from-psf '" + path.string() +
-                                        "' x.font --quiet --codes " + list +
-                                        " && velloquin-font to-psf x.font ours.psf"
-                                        " && psfxtable -i ours.psf -ot table.txt",
+                                        "' x.font --quiet && velloquin-font to-psf x.font ours.psf",
                                     work);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -106,22 +219,41 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
     EXPECT_EQ(ours.version, 2);
     EXPECT_EQ(ours.width, original.width);
     EXPECT_EQ(ours.height, original.height);
-    EXPECT_EQ(ours.glyphs.size(), codes.size());
-    EXPECT_EQ(ours.glyphOf.size(), codes.size()) << "the codes asked for and no others";
-    for (int code : codes) {
-      const auto found = ours.glyphOf.find(code);
-      ASSERT_NE(found, ours.glyphOf.end()) << "code " << code;
-      EXPECT_EQ(ours.glyphs[found->second], original.glyphs[original.glyphOf.at(code)]) << "code " << code;
+    ASSERT_EQ(ours.glyphs.size(), 256u);
+    // Each glyph taken comes back with every code the table gives it (as the code's
+    // first glyph), and only those; position 32 is blank.
+    std::map<std::set<int>, Picture> expected, got;
+    for (const int g : TakenGlyphs(original)) {
+      std::set<int> codes;
+      for (const int code : original.codes[g])
+        if (original.glyphOf.at(code) == g) codes.insert(code);
+      expected[codes] = original.glyphs[g];
+      shared += static_cast<int>(codes.size()) - 1;
     }
-    // kbd reads the table as we wrote it: glyph i has the i-th code.
-    std::map<int, std::vector<int>> expected;
-    for (std::size_t i = 0; i < codes.size(); ++i) expected[static_cast<int>(i)] = {codes[i]};
-    EXPECT_EQ(ParseTableListing(Slurp(dir.Dir() / "table.txt")), expected);
+    for (std::size_t g = 0; g < ours.glyphs.size(); ++g) {
+      if (ours.codes[g].empty()) {
+        EXPECT_TRUE(Blank(ours.glyphs[g])) << "glyph " << g << " has no code";
+        continue;
+      }
+      const std::set<int> codes(ours.codes[g].begin(), ours.codes[g].end());
+      got[codes] = ours.glyphs[g];
+      // A glyph with a code below 256 stands at one (but a lit space).
+      const bool low = std::any_of(codes.begin(), codes.end(), [&](int code) {
+        return code < 256 && (code != 32 || Blank(ours.glyphs[g]));
+      });
+      if (low) {
+        EXPECT_TRUE(codes.count(static_cast<int>(g))) << "glyph " << g;
+      }
+    }
+    EXPECT_TRUE(Blank(ours.glyphs[32]));
+    EXPECT_EQ(got, expected);
+    ExpectLoaded(dir.Dir(), "ours.psf");
     ++checked;
   }
   // console-setup-linux alone ships a few hundred fonts, most of them up to 16 x 16.
   EXPECT_GT(checked, 100);
-  std::cout << checked << " console fonts checked, " << tooLarge << " larger than 16 x 16 left out\n";
+  std::cout << checked << " console fonts checked (" << shared << " codes sharing a glyph), "
+            << tooLarge << " larger than 16 x 16 left out\n";
 }
 
 TEST(ConsoleFonts, OursOfAnX11FontIsTheOneBdf2psfMakes) {

@@ -315,17 +315,24 @@ TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(two.err, "velloquin-font: warning: left out characters 3..240, which --codes gives no "
                      "code (238 of them have a width above 0)\n");
+  // 256 glyphs, as the console takes them: a code below 256 at its own position, the
+  // others in the free positions from 0; blank glyphs without a code elsewhere.
   const PsfRead psf2 = ReadPsfBytes(Slurp(dir.In("two.psf")));
   EXPECT_EQ(psf2.version, 2);
   EXPECT_EQ(psf2.width, 5);
   EXPECT_EQ(psf2.height, 3);
-  const std::vector<Picture> glyphs = {{"#.#..", ".#...", "###.."}, {".....", ".....", "....."},
-                                       {"....#", "...#.", "..#.."}};
-  EXPECT_EQ(psf2.glyphs, glyphs);
-  EXPECT_EQ(psf2.codes, (std::vector<std::vector<int>>{{0x41}, {}, {0x1F600}}));
-  EXPECT_EQ(GetTable(dir, "two.psf"), (std::map<int, std::vector<int>>{{0, {0x41}}, {2, {0x1F600}}}));
+  ASSERT_EQ(psf2.glyphs.size(), 256u);
+  const Picture blank5(3, ".....");
+  for (int g = 0; g < 256; ++g) {
+    const Picture expected = g == 0x41 ? Picture{"#.#..", ".#...", "###.."}
+                             : g == 0  ? Picture{"....#", "...#.", "..#.."}
+                                       : blank5;
+    EXPECT_EQ(psf2.glyphs[g], expected) << "glyph " << g;
+  }
+  EXPECT_EQ(GetTable(dir, "two.psf"), (std::map<int, std::vector<int>>{{0, {0x1F600}}, {0x41, {0x41}}}));
 
-  // PSF 1: 256 glyphs of 8 columns, 16-bit codes.
+  // PSF 1: 256 glyphs of 8 columns, 16-bit codes. Codes 0x41..0xFF stand at their own
+  // positions; 0x100..0x131 take the free ones, 0 to 50 but 32.
   const ToolResult one = RunShell("velloquin-font to-psf s.font one.psf --psf1 --first-code 0x41 --quiet",
                                   dir.dir.Dir().string());
   ASSERT_EQ(one.status, 0) << one.err;
@@ -333,15 +340,34 @@ TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {
   EXPECT_EQ(psf1.version, 1);
   EXPECT_EQ(psf1.width, 8);
   ASSERT_EQ(psf1.glyphs.size(), 256u);
-  EXPECT_EQ(psf1.glyphs[0], (Picture{"#.#.....", ".#......", "###....."}));
-  EXPECT_EQ(psf1.glyphs[1], (Picture(3, "........"))) << "width 0";
-  EXPECT_EQ(psf1.glyphs[255], (Picture(3, "........")));
+  EXPECT_EQ(psf1.glyphs[0x41], (Picture{"#.#.....", ".#......", "###....."}));
+  EXPECT_EQ(psf1.glyphs[0x42], (Picture(3, "........"))) << "width 0";
+  EXPECT_EQ(psf1.glyphs[32], (Picture(3, "........"))) << "the console's blank";
   const auto table = GetTable(dir, "one.psf");
   EXPECT_EQ(table.size(), 240u) << "every character but the one of width 0";
-  EXPECT_EQ(table.at(0), std::vector<int>{0x41});
-  EXPECT_EQ(table.count(1), 0u);
-  EXPECT_EQ(table.at(240), std::vector<int>{0x41 + 240});
-  EXPECT_EQ(table.count(241), 0u);
+  EXPECT_EQ(table.at(0x41), std::vector<int>{0x41});
+  EXPECT_EQ(table.count(0x42), 0u);
+  EXPECT_EQ(table.at(0xFF), std::vector<int>{0xFF});
+  EXPECT_EQ(table.at(0), std::vector<int>{0x100});
+  EXPECT_EQ(table.at(31), std::vector<int>{0x11F});
+  EXPECT_EQ(table.count(32), 0u);
+  EXPECT_EQ(table.at(33), std::vector<int>{0x120});
+  EXPECT_EQ(table.at(50), std::vector<int>{0x131});
+  EXPECT_EQ(table.count(51), 0u);
+}
+
+// Position 32 is what the console clears the screen with: only a blank space stands
+// there. A lit space goes to a free position, and 32 stays blank without a code.
+TEST(ToPsf, PositionThirtyTwoHoldsOnlyABlankGlyph) {
+  ToolDirectory dir;
+  dir.Put("lit.font", FontBuilder(3, 2).Char(0, 968, 3).Picture(0, {"#.#", "..."}).Build());
+  const ToolResult run = RunShell("velloquin-font to-psf lit.font lit.psf --codes 0x20 --quiet", dir.dir.Dir().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const PsfRead psf = ReadPsfBytes(Slurp(dir.In("lit.psf")));
+  ASSERT_EQ(psf.glyphs.size(), 256u);
+  EXPECT_EQ(psf.glyphs[32], (Picture{"...", "..."}));
+  EXPECT_EQ(psf.glyphs[0], (Picture{"#.#", "..."}));
+  EXPECT_EQ(GetTable(dir, "lit.psf"), (std::map<int, std::vector<int>>{{0, {0x20}}}));
 }
 
 TEST(ToPsf, RefusesFontsWithoutACellForThem) {
@@ -382,14 +408,66 @@ TEST(ToPsf, RefusesFontsWithoutACellForThem) {
   }
 }
 
-// The codes of the properties file come back: from-psf then to-psf with no options.
-TEST(ToPsf, AFontFromPsfKeepsItsCodes) {
+// Codes that share a glyph come back: from-psf then to-psf with no options gives the
+// console the same table, every code of a glyph in its entry.
+TEST(ToPsf, AFontFromPsfKeepsEveryCodeOfItsGlyphs) {
   ToolDirectory dir;
-  dir.Put("f.psf", Psf2(6, 4, {A, B}, std::string("\xE2\x82\xAC\xFF") + "B\xFF"));
-  ASSERT_EQ(RunShell("velloquin-font from-psf f.psf x.font --codes 0x20AC,0x42 && "
-                     "velloquin-font to-psf x.font back.psf",
-                     dir.dir.Dir().string()).status, 0);
-  EXPECT_EQ(Slurp(dir.In("back.psf")), Slurp(dir.In("f.psf")));
+  // Glyph 0: A, Greek Alpha, Cyrillic A; glyph 1: B and Greek Beta; glyph 2: U+2022 only.
+  const std::string table = std::string("A\xCE\x91\xD0\x90\xFF") + "B\xCE\x92\xFF" + "\xE2\x80\xA2\xFF";
+  dir.Put("f.psf", Psf2(6, 4, {A, B, Unused}, table));
+  const ToolResult run = RunShell("velloquin-font from-psf f.psf x.font && velloquin-font to-psf x.font back.psf",
+                                  dir.dir.Dir().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(Slurp(dir.In("x.font.props")).find("\ncodes 0x41-0x42,0x2022\nshared-codes 0x41=0x391,0x410;0x42=0x392\n"),
+            std::string::npos);
+  EXPECT_EQ(GetTable(dir, "back.psf"), (std::map<int, std::vector<int>>{
+                                           {0, {0x2022}}, {0x41, {0x41, 0x391, 0x410}}, {0x42, {0x42, 0x392}}}));
+  const PsfRead back = ReadPsfBytes(Slurp(dir.In("back.psf")));
+  EXPECT_EQ(back.glyphs.at(0x41), A);
+  EXPECT_EQ(back.glyphs.at(0x42), B);
+  EXPECT_EQ(back.glyphs.at(0), Unused);
+
+  // Shared codes that no longer fit the codes (changed by props) are left out, said.
+  ASSERT_EQ(RunShell("velloquin-font props x.font --codes 0x41,0x391", dir.dir.Dir().string()).status, 0);
+  const ToolResult changed = RunShell("velloquin-font to-psf x.font changed.psf", dir.dir.Dir().string());
+  ASSERT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ(changed.err,
+            "velloquin-font: warning: left out characters 2..240, which --codes gives no code (1 of "
+            "them has a width above 0)\n"
+            "velloquin-font: warning: left out the shared codes of 1 code that no character has in "
+            "0x41,0x391: U+0042\n"
+            "velloquin-font: warning: left out 1 shared code that other characters have as their "
+            "own: U+0391\n");
+  EXPECT_EQ(GetTable(dir, "changed.psf"), (std::map<int, std::vector<int>>{{0, {0x391}}, {0x41, {0x41, 0x410}}}));
+}
+
+// Without --codes, the font's own codes from U+0020 up, one a glyph, are the code map.
+TEST(FromPsf, WithoutCodesTheTablesOwnCodesAreTaken) {
+  ToolDirectory dir;
+  // Glyph 0: U+0010 only; glyph 1: U+00E9; glyph 2: U+0085 (a C1 control) and U+2022.
+  const std::string table = std::string("\x10\xFF") + "\xC3\xA9\xFF" + "\xC2\x85\xE2\x80\xA2\xFF";
+  dir.Put("f.psf", Psf2(6, 4, {A, B, Unused}, table));
+  const ToolResult run = RunShell("velloquin-font from-psf f.psf x.font", dir.dir.Dir().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "velloquin-font: warning: skipped 1 glyph without a code in 0x85,0xE9\n");
+  const std::string font = Slurp(dir.In("x.font"));
+  EXPECT_EQ(CharOf(font, 0), (Char{6, Unused}));
+  EXPECT_EQ(CharOf(font, 1), (Char{6, B}));
+  EXPECT_EQ(CharOf(font, 2), (Char{0, {}}));
+  EXPECT_NE(Slurp(dir.In("x.font.props")).find("\ncodes 0x85,0xE9\nshared-codes 0x85=0x2022\n"), std::string::npos);
+
+  // A font of more glyphs than 256 without a table: glyph g is code g, said once.
+  std::vector<Picture> glyphs(300, Picture(4, "......"));
+  glyphs[272] = A;
+  dir.Put("big.psf", Psf2(6, 4, glyphs, ""));
+  const ToolResult big = RunShell("velloquin-font from-psf big.psf big.font", dir.dir.Dir().string());
+  ASSERT_EQ(big.status, 0) << big.err;
+  EXPECT_EQ(big.err,
+            "velloquin-font: warning: the font has 300 glyphs and no Unicode table: glyph g is taken as code g\n"
+            "velloquin-font: warning: skipped 59 glyphs without a code in 32..272\n");
+  EXPECT_EQ(CharOf(Slurp(dir.In("big.font")), 240), (Char{6, A}));
+  EXPECT_NE(Slurp(dir.In("big.font.props")).find("\nfirst-code 32\n"), std::string::npos);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(UnifontTest, DebiansUnifontHexComesInPixelForPixel) {
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(imported.err.find("warning: skipped "), std::string::npos) << imported.err;
   const ToolResult props = Run("velloquin-font props u.font");
-  EXPECT_NE(props.out.find("codes 0x20-0x110\nascent 14\n"), std::string::npos) << props.out;
+  EXPECT_NE(props.out.find("first-code 32\nascent 14\n"), std::string::npos) << props.out;
   const ToolResult shown = Run("velloquin-font show u.font");
   ASSERT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out.substr(0, shown.out.find('\n')), "MaxCharWidth 16 CharHeight 16");
@@ -146,9 +146,10 @@ TEST_F(UnifontTest, Hex2bdfAndUnihex2pngTakeOurHex) {
   ASSERT_EQ(Run("velloquin-font to-hex p.font p.hex").status, 0);
   const std::map<int, Shown> original = ParseShow(Run("velloquin-font show p.font").out);
 
-  // hex2bdf's BDF, read back by from-bdf: each character 8 or 16 wide, the rows past
+  // hex2bdf's BDF, read back by from-bdf at the codes p.font has (the BDF lacks the
+  // characters of width 0, so its own codes would shift them): each character 8 or 16 wide, the rows past
   // CharHeight blank, every pixel in place.
-  const ToolResult bdf = Run("hex2bdf < p.hex > p.bdf && velloquin-font from-bdf p.bdf b.font");
+  const ToolResult bdf = Run("hex2bdf < p.hex > p.bdf && velloquin-font from-bdf p.bdf b.font --first-code 32");
   ASSERT_EQ(bdf.status, 0) << "hex2bdf (unifont-bin) must be installed: " << bdf.err;
   const std::map<int, Shown> back = ParseShow(Run("velloquin-font show b.font").out);
   for (const auto& [i, character] : original) {

@@ -205,8 +205,9 @@ TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
     std::size_t glyphs;  // of the codes, the original has
   };
   const std::vector<Case> cases = {
-      // Its own ascent; the C1 controls 128..159 have no glyph and stay out.
-      {"6x13", 11, "", 13, 6, 208},
+      // No codes: its own encodings from the space up, the first 241 of them (the C1
+      // controls 128..159 have no glyph, so they run past 272).
+      {"6x13", 11, "", 13, 6, 241},
       // Printable ASCII, Latin-1 and the start of Latin Extended-A: 241 codes.
       {"9x15", 12, "0x20-0x7E,0xA0-0x131", 15, 9, 241},
       // ASCII leaves the top row empty: an ascent of 11 drops it.
@@ -230,7 +231,9 @@ TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
 
     const Bdf original = ReadBdf(Slurp(dir.Dir() / "original.bdf"));
     const Bdf ours = ReadBdf(Slurp(dir.Dir() / "ours.bdf"));
-    const std::vector<int> wanted = Codes(c.codes.empty() ? "32-272" : c.codes);
+    std::vector<int> wanted = Codes(c.codes);
+    for (auto glyph = original.glyphs.lower_bound(32); c.codes.empty() && wanted.size() < 241; ++glyph)
+      wanted.push_back(glyph->first);
     std::map<int, Glyph> expected;
     for (int code : wanted)
       if (original.glyphs.count(code)) expected[code] = original.glyphs.at(code);

@@ -240,7 +240,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
           file.offsets[i]);
   }
 
-  const CharCodes& codes = set.options.codes;
+  const CharCodes& codes = imported.codes;
   const std::string text = WriteBdf(file, Export(codes, file));
   BdfImport back;
   try {

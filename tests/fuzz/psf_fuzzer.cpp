@@ -5,8 +5,8 @@
 // import that succeeds:
 // - the font fits: MaxCharWidth and CharHeight within 1 .. the limit, every width at
 //   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
-// - the round trip: the PSF 2 that to-psf writes of it reads and imports again with the
-//   same codes into the same pixels, every character with a width coming back as wide
+// - the round trip: the PSF 2 that to-psf writes of it (with the import's codes and
+//   shared codes) reads and imports again with the same codes into the same pixels, every character with a width coming back as wide
 //   as the cell;
 // - with no options, also: the same import with --crop gives the same font and warnings,
 //   and the PSF 1 that to-psf --psf1 writes, where the font fits it, reads back.
@@ -115,10 +115,11 @@ void CheckParsed(const PsfFont& psf) {
 
 // font written as PSF (1 or 2) and imported again with codes gives font back: every
 // character with a code and a width as wide as the cell, with the pixels shown.
-void CheckWrittenBack(const FontFile::Font& font, const CharCodes& codes, bool psf1, const std::string& name) {
+void CheckWrittenBack(const FontFile::Font& font, const CharCodes& codes, bool psf1, const std::string& name,
+                      const SharedCodes& shared = {}) {
   std::string bytes;
   try {
-    bytes = WritePsf(font, {.codes = codes, .psf1 = psf1});
+    bytes = WritePsf(font, {.codes = codes, .sharedCodes = shared, .psf1 = psf1}).bytes;
   } catch (const Exception&) {
     return;  // no cell for it, or codes PSF 1 cannot hold: refused with a message
   }
@@ -166,8 +167,8 @@ void RoundTrip(const PsfFont& psf, const OptionSet& set, bool first) {
     Check(difference.empty(), "from-psf ", set.name, " and with --crop: ", difference);
     Check(cropped.warnings == imported.warnings, "from-psf ", set.name, " warns otherwise with --crop");
   }
-  CheckWrittenBack(font, set.options.codes, false, "from-psf " + set.name);
-  if (first) CheckWrittenBack(font, set.options.codes, true, "from-psf " + set.name);
+  CheckWrittenBack(font, imported.codes, false, "from-psf " + set.name, imported.sharedCodes);
+  if (first) CheckWrittenBack(font, imported.codes, true, "from-psf " + set.name, imported.sharedCodes);
 }
 
 }  // namespace

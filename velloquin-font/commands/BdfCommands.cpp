@@ -53,7 +53,7 @@ int RunToBdf(const Arguments& arguments) {
 int RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
   BdfImportOptions options;
-  options.codes = CodesOption(arguments);
+  options.codes = GivenCodes(arguments);
   options.crop = arguments.Flag("--crop");
   options.shift = arguments.Flag("--shift");
   if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
@@ -80,7 +80,7 @@ int RunFromBdf(const Arguments& arguments) {
   }
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
-  properties.codes = options.codes;
+  properties.codes = imported.codes;
   if (imported.ascent >= 0 && imported.ascent <= imported.font.charHeight)
     properties.ascent = imported.ascent;
   WriteNewFontWithProperties(path, imported.font, properties);
@@ -145,8 +145,9 @@ Command FromBdfCommand() {
 Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
 font file FILE (- for the standard output), which must not exist yet, laid out as
 "new" lays out a font. Character i takes the glyph with encoding i + C (or the i-th
-code of --codes); glyphs with other encodings (or none) are skipped with a warning,
-and characters without a glyph are blank with width 0. A character's width is its
+code of --codes); without either option, the font's own encodings from U+0020 upward
+in order, up to 241, are the characters' codes. Glyphs with other encodings (or none)
+are skipped with a warning, and characters without a glyph are blank with width 0. A character's width is its
 glyph's DWIDTH. Row 0 is the top of the font's ascent (FONT_ASCENT, else the top of
 FONTBOUNDINGBOX, or N of --ascent); the glyphs stand on the baseline below row
 ascent - 1.
@@ -159,7 +160,7 @@ ascent - 1.
   --ascent N      row 0 is N rows above the baseline instead of the font's ascent,
                   N from 0 to 65535: a smaller N drops empty rows at the top, so
                   that a tall font fits 16 rows with its descenders
-)" + std::string(CodesHelp) +
+)" + ImportCodesHelp +
               R"(  --shift         move a glyph whose lit pixels start left of its origin (italic,
                   overhanging) right by that much, and widen a glyph to its lit
                   pixels, as far as MaxCharWidth allows

@@ -15,26 +15,31 @@ int RunToPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.psf");
   PsfExportOptions options;
   const std::string& path = arguments.Positional()[0];
-  options.codes = CodesOption(arguments, ReadProperties(path).codes);
+  const FontProperties properties = ReadProperties(path);
+  options.codes = CodesOption(arguments, properties.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
   options.psf1 = arguments.Flag("--psf1");
   const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
-  std::string bytes;
+  PsfExport written;
   try {
-    bytes = WritePsf(font, options);
+    written = WritePsf(font, options);
   } catch (const Exception& error) {
     throw Exception(Shown(path) + ": " + error.what());
   }
   Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(bytes);
+  output.Write(written.bytes);
   output.Commit();
-  if (!arguments.Flag("--quiet")) WarnUncoded(font, options.codes);
+  if (!arguments.Flag("--quiet")) {
+    WarnUncoded(font, options.codes);
+    for (const std::string& warning : written.warnings) Warn(warning);
+  }
   return 0;
 }
 
 int RunFromPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.psf FILE");
   PsfImportOptions options;
-  options.codes = CodesOption(arguments);
+  options.codes = GivenCodes(arguments);
   options.crop = arguments.Flag("--crop");
   const SizeOptions sizes = ReadSizeOptions(arguments);
   options.sizeLimit = sizes.limit;
@@ -54,7 +59,8 @@ int RunFromPsf(const Arguments& arguments) {
   if (!arguments.Flag("--quiet"))
     for (const std::string& warning : imported.warnings) Warn(warning);
   FontProperties properties;
-  properties.codes = options.codes;
+  properties.codes = imported.codes;
+  if (!imported.sharedCodes.Empty()) properties.sharedCodes = imported.sharedCodes;
   WriteNewFontWithProperties(path, imported.font, properties);
   return 0;
 }
@@ -69,26 +75,32 @@ Command ToPsfCommand() {
                               [--quiet] [--force]
 
 Writes FILE as a console font to OUT.psf (replacing it; - for the standard output):
-PSF 2 with a Unicode table, as setfont loads it. Glyph i is character i as the editor
-shows it, drawn at the top left of a cell MaxCharWidth wide and CharHeight tall, and
-has the code i + C (or the i-th code of --codes) in the table. Characters of width 0
-and characters without a code get a blank glyph and no code, so from-psf gives them
-back blank, of width 0. The font has a glyph for each character with a code: 241, or
-as many as --codes lists. A font whose MaxCharWidth or CharHeight is outside 1 to 16,
-with a character whose lit pixels lie right of the cell, or with no character that has
-both a width and a code, is refused.
+PSF 2 with a Unicode table, laid out as the console takes it, so that setfont loads
+it as it is. It has 256 glyphs. Each character with a width and a code is a glyph, as
+the editor shows it, drawn at the top left of a cell MaxCharWidth wide and CharHeight
+tall; its code is i + C (or the i-th code of --codes). A character whose code is below
+256 stands at the position of its code, the others in the free positions; position
+32, which the console clears the screen with, holds only a blank space (a lit space
+moves to a free position). The other positions are blank, without a code. The table
+gives each glyph its character's code, then the codes that share its glyph
+(shared-codes in FILE.props, which from-psf keeps). Characters of width 0 and
+characters without a code are left out, so from-psf gives them back blank, of width
+0. A font whose MaxCharWidth or CharHeight is outside 1 to 16, with a character whose
+lit pixels lie right of the cell, or with no character that has both a width and a
+code, is refused. Shared codes that a character has as its own, or whose character
+has no code any more, are left out with a warning.
 
-  --psf1          PSF 1 instead: 256 glyphs 8 columns wide (MaxCharWidth at most 8;
-                  the 15 past the font's 241 blank, without a code) and a table of
-                  16-bit codes, so a code above U+FFFD is refused
+  --psf1          PSF 1 instead: 256 glyphs 8 columns wide (MaxCharWidth at most 8),
+                  laid out the same, and a table of 16-bit codes, so a code above
+                  U+FFFD is refused (a shared one left out with a warning)
 )" + std::string(CodesHelp) +
-              R"(  --quiet         no warning about characters left out for want of a code
+              R"(  --quiet         no warnings about characters or shared codes left out
   --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 )" + std::string(FileRulesHelp) +
               R"(
-FILE.props beside FILE, when there is one, gives the default of the codes (see
-"props"); --first-code and --codes given here win.
+FILE.props beside FILE, when there is one, gives the default of the codes and the
+shared codes (see "props"); --first-code and --codes given here win.
 )",
           {"--first-code", "--codes"},
           {"--psf1", "--quiet", "--force"},
@@ -108,16 +120,20 @@ Reads the console font IN.psf (- for the standard input): PSF 1 or PSF 2, plain 
 compressed with gzip as /usr/share/consolefonts holds them (known by their first
 bytes, not by their names; at most 4 MiB, also once inflated). Writes its glyphs as a
 new font file FILE (- for the standard output), which must not exist yet, laid out as
-"new" lays out a font. Character i takes the glyph that the font's Unicode table gives
-the code i + C (or the i-th code of --codes); a font without a table gives glyph g the
-code g. Several characters may take one glyph. A code without a glyph leaves its
-character blank with width 0, and a warning names such codes; another counts the glyphs
-left out. A console font is monospaced: every character taken has the font's width,
-its glyph's top left pixel at row 0, column 0.
+"new" lays out a font. Without --first-code or --codes, the font's own codes are the
+characters' codes: those its Unicode table gives, from U+0020 upward in order, one a
+glyph (its lowest), up to 241; a font without a table gives glyph g the code g (a
+warning says so when it has more than 256 glyphs). Character i takes the glyph that
+the table gives its code. The other codes that the table gives a glyph taken (U+0391
+beside U+0041, say) are kept as its shared codes, for to-psf. A code without a glyph
+leaves its character blank with width 0, and a warning names such codes; another
+counts the glyphs left out (but blank ones without a code). A console font is
+monospaced: every character taken has the font's width, its glyph's top left pixel at
+row 0, column 0.
 
   --max-width W   MaxCharWidth, 1 to 16 (default: the font's width)
   --height H      CharHeight, 1 to 16 (default: the font's height)
-)" + std::string(CodesHelp) +
+)" + ImportCodesHelp +
               R"(  --crop          cut glyphs that do not fit instead of refusing them
   --quiet         no warnings about codes without a glyph, glyphs left out or cropped
   --force         allow W and H (given or found) up to 65535
@@ -127,8 +143,9 @@ pixel at or past column min(W, 16) or row min(H, 16) (a character has at most 16
 pixels). Without --crop such glyphs are refused, the first 20 named, and nothing is
 written. FILE is written to a temporary file and renamed into place when whole.
 
-FILE.props beside FILE keeps the codes, for the commands that read FILE (see
-"props"); it must not exist yet either, and a failure leaves neither file.
+FILE.props beside FILE keeps the codes and the shared codes, for the commands that
+read FILE (see "props"); it must not exist yet either, and a failure leaves neither
+file.
 )",
           {"--max-width", "--height", "--first-code", "--codes"},
           {"--crop", "--quiet", "--force"},

@@ -102,11 +102,21 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
   const int ascent = options.ascent.value_or(bdf.ascent.value_or(box.height + box.y));
   const int descent = bdf.descent.value_or(-box.y);
 
+  BdfImport result;
+  if (options.codes) {
+    result.codes = *options.codes;
+  } else {
+    std::vector<std::pair<int, int>> encodings;
+    for (std::size_t g = 0; g < bdf.glyphs.size(); ++g)
+      encodings.emplace_back(bdf.glyphs[g].encoding, static_cast<int>(g));
+    result.codes = CharCodes::OfGlyphs(std::move(encodings));
+  }
+  const CharCodes& codes = result.codes;
   std::array<const BdfGlyph*, CharCount> glyphs{};
   std::vector<const BdfGlyph*> skipped;
   int widestAdvance = 0;
   for (const BdfGlyph& glyph : bdf.glyphs) {
-    const int i = glyph.encoding < 0 ? -1 : options.codes.Index(glyph.encoding);
+    const int i = glyph.encoding < 0 ? -1 : codes.Index(glyph.encoding);
     if (i < 0) {
       skipped.push_back(&glyph);
       continue;
@@ -121,7 +131,6 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
     widestAdvance = std::max(widestAdvance, glyph.advance);
   }
 
-  BdfImport result;
   result.ascent = ascent;
   FontFile::Font& font = result.font;
   const int fontMaximum = bdf.maxCharWidth.value_or(0);
@@ -132,7 +141,7 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
       options.maxCharWidth          ? ""
       : fontMaximum > widestAdvance ? std::string(" (the font's ") + MaxCharWidthProperty + ")"
       : taken                       ? " (the widest DWIDTH of the glyphs taken)"
-                                    : " (no glyph has an encoding in " + options.codes.Brief() + ")";
+                                    : " (no glyph has an encoding in " + codes.Brief() + ")";
   CheckSize("MaxCharWidth", font.maxCharWidth, widthOrigin, options.sizeLimit, "--max-width");
   const std::string heightOrigin =
       options.ascent ? " (--ascent " + std::to_string(ascent) + " plus the font's descent "
@@ -149,6 +158,6 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
   }
   ReportMisfits(misfits, options.crop, result.warnings);
 
-  if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, options.codes));
+  if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, codes));
   return result;
 }

@@ -9,7 +9,9 @@
 #include "FontFile.h"
 
 struct BdfImportOptions {
-  CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i takes code Code(i)
+  // Character i takes code Code(i); when absent, CharCodes::OfGlyphs of the glyphs'
+  // encodings.
+  std::optional<CharCodes> codes;
   std::optional<int> maxCharWidth;  // chosen from the glyphs when absent
   std::optional<int> charHeight;    // chosen from the font when absent
   std::optional<int> ascent;        // row 0 is the top of this ascent, not the font's
@@ -20,6 +22,7 @@ struct BdfImportOptions {
 
 struct BdfImport {
   FontFile::Font font;
+  CharCodes codes = CharCodes::Run(DefaultFirstCode);  // the code map used
   std::vector<std::string> warnings;  // what was left out, for the user
   int ascent = 0;                     // the rows of the font above the baseline, as used
 };

@@ -42,6 +42,11 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
       properties.codes = key == "codes"
                              ? CharCodes::List(list, "codes")
                              : CharCodes::Run(ParseNumber(value, 0, MaxFirstCode, "first-code"));
+    } else if (key == "shared-codes") {
+      once(properties.sharedCodes.has_value());
+      std::string list = value;
+      std::erase_if(list, [](char c) { return c == ' ' || c == '\t'; });
+      properties.sharedCodes = ParseSharedCodes(list);
     } else if (key == "ascent") {
       once(properties.ascent.has_value());
       properties.ascent = ParseNumber(value, 0, MaxAscent, "ascent");
@@ -52,7 +57,7 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
         fail("'" + std::string(key) + "' holds control characters or bytes that are not UTF-8");
       name = value;
     } else {
-      fail("unknown key '" + Excerpt(key) + "' (known: codes, first-code, ascent, family, weight)");
+      fail("unknown key '" + Excerpt(key) + "' (known: codes, first-code, shared-codes, ascent, family, weight)");
     }
   } catch (const UsageError& error) {
     fail(error.what());
@@ -96,6 +101,7 @@ std::string PropertiesLines(const FontProperties& properties) {
                 ? "first-code " + std::to_string(properties.codes->Code(0)) + "\n"
                 : "codes " + properties.codes->Text() + "\n";
   }
+  if (properties.sharedCodes) text += "shared-codes " + properties.sharedCodes->Text() + "\n";
   if (properties.ascent) text += "ascent " + std::to_string(*properties.ascent) + "\n";
   if (properties.family) text += "family " + *properties.family + "\n";
   if (properties.weight) text += "weight " + *properties.weight + "\n";
@@ -109,13 +115,14 @@ std::string PropertyValue(const FontProperties& properties, const std::string& k
     return properties.codes->IsRun() ? "first-code " + std::to_string(properties.codes->Code(0))
                                      : properties.codes->Text();
   }
+  if (key == "shared-codes") return properties.sharedCodes ? properties.sharedCodes->Text() : none;
   if (key == "ascent") return properties.ascent ? std::to_string(*properties.ascent) : none;
   const std::optional<std::string>& name = key == "family" ? properties.family : properties.weight;
   return name ? *name : none;
 }
 
 bool IsPropertyLine(std::string_view line) {
-  for (const std::string_view key : {"codes ", "first-code ", "ascent ", "family ", "weight "})
+  for (const std::string_view key : {"codes ", "first-code ", "shared-codes ", "ascent ", "family ", "weight "})
     if (line.substr(0, key.size()) == key) return true;
   return false;
 }

@@ -7,6 +7,7 @@
 #include "CharCodes.h"
 #include "Files.h"
 #include "FontFile.h"
+#include "SharedCodes.h"
 
 // What a font file has no room for, kept beside it in NAME.props (for NAME.font:
 // NAME.font.props): which code each character stands for, where the baseline lies and
@@ -14,6 +15,7 @@
 //
 //   # a comment; blank lines are skipped
 //   codes 0x20-0x7E,0xA0-0x131     (or: first-code 32)
+//   shared-codes 0x41=0x391,0x410  (SharedCodes.h)
 //   ascent 11
 //   family Fixed
 //   weight Medium
@@ -22,11 +24,12 @@
 // the commands use their defaults for it.
 struct FontProperties {
   std::optional<CharCodes> codes;
+  std::optional<SharedCodes> sharedCodes;  // never empty when present
   std::optional<int> ascent;  // rows above the baseline, 0 to 65535
   std::optional<std::string> family;
   std::optional<std::string> weight;
 
-  bool Empty() const { return !codes && !ascent && !family && !weight; }
+  bool Empty() const { return !codes && !sharedCodes && !ascent && !family && !weight; }
   bool operator==(const FontProperties& other) const;
 };
 
@@ -51,7 +54,7 @@ std::string PropertiesText(const FontProperties& properties);
 // One "KEY value" line for each property known; what show prints in its header.
 std::string PropertiesLines(const FontProperties& properties);
 
-// The value of property key ("codes", "ascent", "family" or "weight") as a message
+// The value of property key ("codes", "shared-codes", "ascent", "family" or "weight") as a message
 // shows it: "0x20-0x7E" or "first-code 32" for the codes, "(none)" when not known.
 std::string PropertyValue(const FontProperties& properties, const std::string& key);
 

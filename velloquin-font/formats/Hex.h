@@ -41,7 +41,7 @@ std::vector<HexGlyph> ParseHex(std::string_view text);
 
 struct HexImportOptions {
   // Character i takes code Code(i); absent: the file's own codes from U+0020 up
-  // (CharCodes::OwnFromSpace).
+  // (CharCodes::OfGlyphs).
   std::optional<CharCodes> codes;
 };
 

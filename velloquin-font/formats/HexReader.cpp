@@ -88,10 +88,10 @@ HexImport ImportHex(const std::vector<HexGlyph>& glyphs, const HexImportOptions&
   if (options.codes) {
     result.codes = *options.codes;
   } else {
-    std::vector<int> own;
+    std::vector<std::pair<int, int>> own;
     own.reserve(glyphs.size());
-    for (const HexGlyph& glyph : glyphs) own.push_back(glyph.code);
-    result.codes = CharCodes::OwnFromSpace(std::move(own));
+    for (std::size_t g = 0; g < glyphs.size(); ++g) own.emplace_back(glyphs[g].code, static_cast<int>(g));
+    result.codes = CharCodes::OfGlyphs(std::move(own));
   }
   const CharCodes& codes = result.codes;
   FontFile::Font& font = result.font;

@@ -9,6 +9,7 @@
 
 #include "CharCodes.h"
 #include "FontFile.h"
+#include "SharedCodes.h"
 
 // Console fonts (PSF 1 and PSF 2, plain or gzip-compressed): the reader, the import into
 // a font of 241 characters and the writer.
@@ -54,7 +55,9 @@ struct PsfError {
 PsfFont ParsePsf(std::string_view bytes);
 
 struct PsfImportOptions {
-  CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i takes code Code(i)
+  // Character i takes code Code(i); when absent, CharCodes::OfGlyphs of the font's
+  // codes (glyph g is code g when the font has no table).
+  std::optional<CharCodes> codes;
   std::optional<int> maxCharWidth;  // the font's width when absent
   std::optional<int> charHeight;    // the font's height when absent
   int sizeLimit = FontFile::UsualLimit;  // largest MaxCharWidth and CharHeight allowed
@@ -63,6 +66,8 @@ struct PsfImportOptions {
 
 struct PsfImport {
   FontFile::Font font;
+  CharCodes codes = CharCodes::Run(DefaultFirstCode);  // the code map used
+  SharedCodes sharedCodes;  // the other codes the table gives the glyphs taken
   std::vector<std::string> warnings;  // what was left out, for the user
 };
 
@@ -70,7 +75,13 @@ struct PsfImport {
 // - Character i is the glyph that the Unicode table gives code codes.Code(i) (the first
 //   such glyph, should the table give a code twice); several characters may share a
 //   glyph. A character whose code has no glyph is blank with width 0, and a warning
-//   names the first few such codes; another warning counts the glyphs left out.
+//   names the first few such codes; another warning counts the glyphs left out (but
+//   blank glyphs that the table gives no code, which hold nothing). A font
+//   without a table and of more than 256 glyphs is taken as glyph g being code g, with
+//   a warning saying so.
+// - The other codes the table gives a glyph taken (those that no character has) are
+//   kept as shared codes of the first character with that glyph, at most
+//   MaxSharedCodes of them (a warning counts the rest).
 // - A console font is monospaced: MaxCharWidth defaults to its width, CharHeight to its
 //   height, and every character taken has the font's width. Row 0 and column 0 are the
 //   glyph's top left.
@@ -84,19 +95,31 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options);
 
 struct PsfExportOptions {
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
-  bool psf1 = false;  // PSF 1 (256 glyphs, 8 columns, a UCS-2 table) instead of PSF 2
+  SharedCodes sharedCodes;  // more codes of characters' glyphs, written after Code(i)
+  bool psf1 = false;  // PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
 };
 
-// The font as a console font with a Unicode table.
-// - Glyph i is character i as the editor shows it (font/Glyph.h), drawn at the top left
-//   of a cell MaxCharWidth wide (8 in PSF 1) and CharHeight tall.
-// - The Unicode table gives glyph i the code codes.Code(i). Characters of width 0 (which
-//   show nothing) and characters without a code get no code, so from-psf gives them back
-//   blank and of width 0; their glyphs stay blank.
-// - PSF 2 has a glyph for each character with a code (codes.Count()); PSF 1 has 256, the
-//   ones past the font's blank and without a code.
+struct PsfExport {
+  std::string bytes;
+  std::vector<std::string> warnings;  // shared codes left out, for the user
+};
+
+// The font as a console font of 256 glyphs with a Unicode table, laid out as the
+// console takes it.
+// - Each character written (one with a width above 0 and a code) is a glyph: itself as
+//   the editor shows it (font/Glyph.h), drawn at the top left of a cell MaxCharWidth
+//   wide (8 in PSF 1) and CharHeight tall. Its position is its code when that is below
+//   256, else its first shared code below 256, else the lowest free position; position
+//   32, which the console clears the screen with, holds only a blank glyph (a lit
+//   U+0020 goes to a free position). The other positions are blank, without a code.
+//   241 characters always fit 256 positions.
+// - The Unicode table gives a glyph its character's code, then its shared codes. A
+//   shared code that is a character's own code, or whose character is not in codes,
+//   is left out with a warning, as is, in PSF 1, one above U+FFFD.
+// - Characters of width 0 (which show nothing) and characters without a code are not
+//   written, so from-psf gives them back blank and of width 0.
 // Throws Exception when the font has no such cell: MaxCharWidth or CharHeight outside
 // 1 .. 16 (with PSF 1, MaxCharWidth above 8), a character with lit pixels right of the
 // cell (its width above MaxCharWidth), no character with both a width and a code, or,
-// with PSF 1, a code above 0xFFFD, which its table cannot hold.
-std::string WritePsf(const FontFile::Font& font, const PsfExportOptions& options);
+// with PSF 1, a character's code above 0xFFFD, which its table cannot hold.
+PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options);

@@ -70,7 +70,22 @@ std::string Named(const std::vector<int>& codes) {
 }  // namespace
 
 PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
-  const CharCodes& codes = options.codes;
+  PsfImport result;
+  if (!psf.hasTable && psf.glyphCount > 256) {
+    result.warnings.push_back("the font has " + std::to_string(psf.glyphCount) +
+                              " glyphs and no Unicode table: glyph g is taken as code g");
+  }
+  if (options.codes) {
+    result.codes = *options.codes;
+  } else if (psf.hasTable) {
+    result.codes = CharCodes::OfGlyphs(psf.codes);
+  } else {
+    // Glyph g is code g: the glyphs from the space on are the ones taken.
+    std::vector<std::pair<int, int>> first;
+    for (int g = 0; g < std::min(psf.glyphCount, 0x20 + CharCount); ++g) first.emplace_back(g, g);
+    result.codes = CharCodes::OfGlyphs(std::move(first));
+  }
+  const CharCodes& codes = result.codes;
   std::vector<int> glyphOf(CharCount, -1);
   std::vector<bool> used(static_cast<std::size_t>(psf.glyphCount), false);
   const auto take = [&](int i, int glyph) {
@@ -84,8 +99,29 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
     for (int i = 0; i < codes.Count(); ++i)
       if (codes.Code(i) < psf.glyphCount) take(i, codes.Code(i));
   }
+  // The first character given each glyph, -1 for none.
+  std::vector<int> firstOf(static_cast<std::size_t>(psf.glyphCount), -1);
+  for (int i = CharCount - 1; i >= 0; --i)
+    if (glyphOf[i] >= 0) firstOf[static_cast<std::size_t>(glyphOf[i])] = i;
 
-  PsfImport result;
+  // The glyphs' other codes, in the table's order, go with their first character.
+  std::size_t kept = 0, leftOut = 0;
+  for (const auto& [code, glyph] : psf.codes) {
+    const int i = firstOf[static_cast<std::size_t>(glyph)];
+    if (i < 0 || codes.Index(code) >= 0) continue;
+    if (kept == MaxSharedCodes) {
+      ++leftOut;
+      continue;
+    }
+    ++kept;
+    result.sharedCodes.byCode[codes.Code(i)].push_back(code);
+  }
+  if (leftOut > 0) {
+    result.warnings.push_back("left out " + Count(static_cast<long long>(leftOut), "code") +
+                              " that share glyphs with characters taken, past the " +
+                              std::to_string(MaxSharedCodes) + " kept");
+  }
+
   FontFile::Font& font = result.font;
   font.maxCharWidth = options.maxCharWidth.value_or(psf.width);
   font.charHeight = options.charHeight.value_or(psf.height);
@@ -132,7 +168,16 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
                               codes.Brief() + " " + (missing.size() == 1 ? "has" : "have") +
                               " no glyph and stay blank, of width 0: " + Named(missing));
   }
-  const long long unused = std::count(used.begin(), used.end(), false);
+  // A blank glyph that the table gives no code is padding (to-psf writes 15 of them):
+  // leaving it out loses nothing.
+  std::vector<bool> named(static_cast<std::size_t>(psf.glyphCount), !psf.hasTable);
+  for (const auto& [code, glyph] : psf.codes) named[static_cast<std::size_t>(glyph)] = true;
+  long long unused = 0;
+  for (int g = 0; g < psf.glyphCount; ++g) {
+    if (used[static_cast<std::size_t>(g)]) continue;
+    const std::string_view bitmap(psf.bitmaps.data() + g * psf.GlyphBytes(), psf.GlyphBytes());
+    unused += named[static_cast<std::size_t>(g)] || bitmap.find_first_not_of('\0') != std::string_view::npos;
+  }
   if (unused > 0) {
     result.warnings.push_back("skipped " + Count(unused, "glyph") + " without a code in " +
                               codes.Brief());

@@ -12,7 +12,8 @@ using namespace FontFormat;
 
 namespace {
 
-constexpr int Psf1Glyphs = 256;
+constexpr int GlyphCount = 256;  // the console (fbcon) takes 256 or 512 glyphs only
+constexpr int ConsoleBlank = 32;  // the position the console clears the screen with
 constexpr int Psf1Width = 8;
 constexpr int LargestUcs2Code = 0xFFFD;  // 0xFFFE and 0xFFFF mark PSF 1's table
 
@@ -39,9 +40,86 @@ std::string Character(int i, int code) {
          (code >= 0 ? " (U+" + Hex(static_cast<unsigned>(code), 4) + ")" : "");
 }
 
+// The codes of each character written, as its glyph's entry in the table: its code,
+// then its shared codes but those that cannot stand there (warned of).
+std::vector<std::vector<int>> TableCodes(const CharCodes& codes, const std::vector<bool>& coded,
+                                         const PsfExportOptions& options,
+                                         std::vector<std::string>& warnings) {
+  std::vector<std::vector<int>> tableOf(CharCount);
+  for (int i = 0; i < CharCount; ++i)
+    if (coded[i]) tableOf[i].push_back(codes.Code(i));
+  std::vector<int> clashing, orphans, tooLarge;
+  for (const auto& [code, shared] : options.sharedCodes.byCode) {
+    const int i = codes.Index(code);
+    if (i < 0) {
+      orphans.push_back(code);
+      continue;
+    }
+    for (const int other : shared) {
+      if (codes.Index(other) >= 0) {
+        clashing.push_back(other);
+      } else if (options.psf1 && other > LargestUcs2Code) {
+        tooLarge.push_back(other);
+      } else if (coded[i]) {
+        tableOf[i].push_back(other);
+      }
+    }
+  }
+  const auto named = [](const std::vector<int>& list) {
+    std::string text;
+    for (std::size_t k = 0; k < list.size() && k < 5; ++k)
+      text += (k ? ", " : "") + ("U+" + Hex(static_cast<unsigned>(list[k]), 4));
+    if (list.size() > 5) text += " and " + std::to_string(list.size() - 5) + " more";
+    return text;
+  };
+  if (!orphans.empty()) {
+    warnings.push_back("left out the shared codes of " + Count(static_cast<long long>(orphans.size()), "code") +
+                       " that no character has in " + codes.Text() + ": " + named(orphans));
+  }
+  if (!clashing.empty()) {
+    warnings.push_back("left out " + Count(static_cast<long long>(clashing.size()), "shared code") +
+                       " that other characters have as their own: " + named(clashing));
+  }
+  if (!tooLarge.empty()) {
+    warnings.push_back("left out " + Count(static_cast<long long>(tooLarge.size()), "shared code") +
+                       " above U+FFFD, which PSF 1's table cannot hold: " + named(tooLarge));
+  }
+  return tableOf;
+}
+
+// The character at each of the font's positions (-1 for a blank glyph), as
+// WritePsf lays them out.
+std::vector<int> Positions(const FontFile::Font& font, const CharCodes& codes,
+                           const std::vector<bool>& coded,
+                           const std::vector<std::vector<int>>& tableOf) {
+  std::vector<int> characterAt(GlyphCount, -1);
+  std::vector<int> unplaced;
+  for (int i = 0; i < codes.Count(); ++i) {
+    if (!coded[i]) continue;
+    const Glyph glyph = ShownGlyph(font, i);
+    const bool blank = std::all_of(glyph.RowWords().begin(), glyph.RowWords().end(),
+                                   [](std::uint16_t row) { return row == 0; });
+    // The codes are distinct, so no two characters ask for one position.
+    const auto own = std::find_if(tableOf[i].begin(), tableOf[i].end(), [&](int code) {
+      return code < GlyphCount && (code != ConsoleBlank || blank);
+    });
+    if (own != tableOf[i].end()) {
+      characterAt[*own] = i;
+    } else {
+      unplaced.push_back(i);
+    }
+  }
+  int free = 0;
+  for (const int i : unplaced) {
+    while (characterAt[free] >= 0 || free == ConsoleBlank) ++free;
+    characterAt[free] = i;
+  }
+  return characterAt;
+}
+
 }  // namespace
 
-std::string WritePsf(const FontFile::Font& font, const PsfExportOptions& options) {
+PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) {
   const CharCodes& codes = options.codes;
   for (const auto& [what, value] : {std::pair{"MaxCharWidth", font.maxCharWidth},
                                     std::pair{"CharHeight", font.charHeight}}) {
@@ -94,36 +172,39 @@ std::string WritePsf(const FontFile::Font& font, const PsfExportOptions& options
   if (std::find(coded.begin(), coded.end(), true) == coded.end())
     throw Exception("no character has both a width above 0 and a code: a console font needs at least one glyph");
 
-  const int glyphCount = options.psf1 ? Psf1Glyphs : codes.Count();
+  PsfExport result;
+  const std::vector<std::vector<int>> tableOf = TableCodes(codes, coded, options, result.warnings);
+  const std::vector<int> characterAt = Positions(font, codes, coded, tableOf);
+
   const int rowBytes = (cellWidth + 7) / 8;
-  std::string out;
+  std::string& out = result.bytes;
   if (options.psf1) {
     out += {0x36, 0x04, 0x02 /* has a Unicode table */, static_cast<char>(height)};
   } else {
     out += "\x72\xB5\x4A\x86";
     for (const std::uint32_t field :
-         {0u, 32u, 1u /* has a Unicode table */, static_cast<std::uint32_t>(glyphCount),
+         {0u, 32u, 1u /* has a Unicode table */, static_cast<std::uint32_t>(GlyphCount),
           static_cast<std::uint32_t>(rowBytes * height), static_cast<std::uint32_t>(height),
           static_cast<std::uint32_t>(cellWidth)})
       PutU32(out, field);
   }
-  for (int i = 0; i < glyphCount; ++i) {
-    const Glyph glyph = i < CharCount && coded[i] ? ShownGlyph(font, i) : Glyph(0, 0, {});
+  for (const int i : characterAt) {
+    const Glyph glyph = i >= 0 ? ShownGlyph(font, i) : Glyph(0, 0, {});
     for (int r = 0; r < height; ++r) {
       const std::uint16_t row = r < RowCount ? glyph.RowWords()[r] : 0;
       out += static_cast<char>(row >> 8);
       if (rowBytes == 2) out += static_cast<char>(row & 0xFF);
     }
   }
-  for (int i = 0; i < glyphCount; ++i) {
-    const bool written = i < CharCount && coded[i];
-    if (options.psf1) {
-      if (written) out += {static_cast<char>(codes.Code(i) & 0xFF), static_cast<char>(codes.Code(i) >> 8)};
-      out += "\xFF\xFF";
-    } else {
-      if (written) PutUtf8(out, codes.Code(i));
-      out += '\xFF';
+  for (const int i : characterAt) {
+    for (const int code : i >= 0 ? tableOf[i] : std::vector<int>{}) {
+      if (options.psf1) {
+        out += {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
+      } else {
+        PutUtf8(out, code);
+      }
     }
+    out += options.psf1 ? "\xFF\xFF" : "\xFF";
   }
-  return out;
+  return result;
 }
