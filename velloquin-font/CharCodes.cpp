@@ -52,6 +52,18 @@ CharCodes CharCodes::List(const std::string& list) {
   return codes;
 }
 
+CharCodes CharCodes::Own(std::vector<int> codes) {
+  std::sort(codes.begin(), codes.end());
+  CharCodes own;
+  own.codes_.fill(-1);
+  for (std::size_t k = 0; k < codes.size() && own.count_ < CharCount; ++k) {
+    if (codes[k] < OwnCodesStart || codes[k] > MaxCode || (k > 0 && codes[k] == codes[k - 1]))
+      continue;
+    own.Add(codes[k]);
+  }
+  return own;
+}
+
 void CharCodes::Add(int code) {
   codes_[count_] = code;
   // A run, and most lists, come in rising order: no search for them.

@@ -24,6 +24,12 @@ class CharCodes {
   // code. Throws UsageError naming what is wrong.
   static CharCodes List(const std::string& list);
 
+  // The codes a font gives its glyphs itself (a character map, encodings, a table), in
+  // any order and with repeats: those from OwnCodesStart up, in rising order, at most
+  // 241, and no other. What an import takes when neither --first-code nor --codes is
+  // given; characters past them have no code.
+  static CharCodes Own(std::vector<int> codes);
+
   // The code of character index (0..240), or -1 when it has none.
   int Code(int index) const { return codes_[index]; }
   // The character whose code is code, or -1 when there is none.
@@ -49,6 +55,9 @@ class CharCodes {
 // The code of character 0 when neither option is given: the bundled sample font's
 // character i is code point i + 32.
 inline constexpr int DefaultFirstCode = 32;
+// The first of a font's own codes that an import takes: the space, as control codes
+// have no glyphs to draw.
+inline constexpr int OwnCodesStart = 0x20;
 // The largest first code: the last character must still be a Unicode code point.
 inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
 

@@ -30,6 +30,7 @@ Command ToBdfCommand();
 Command FromBdfCommand();
 Command ToPsfCommand();
 Command FromPsfCommand();
+Command FromTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();

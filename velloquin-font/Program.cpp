@@ -53,6 +53,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
                                                 ToBdfCommand(), FromBdfCommand(),
                                                 ToPsfCommand(), FromPsfCommand(),
+                                                FromTtfCommand(),
                                                 ToCCommand(),    FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand()};
   return commands;
