@@ -106,4 +106,113 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     EXPECT_EQ(Differences(dir, "ours.font", "theirs.font"), "");
   }
 }
+
+// The baseline lies under row ascent - 1, the top of the highest glyph (the ring of Å)
+// at row 0 and the descender of g below it: otf2bdf -p 8 draws T 6 rows above the
+// baseline, g from 4 above to 2 below, Å 7 above.
+TEST(FromTtf, StandsTheGlyphsOnTheBaseline) {
+  ToolDirectory dir;
+  const ToolResult made =
+      RunTool({"from-ttf", Mono, dir.In("x.font"), "--size", "8", "--codes", "0x54,0x67,0xC5"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(RunTool({"show", dir.In("x.font"), "0", "1", "2"}).out,
+            "MaxCharWidth 5 CharHeight 9\n"
+            "codes 0x54,0x67,0xC5\n"
+            "ascent 7\n"
+            "family DejaVu Sans Mono\n"
+            "weight Book\n"
+            "\n"
+            "char 0 U+0054 offset 968 width 5\n"
+            ".....\n#####\n..#..\n..#..\n..#..\n..#..\n..#..\n.....\n.....\n"
+            "\n"
+            "char 1 U+0067 offset 1000 width 5\n"
+            ".....\n.....\n.....\n.###.\n#..#.\n#..#.\n.###.\n...#.\n.##..\n"
+            "\n"
+            "char 2 U+00C5 offset 1032 width 5\n"
+            ".##..\n..#..\n.##..\n.#.#.\n.#.#.\n.###.\n#...#\n.....\n.....\n\n");
+}
+
+// Refusals name the file, or the option, and leave nothing behind.
+TEST(FromTtf, RefusesWhatItCannotRender) {
+  ToolDirectory dir;
+  dir.Put("text.ttf", "not a font\n");
+  dir.Put("cut.ttf", Slurp(Mono).substr(0, 3000));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const std::string out = dir.In("out.font");
+  const std::vector<Case> cases = {
+      {{dir.In("text.ttf"), out, "--size", "12"}, 1, "text.ttf is not a font that FreeType reads ("},
+      {{dir.In("cut.ttf"), out, "--size", "12"}, 1, "cut.ttf is not a font that FreeType reads ("},
+      {{dir.In("none.ttf"), out, "--size", "12"}, 1, "Cannot open file " + dir.In("none.ttf")},
+      {{Mono, out, "--size", "12", "--codes", "0x10FFF0-0x10FFFD"}, 1,
+       "DejaVuSansMono.ttf has no glyph for any of the codes 0x10FFF0-0x10FFFD"},
+      {{Mono, out, "--size", "0"}, 2, "--size"},
+      {{Mono, out, "--size", "129"}, 2, "--size"},
+      {{Mono, out}, 2, "--size PX is needed"},
+      {{Mono, out, "--size", "12", "--height", "17"}, 2, "--height"},
+      {{Mono, out, "--size", "12", "--codes", "0x41", "--first-code", "65"}, 2, "together"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"from-ttf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolResult run = RunTool(args);
+    SCOPED_TRACE(run.err);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out + ".props"));
+  }
+  // An existing font is not replaced.
+  dir.Put("old.font", "old");
+  const ToolResult existing = RunTool({"from-ttf", Mono, dir.In("old.font"), "--size", "12"});
+  EXPECT_EQ(existing.status, 1);
+  EXPECT_NE(existing.err.find("File exists"), std::string::npos) << existing.err;
+  EXPECT_EQ(Slurp(dir.In("old.font")), "old");
+}
+
+// At 20 pixels DejaVu Sans Mono's capitals and descenders reach more than 16 rows: the
+// refusal names the largest size at which all fit, which the next run takes, and one
+// pixel more is refused again; --crop cuts them instead, with warnings.
+TEST(FromTtf, RefusesGlyphsTooLargeNamingTheSizeThatFits) {
+  ToolDirectory dir;
+  const auto run = [&](const std::string& name, const std::string& size, std::vector<std::string> more) {
+    std::vector<std::string> args = {"from-ttf", Mono, dir.In(name), "--size", size, "--codes", "0x20-0x7E"};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunTool(args);
+  };
+  const ToolResult large = run("large.font", "20", {});
+  ASSERT_EQ(large.status, 1);
+  EXPECT_NE(large.err.find("glyphs do not fit (--crop cuts them to fit):\n  the glyph of U+"),
+            std::string::npos)
+      << large.err;
+  const std::size_t at = large.err.find("At --size ");
+  ASSERT_NE(at, std::string::npos) << large.err;
+  const int fits = std::stoi(large.err.substr(at + 10));
+  EXPECT_NE(large.err.find(" every glyph fits.\n", at), std::string::npos) << large.err;
+  EXPECT_FALSE(fs::exists(dir.In("large.font")));
+  EXPECT_EQ(run("fits.font", std::to_string(fits), {}).status, 0);
+  EXPECT_EQ(run("over.font", std::to_string(fits + 1), {}).status, 1);
+
+  const ToolResult cropped = run("cropped.font", "20", {"--crop"});
+  ASSERT_EQ(cropped.status, 0) << cropped.err;
+  EXPECT_NE(cropped.err.find("warning: cropped the glyph of U+"), std::string::npos) << cropped.err;
+  EXPECT_NE(RunTool({"show", dir.In("cropped.font"), "0"}).out.find("CharHeight 16\n"), std::string::npos);
+  EXPECT_EQ(run("quiet.font", "20", {"--crop", "--quiet"}).err, "");
+}
+
+// The font comes from the standard input as well as from a file, read whole first.
+TEST(FromTtf, ReadsTheStandardInput) {
+  ToolDirectory dir;
+  const ToolResult piped =
+      RunShell("velloquin-font from-ttf - x.font --size 10 --codes 0x41 < " + Mono, dir.dir.Dir().string());
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  const ToolResult named = RunTool({"from-ttf", Mono, dir.In("y.font"), "--size", "10", "--codes", "0x41"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(Slurp(dir.In("x.font")), Slurp(dir.In("y.font")));
+}
+
 }  // namespace

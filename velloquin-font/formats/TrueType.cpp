@@ -97,9 +97,9 @@ class Session {
     const FT_Error error =
         FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
                            static_cast<FT_Long>(bytes.size()), 0, &face_);
-    if (error == FT_Err_Unknown_File_Format)
+    if (error != 0 && error != FT_Err_Out_Of_Memory)
       throw TrueTypeError{"is not a font that FreeType reads (" + ErrorText(error) + ")"};
-    Check(error, "cannot be read as a font");
+    Check(error, "cannot be read");
     if (!face_->charmap || face_->charmap->encoding != FT_ENCODING_UNICODE)
       if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0)
         throw TrueTypeError{"has no Unicode character map"};
