@@ -115,6 +115,19 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
   return index;
 }
 
+std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
+
+std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes) {
+  constexpr std::size_t MaxNamed = 5;
+  std::string text = Count(static_cast<long long>(missing.size()), "code") + " of " + codes.Text() +
+                     " " + (missing.size() == 1 ? "has" : "have") +
+                     " no glyph and stay blank, of width 0: ";
+  const std::size_t named = std::min(missing.size(), MaxNamed);
+  for (std::size_t k = 0; k < named; ++k) text += (k ? ", " : "") + CodeName(missing[k]);
+  if (missing.size() > named) text += " and " + std::to_string(missing.size() - named) + " more";
+  return text;
+}
+
 void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
   int widths = 0;
   for (int i = codes.Count(); i < FontFormat::CharCount; ++i) widths += font.widths[i] > 0;

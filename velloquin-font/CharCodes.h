@@ -86,6 +86,14 @@ inline constexpr const char* CodesHelp =
 // codes has no character of that code.
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what);
 
+// code as messages name it: "U+0041", at least four hexadecimal digits.
+std::string CodeName(int code);
+
+// The warning that the codes missing (of codes, in order) have no glyph in the font
+// imported, so their characters stay blank: "2 codes of 32..272 have no glyph and stay
+// blank, of width 0: U+0080, U+0081", naming the first few.
+std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes);
+
 // Warns that the characters of font past codes' list that have a width are left out of
 // an output for want of a code; says nothing when there are none.
 void WarnUncoded(const FontFile::Font& font, const CharCodes& codes);

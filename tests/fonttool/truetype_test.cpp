@@ -60,10 +60,12 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     int size;
     std::string codes;  // "" for the font's own
     bool crop = false;  // for glyphs that poke out of their cells: diagonals, ogoneks
+    std::string warning = {};
   };
   const std::vector<Case> cases = {
       {Mono, 9, "0x20-0x7E,0xA0-0xFF"}, {Mono, 12, "0x20-0x7E,0xA0-0xFF"}, {Mono, 12, "0x2500-0x257F", true},
-      {Sans, 8, "", true}, {Sans, 9, "0x20-0x7E,0x391-0x3C9"},
+      {Sans, 8, "", true}, {Sans, 9, "0x20-0x7E,0x391-0x3C9", false,
+       "warning: 1 code of 0x20-0x7E,0x391-0x3C9 has no glyph and stay blank, of width 0: U+03A2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font + " at " + std::to_string(c.size) + " " + c.codes);
@@ -74,6 +76,9 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     if (c.crop) args.push_back("--crop");
     const ToolResult ours = RunTool(args);
     ASSERT_EQ(ours.status, 0) << ours.err;
+    if (!c.crop) {
+      EXPECT_EQ(ours.err, c.warning.empty() ? "" : "velloquin-font: " + c.warning);
+    }
     const std::string properties = Slurp(dir.In("ours.font.props"));
     EXPECT_EQ(Property(properties, "family"), c.font == Mono ? "DejaVu Sans Mono" : "DejaVu Sans");
     EXPECT_EQ(Property(properties, "weight"), "Book");

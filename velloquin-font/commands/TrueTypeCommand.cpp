@@ -18,10 +18,7 @@ int RunFromTtf(const Arguments& arguments) {
   options.pixelSize = arguments.Number("--size", 1, MaxPixelSize, 0);
   if (arguments.Has("--codes") || arguments.Has("--first-code")) options.codes = CodesOption(arguments);
   options.crop = arguments.Flag("--crop");
-  const SizeOptions sizes = ReadSizeOptions(arguments);
-  options.sizeLimit = sizes.limit;
-  options.maxCharWidth = sizes.maxCharWidth;
-  options.charHeight = sizes.charHeight;
+  options.sizes = ReadSizeOptions(arguments);
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
   // An existing FILE (or its properties) is refused before the work, not only at its end.
@@ -75,9 +72,10 @@ ascent - 1, the ascent being the rows above the baseline that they reach.
 
   --size PX       the pixels to the em (the point size at 72 dpi), 1 to 128
   --max-width W   MaxCharWidth, 1 to 16 (default: the widest advance of the glyphs
-                  taken, at most 16)
+                  taken, up to 16, or 65535 with --force)
   --height H      CharHeight, 1 to 16 (default: the rows from the top of the highest
-                  lit pixel to the bottom of the lowest, at most 16)
+                  lit pixel to the bottom of the lowest, up to 16, or 65535 with
+                  --force)
 )" + std::string(CodesHelp) +
               R"(  --crop          cut glyphs that do not fit instead of refusing them
   --quiet         no warnings about codes without a glyph or glyphs cropped

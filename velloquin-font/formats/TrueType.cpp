@@ -130,8 +130,6 @@ class Session {
   FT_Face face_ = nullptr;
 };
 
-std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
-
 std::string Span(int first, int last) {
   return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
 }
@@ -216,9 +214,9 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
   layout.ascent = std::max(0, top);
   const int descent = std::max(0, -bottom);
   FontFile::Font& font = layout.font;
-  font.maxCharWidth = options.maxCharWidth.value_or(std::clamp(widest, 1, options.sizeLimit));
-  font.charHeight =
-      options.charHeight.value_or(std::clamp(layout.ascent + descent, 1, options.sizeLimit));
+  const SizeOptions& sizes = options.sizes;
+  font.maxCharWidth = sizes.maxCharWidth.value_or(std::clamp(widest, 1, sizes.limit));
+  font.charHeight = sizes.charHeight.value_or(std::clamp(layout.ascent + descent, 1, sizes.limit));
 
   for (int i = 0; i < CharCount; ++i) {
     if (!glyphs[i]) continue;
@@ -298,15 +296,6 @@ std::optional<std::string> Name(const char* name) {
   return std::string(text);
 }
 
-// "U+0080, U+0081 ... and 3 more" of codes.
-std::string Named(const std::vector<int>& codes) {
-  constexpr std::size_t MaxNamed = 5;
-  std::string text;
-  const std::size_t named = std::min(codes.size(), MaxNamed);
-  for (std::size_t k = 0; k < named; ++k) text += (k ? ", " : "") + CodeName(codes[k]);
-  if (codes.size() > named) text += " and " + std::to_string(codes.size() - named) + " more";
-  return text;
-}
 
 }  // namespace
 
@@ -338,8 +327,7 @@ TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOption
                     (size ? "At --size " + std::to_string(size) + " every glyph fits."
                           : "No smaller --size fits every glyph either."));
   }
-  if (!missing.empty())
-    result.warnings.push_back("no glyph for " + Named(missing) + ": left blank, of width 0");
+  if (!missing.empty()) result.warnings.push_back(MissingGlyphsWarning(missing, codes));
   if (more) {
     result.warnings.push_back("took the font's first " + std::to_string(CharCount) + " codes from " +
                               CodeName(OwnCodesStart) + ", up to " +

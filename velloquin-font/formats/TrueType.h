@@ -8,6 +8,7 @@
 
 #include "CharCodes.h"
 #include "FontFile.h"
+#include "Limits.h"
 
 // Outline fonts (TrueType, OpenType, collections: whatever FreeType reads) rendered by
 // FreeType's monochrome rasterizer into a font of 241 characters. A reader only: there
@@ -30,9 +31,8 @@ struct TrueTypeImportOptions {
   int pixelSize = 16;  // the em in pixels, 1 .. MaxPixelSize (72 dpi, points = pixels)
   // Character i takes code codes->Code(i); absent: the face's own codes (OwnCodes).
   std::optional<CharCodes> codes;
-  std::optional<int> maxCharWidth;       // chosen from the glyphs when absent
-  std::optional<int> charHeight;         // chosen from the glyphs when absent
-  int sizeLimit = FontFile::UsualLimit;  // largest MaxCharWidth and CharHeight allowed
+  // MaxCharWidth and CharHeight when given (else chosen from the glyphs), and their limit.
+  SizeOptions sizes;
   bool crop = false;  // cut glyphs that do not fit instead of refusing them
 };
 
@@ -56,7 +56,7 @@ struct TrueTypeImport {
 //   rows above the baseline that they reach, the descent the rows below it (the face's
 //   ascender and descender at the size when no glyph has a lit pixel).
 // - MaxCharWidth defaults to the widest advance taken, CharHeight to the ascent plus
-//   the descent, each at least 1 and at most sizeLimit.
+//   the descent, each at least 1 and at most sizes.limit.
 // - A glyph does not fit when its advance is above MaxCharWidth or it has a lit pixel
 //   outside columns 0 .. min(width, 16) - 1 and rows 0 .. min(CharHeight, 16) - 1; with
 //   crop its width is cut to MaxCharWidth and such pixels are dropped.
