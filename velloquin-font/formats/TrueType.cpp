@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "Exception.h"
 #include "Glyph.h"
@@ -91,27 +92,28 @@ class Session {
     memory_.alloc = Allocate;
     memory_.free = Free;
     memory_.realloc = Reallocate;
-    Check(FT_New_Library(&memory_, &library_), "cannot be read");
-    FT_Add_Default_Modules(library_);
-    FT_Set_Default_Properties(library_);
+    FT_Library library = nullptr;
+    Check(FT_New_Library(&memory_, &library), "cannot be read");
+    library_.reset(library);
+    FT_Add_Default_Modules(library);
+    FT_Set_Default_Properties(library);
+    FT_Face face = nullptr;
     const FT_Error error =
-        FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                           static_cast<FT_Long>(bytes.size()), 0, &face_);
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                           static_cast<FT_Long>(bytes.size()), 0, &face);
+    face_.reset(face);
     if (error != 0 && error != FT_Err_Out_Of_Memory)
       throw TrueTypeError{"is not a font that FreeType reads (" + ErrorText(error) + ")"};
     Check(error, "cannot be read");
-    if (!face_->charmap || face_->charmap->encoding != FT_ENCODING_UNICODE)
-      if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0)
+    if (!face->charmap || face->charmap->encoding != FT_ENCODING_UNICODE)
+      if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
         throw TrueTypeError{"has no Unicode character map"};
   }
-  ~Session() {
-    if (face_) FT_Done_Face(face_);
-    if (library_) FT_Done_Library(library_);
-  }
+
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  FT_Face Face() const { return face_; }
+  FT_Face Face() const { return face_.get(); }
 
   // Throws TrueTypeError "<what>: <FreeType's reason>" when error is one.
   static void Check(FT_Error error, const std::string& what) {
@@ -124,10 +126,18 @@ class Session {
   }
 
  private:
+  struct DoneLibrary {
+    void operator()(FT_Library library) const { FT_Done_Library(library); }
+  };
+  struct DoneFace {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+  };
+  // In this order, so that the face goes before its library and the library before its
+  // memory, also when the constructor throws.
   Budget budget_;
   FT_MemoryRec_ memory_{};
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
+  std::unique_ptr<FT_LibraryRec_, DoneLibrary> library_;
+  std::unique_ptr<FT_FaceRec_, DoneFace> face_;
 };
 
 std::string Span(int first, int last) {
