@@ -155,6 +155,8 @@ TEST(FromTtf, RefusesWhatItCannotRender) {
       {{dir.In("none.ttf"), out, "--size", "12"}, 1, "Cannot open file " + dir.In("none.ttf")},
       {{Mono, out, "--size", "12", "--codes", "0x10FFF0-0x10FFFD"}, 1,
        "DejaVuSansMono.ttf has no glyph for any of the codes 0x10FFF0-0x10FFFD"},
+      {{HUGE_GLYPH_FONT, out, "--size", "128", "--crop"}, 1,
+       "huge-glyph.ttf cannot render the glyph of U+0042: it is more than 1024 pixels across"},
       {{Mono, out, "--size", "0"}, 2, "--size"},
       {{Mono, out, "--size", "129"}, 2, "--size"},
       {{Mono, out}, 2, "--size PX is needed"},
@@ -180,8 +182,8 @@ TEST(FromTtf, RefusesWhatItCannotRender) {
 }
 
 // At 20 pixels DejaVu Sans Mono's capitals and descenders reach more than 16 rows: the
-// refusal names the largest size at which all fit, which the next run takes, and one
-// pixel more is refused again; --crop cuts them instead, with warnings.
+// refusal names a size at which all fit, which the next run takes, and one pixel more
+// is refused again; --crop cuts them instead, with warnings.
 TEST(FromTtf, RefusesGlyphsTooLargeNamingTheSizeThatFits) {
   ToolDirectory dir;
   const auto run = [&](const std::string& name, const std::string& size, std::vector<std::string> more) {

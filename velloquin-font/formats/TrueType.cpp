@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <climits>
@@ -165,6 +166,17 @@ FT_GlyphSlot Render(FT_Face face, FT_UInt index, int code) {
   // An embedded bitmap in shades of grey or colour: the outline instead.
   if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
     Session::Check(FT_Load_Glyph(face, index, Flags | FT_LOAD_NO_BITMAP), what);
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Only a crafted font has glyphs this large; rendering them again and again would
+    // take minutes.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos limit = FT_Pos{MaxGlyphPixels} * 64;
+    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit) {
+      throw TrueTypeError{what + ": it is more than " + std::to_string(MaxGlyphPixels) +
+                          " pixels across"};
+    }
+  }
   if (slot->format != FT_GLYPH_FORMAT_BITMAP)
     Session::Check(FT_Render_Glyph(slot, FT_RENDER_MODE_MONO), what);
   if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO && slot->bitmap.rows > 0)
@@ -183,6 +195,10 @@ void ForEachLitPixel(FT_GlyphSlot slot, Visit visit) {
     const unsigned stored = bitmap.pitch < 0 ? bitmap.rows - 1 - r : r;
     const unsigned char* row = bitmap.buffer + stored * pitch;
     for (unsigned c = 0; c < bitmap.width; ++c) {
+      if (!row[c >> 3]) {
+        c |= 7;  // eight dark pixels
+        continue;
+      }
       if (row[c >> 3] & (0x80 >> (c & 7)))
         visit(slot->bitmap_left + static_cast<int>(c), slot->bitmap_top - 1 - static_cast<int>(r));
     }
@@ -265,17 +281,24 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
   return layout;
 }
 
-// The largest size below pixelSize at which every glyph fits, or 0 when none does.
+// A size below options.pixelSize at which every glyph fits while at one pixel more
+// some do not (the largest such when fitting grows with the size, as it nearly always
+// does), or 0 when the glyphs do not fit at 1 pixel either. A binary search: a few
+// renderings of the font, not one a size.
 int FittingSize(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes& codes,
                 const TrueTypeImportOptions& options) {
-  for (int size = options.pixelSize - 1; size >= 1; --size) {
+  int fits = 0, misfits = options.pixelSize;
+  while (misfits - fits > 1) {
+    const int size = fits + (misfits - fits) / 2;
+    bool fit = false;
     try {
-      if (LayOut(face, glyphs, codes, options, size, true).misfits.empty()) return size;
+      fit = LayOut(face, glyphs, codes, options, size, true).misfits.empty();
     } catch (const TrueTypeError&) {
       // A glyph that cannot be rendered at this size: the size does not serve.
     }
+    (fit ? fits : misfits) = size;
   }
-  return 0;
+  return fits;
 }
 
 // The face's codes from OwnCodesStart up, as CharCodes::Own takes them; more is set

@@ -21,6 +21,8 @@ constexpr std::size_t MaxFreeTypeMemory = std::size_t{64} << 20;
 // The largest pixel size: eight times a character's 16 rows, past which a glyph can only
 // be cropped to a corner.
 constexpr int MaxPixelSize = 128;
+// The most pixels a glyph may have across, either way: eight times the largest em.
+constexpr int MaxGlyphPixels = 8 * MaxPixelSize;
 
 // What is wrong with the bytes or the face, for a message; the caller names the file.
 struct TrueTypeError {
@@ -62,11 +64,12 @@ struct TrueTypeImport {
 //   crop its width is cut to MaxCharWidth and such pixels are dropped.
 // Throws TrueTypeError when FreeType cannot read the bytes as a font, the face has no
 // Unicode character map, cannot be set to the size, has no glyph for any of the codes,
-// a glyph cannot be loaded or rendered, or FreeType would need more than
-// MaxFreeTypeMemory. Throws Exception, without crop, when glyphs do not fit: the message
-// has a line for each of the first 20 and names the largest smaller size at which every
-// glyph fits. With crop, warnings name the glyphs cut. The memory is bounded by the
-// bytes and MaxFreeTypeMemory, the work by the pixel size.
+// a glyph cannot be loaded or rendered or is more than MaxGlyphPixels across, or
+// FreeType would need more than MaxFreeTypeMemory. Throws Exception, without crop, when
+// glyphs do not fit: the message has a line for each of the first 20 and names a
+// smaller size at which every glyph fits while one pixel more does not (found by a
+// binary search). With crop, warnings name the glyphs cut. The memory is bounded by
+// the bytes and MaxFreeTypeMemory, the work by the glyphs' size.
 TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOptions& options);
 
 // Makes FreeType's allocations fail past limit bytes (MaxFreeTypeMemory when 0), as
