@@ -23,6 +23,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
     if (name == "--help" || name == "-h" || flagOptions.count(name)) {
       if (equals != std::string::npos) throw UsageError("option " + Excerpt(name) + " takes no value");
       flags_.insert(name == "-h" ? "--help" : name);
+      if (name != "--help" && name != "-h") inOrder_.emplace_back(name, "");
     } else if (valueOptions.count(name)) {
       if (equals != std::string::npos) {
         values_[name] = arg.substr(equals + 1);
@@ -31,6 +32,7 @@ Arguments::Arguments(const std::vector<std::string>& args,
       } else {
         throw UsageError("option " + Shown(name) + " needs a value");
       }
+      inOrder_.emplace_back(name, values_[name]);
     } else {
       throw UsageError("unknown option " + Excerpt(name));
     }

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The user asked for something the command line cannot mean: an unknown command or
@@ -24,6 +25,9 @@ class Arguments {
   const std::vector<std::string>& Positional() const { return positional_; }
   bool Flag(const std::string& name) const { return flags_.count(name) != 0; }
   bool Has(const std::string& name) const { return values_.count(name) != 0; }
+  // Every option given but --help, in the order given, as (name, value); a flag's value
+  // is empty. For commands whose options are steps done in that order.
+  const std::vector<std::pair<std::string, std::string>>& InOrder() const { return inOrder_; }
 
   // The value of option name as a whole number from min to max, or fallback when the
   // option was not given. Throws UsageError when the value is not such a number.
@@ -40,6 +44,7 @@ class Arguments {
   std::vector<std::string> positional_;
   std::map<std::string, std::string> values_;
   std::set<std::string> flags_;
+  std::vector<std::pair<std::string, std::string>> inOrder_;
 };
 
 // text as a whole number from min to max, decimal or hexadecimal ("0x41", "U+0041");

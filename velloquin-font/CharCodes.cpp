@@ -52,15 +52,14 @@ CharCodes CharCodes::List(const std::string& list) {
   return codes;
 }
 
-CharCodes CharCodes::Own(std::vector<int> codes) {
+CharCodes CharCodes::OwnFromSpace(std::vector<int> codes) {
   std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
   CharCodes own;
   own.codes_.fill(-1);
-  for (std::size_t k = 0; k < codes.size() && own.count_ < CharCount; ++k) {
-    if (codes[k] < OwnCodesStart || codes[k] > MaxCode || (k > 0 && codes[k] == codes[k - 1]))
-      continue;
-    own.Add(codes[k]);
-  }
+  for (auto code = std::lower_bound(codes.begin(), codes.end(), OwnCodesStart);
+       code != codes.end() && own.count_ < CharCount; ++code)
+    own.Add(*code);
   return own;
 }
 
@@ -94,6 +93,15 @@ std::string CharCodes::Text() const {
   return text;
 }
 
+std::string CharCodes::Brief() const {
+  const std::string text = Text();
+  const std::string excerpt = Excerpt(text);
+  if (excerpt == text) return text;
+  const std::size_t comma = excerpt.rfind(',');
+  return (comma == std::string::npos ? excerpt : excerpt.substr(0, comma + 1) + "...") + " (" +
+         ::Count(count_, "code") + ")";
+}
+
 CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>& fallback) {
   if (fallback && !arguments.Has("--codes") && !arguments.Has("--first-code")) return *fallback;
   if (!arguments.Has("--codes"))
@@ -110,16 +118,33 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
   const int index = codes.Index(code);
   if (index < 0) {
     throw Exception("The font has no character of code U+" +
-                    Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Text() + ")");
+                    Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Brief() + ")");
   }
   return index;
+}
+
+std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes& codes) {
+  const std::size_t dash = argument.find('-', 1);
+  const std::string what = "INDEX '" + Excerpt(argument) + "'";
+  if (dash == std::string::npos) {
+    const int index = CharacterOf(argument, codes, what);
+    return {index, index};
+  }
+  const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
+  const int last = CharacterOf(argument.substr(dash + 1), codes, "the end of " + what);
+  if (last < first && argument.find('+') == std::string::npos)
+    ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
+  if (last < first)
+    throw UsageError("the end of " + what + " comes before its start (character " +
+                     std::to_string(last) + " before " + std::to_string(first) + ")");
+  return {first, last};
 }
 
 std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
 
 std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes) {
   constexpr std::size_t MaxNamed = 5;
-  std::string text = Count(static_cast<long long>(missing.size()), "code") + " of " + codes.Text() +
+  std::string text = Count(static_cast<long long>(missing.size()), "code") + " of " + codes.Brief() +
                      " " + (missing.size() == 1 ? "has" : "have") +
                      " no glyph and stay blank, of width 0: ";
   const std::size_t named = std::min(missing.size(), MaxNamed);

@@ -24,11 +24,11 @@ class CharCodes {
   // code. Throws UsageError naming what is wrong.
   static CharCodes List(const std::string& list);
 
-  // The codes a font gives its glyphs itself (a character map, encodings, a table), in
-  // any order and with repeats: those from OwnCodesStart up, in rising order, at most
-  // 241, and no other. What an import takes when neither --first-code nor --codes is
-  // given; characters past them have no code.
-  static CharCodes Own(std::vector<int> codes);
+  // The codes of an input that brings its own (a file of coded glyphs imported without
+  // --codes or --first-code): of codes, in any order and possibly repeated, those from
+  // U+0020 up, in rising order, each once, the first 241 of them. A list (IsRun false),
+  // possibly empty.
+  static CharCodes OwnFromSpace(std::vector<int> codes);
 
   // The code of character index (0..240), or -1 when it has none.
   int Code(int index) const { return codes_[index]; }
@@ -41,6 +41,9 @@ class CharCodes {
   // The codes as a message names them: "32..272" for a run, the list's ranges in
   // hexadecimal ("0x20-0x7E,0xA0-0x131") for a list.
   std::string Text() const;
+  // Text() as a message quotes it: a long list cut as Excerpt cuts long text, after a
+  // whole entry, and its count of codes given ("0x20-0x7E,0xA0-0xFF,... (241 codes)").
+  std::string Brief() const;
 
  private:
   CharCodes() = default;
@@ -86,12 +89,19 @@ inline constexpr const char* CodesHelp =
 // codes has no character of that code.
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what);
 
+// The characters an argument names, first to last, as show and edit take them: an index
+// ("65"), a range of indexes ("65-90", "0x41-0x5A") or of codes ("U+0041-U+005A"), or a
+// code ("U+0041"), each code standing for its character in codes. Throws as CharacterOf
+// does, and UsageError for a range that ends before it starts.
+std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes& codes);
+
 // code as messages name it: "U+0041", at least four hexadecimal digits.
 std::string CodeName(int code);
 
 // The warning that the codes missing (of codes, in order) have no glyph in the font
 // imported, so their characters stay blank: "2 codes of 32..272 have no glyph and stay
-// blank, of width 0: U+0080, U+0081", naming the first few.
+// blank, of width 0: U+0080, U+0081", codes named as Brief names them, the missing
+// ones the first few.
 std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes);
 
 // Warns that the characters of font past codes' list that have a width are left out of

@@ -30,12 +30,15 @@ Command ToBdfCommand();
 Command FromBdfCommand();
 Command ToPsfCommand();
 Command FromPsfCommand();
+Command ToHexCommand();
+Command FromHexCommand();
 Command FromTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();
 Command FromTextCommand();
 Command PropsCommand();
+Command EditCommand();
 
 // The rules of Files.h, for the help of the commands that read a font and write an
 // output.

@@ -192,7 +192,7 @@ TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
                        "COMMENT Velloquin font: MaxCharWidth 3, CharHeight 2.\n"
                        "COMMENT Character i has encoding i + 65; row 0 is the top of the ascent.\n"
                        // the 240 glyphs written: (239 x 3 + 20) / 240 = 3.07, 31 tenths
-                       "FONT -Velloquin-my font 2 x-Medium-R-Normal--2-20-72-72-P-31-ISO10646-1\n"
+                       "FONT -Velloquin-my font 2.x-Medium-R-Normal--2-20-72-72-P-31-ISO10646-1\n"
                        "SIZE 2 72 72\n"
                        "FONTBOUNDINGBOX 16 2 0 0\n",
                        0),
@@ -283,15 +283,41 @@ TEST(BdfWriter, PropertiesDescribeTheGlyphsWritten) {
         << c.what;
   }
 
-  BdfExportOptions named;
-  named.family = "Terminus (TTF)";
-  named.weight = "bold";
-  FontFile::Font blank;
-  blank.charHeight = 8;
-  const std::string text = WriteBdf(blank, named);
-  EXPECT_EQ(Lines(text, {"FONT", "FAMILY_NAME", "WEIGHT_NAME"}),
-            "FONT -Velloquin-Terminus TTF-bold-R-Normal--8-80-72-72-P-0-ISO10646-1\n"
-            "FAMILY_NAME \"Terminus TTF\"\nWEIGHT_NAME \"bold\"\n");
+}
+
+// The names stay as given in FAMILY_NAME and WEIGHT_NAME, and come back so; the XLFD
+// name of the FONT line holds a space for each character the XLFD forbids in a field
+// ('-', '?', '*', ',', '"') and for each one outside printable ASCII.
+TEST(BdfExport, NamesAsGivenAndTheirXlfdFields) {
+  struct Case {
+    std::string family, weight;
+    std::string font;  // the FONT line's family and weight fields
+    std::string familyLine, weightLine;
+  };
+  const std::vector<Case> cases = {
+      {"Fixed-Edit_v2.1", "Semi-Bold", "Fixed Edit_v2.1-Semi Bold", "\"Fixed-Edit_v2.1\"",
+       "\"Semi-Bold\""},
+      {"Terminus (TTF)", "bold", "Terminus (TTF)-bold", "\"Terminus (TTF)\"", "\"bold\""},
+      {"Say \"Hi\", *now*?", "a,b", "Say  Hi    now-a b", "\"Say \"\"Hi\"\", *now*?\"", "\"a,b\""},
+      {"Caf\u00E9 \u2211x", "\u00BD", "Caf   x-Medium", "\"Caf\u00E9 \u2211x\"", "\"\u00BD\""},
+      {"---", "", "Untitled-Medium", "\"---\"", "\"Medium\""},
+  };
+  FontFile::Font font;
+  font.charHeight = 8;
+  font.widths[0] = 1;
+  for (const Case& c : cases) {
+    BdfExportOptions named;
+    named.family = c.family;
+    named.weight = c.weight;
+    const std::string text = WriteBdf(font, named);
+    EXPECT_EQ(Lines(text, {"FONT", "FAMILY_NAME", "WEIGHT_NAME"}),
+              "FONT -Velloquin-" + c.font + "-R-Normal--8-80-72-72-C-10-ISO10646-1\n" +
+                  "FAMILY_NAME " + c.familyLine + "\nWEIGHT_NAME " + c.weightLine + "\n")
+        << c.family;
+    const BdfFont back = ParseBdf(text);
+    EXPECT_EQ(back.family, c.family) << c.family;
+    EXPECT_EQ(back.weight, c.weight.empty() ? "Medium" : c.weight) << c.family;
+  }
 }
 
 TEST(BdfImport, RowZeroIsTheTopOfTheAscent) {
@@ -527,6 +553,13 @@ TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
   EXPECT_EQ(ImportBdf(bdf, listed).warnings,
             std::vector<std::string>{"skipped 1 glyph without an encoding in 0x20,0x41-0x42: "
                                      "\"dot\" (33)"});
+  // A long list is quoted short, as other long text is: whole entries, and its count.
+  std::string every2 = "0x20";
+  for (int code = 0x22; code < 0x20 + 2 * 241; code += 2) every2 += "," + std::to_string(code);
+  listed.codes = CharCodes::List(every2);
+  EXPECT_EQ(ImportBdf(bdf, listed).warnings,
+            std::vector<std::string>{"skipped 1 glyph without an encoding in 0x20,0x22,0x24,0x26,"
+                                     "0x28,0x2A,0x2C,0x2E,... (241 codes): \"dot\" (33)"});
 
   // The MaxCharWidth that to-bdf keeps comes back, when above the widest glyph.
   const std::string kept =

@@ -2,7 +2,7 @@
 # Our BDF through FontForge and back: FontForge opens what to-bdf writes and writes it
 # out again (tight glyph boxes, its own header); from-bdf must read that back into the
 # same font, byte for byte, whether FontForge keeps our MaxCharWidth property plain or
-# quoted. Exits 77 (skipped) when FontForge is not installed.
+# quoted, and the names as given. Exits 77 (skipped) when FontForge is not installed.
 # Usage: fontforge_interop.sh VELLOQUIN_FONT SAMPLE_FONT
 set -eu
 tool="$1"
@@ -116,3 +116,16 @@ ENDFONT
 BDF
 "$tool" from-bdf "$work/prop.bdf" "$work/prop.font" --first-code 0
 check "$work/prop.font" 0
+
+# The names as given (characters the XLFD forbids in its fields among them) come back
+# through FontForge.
+"$tool" to-bdf "$sample" "$work/named.bdf" --family 'Fixed-Edit_v2.1' --weight 'Semi-Bold'
+resave "$work/named.bdf" "$work/named-ff.bdf"
+"$tool" from-bdf "$work/named-ff.bdf" "$work/named.font" --quiet
+names=$("$tool" props "$work/named.font" | grep -E '^(family|weight) ' || true)
+if [ "$names" != "family Fixed-Edit_v2.1
+weight Semi-Bold" ]; then
+  echo "the names after the round trip through FontForge: $names"
+  exit 1
+fi
+echo "the names as given after the round trip through FontForge"

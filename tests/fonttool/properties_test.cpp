@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 
 #include "TempFile.h"
 #include "ToolRun.h"
@@ -82,6 +83,75 @@ TEST_F(PropertiesTest, TheFileGivesTheDefaultsAndOptionsWin) {
   EXPECT_EQ(missing.err,
             "velloquin-font: The font has no character of code U+0020 (its codes are "
             "0x41-0x43,0x2022)\n");
+}
+
+// Reviewing a change in git with the recipes of show's and diff's help. git hands a
+// textconv or a difftool a copy of the font without its properties file (and the
+// working tree's font itself, with them), so only --no-props gives both sides alike:
+// a flip of two pixels shows as those two rows, and as those two pixels.
+TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
+  ASSERT_EQ(Run("command -v git").status, 0) << "git is missing";
+  dir.Put("f.font", Slurp(SAMPLE_FONT_PATH));
+  dir.Put("f.font.props", std::string("codes 0x20-0x7E,0xA0-0x131\nascent 12\n"));
+  // No setting of the user's or the system's: only the repository's own.
+  const std::string git = "GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git ";
+  const ToolResult made = Run(
+      git + "init -q . && " + git + "config diff.velloquin.textconv 'velloquin-font show --no-props' && " +
+      git + "config diff.velloquin.xfuncname '^char .*' && echo '*.font diff=velloquin' > .gitattributes && " +
+      git + "add . && " + git + "-c user.name=Test -c user.email=test@example.org commit -q -m font");
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+
+  // Character 33 ("A", at 2024): row 6 column 0 lit, row 9 column 3 lit.
+  std::string font = Slurp(In("f.font"));
+  ASSERT_EQ(font.substr(4 + 4 * 33, 2), std::string("\xE8\x07", 2));
+  for (const int at : {2024 + 2 * 6 + 1, 2024 + 2 * 9 + 1})
+    font[at] = static_cast<char>(font[at] ^ (at == 2024 + 13 ? 0x80 : 0x10));
+  dir.Put("f.font", font);
+
+  const ToolResult text = Run(git + "diff");
+  ASSERT_EQ(text.status, 0) << text.err;
+  // The rows as git aligns them: the lines of "A" that repeat make it pair them so.
+  EXPECT_EQ(std::regex_replace(text.out, std::regex("\nindex [^\n]*"), ""),
+            "diff --git a/f.font b/f.font\n"
+            "--- a/f.font\n"
+            "+++ b/f.font\n"
+            "@@ -601,10 +601,10 @@ char 33 offset 2024 width 8\n"
+            " ........\n"
+            " ....#...\n"
+            " ...#.#..\n"
+            "+#..#.#..\n"
+            " ...#.#..\n"
+            "-...#.#..\n"
+            "-..#...#.\n"
+            " ..#...#.\n"
+            "+..##..#.\n"
+            " ..#####.\n"
+            " .##...##\n"
+            " .#.....#\n");
+
+  const ToolResult pixels = Run(git + "difftool -y -x 'velloquin-font diff --no-props' -- '*.font'");
+  ASSERT_EQ(pixels.status, 0) << pixels.err;
+  EXPECT_EQ(std::regex_replace(pixels.out, std::regex("^[^\n]* \\| f.font\n"), "OLD | f.font\n"),
+            "OLD | f.font\n"
+            "\n"
+            "char 33 width 8 | 8\n"
+            "........ | ........\n"
+            "........ | ........\n"
+            "........ | ........\n"
+            "........ | ........\n"
+            "....#... | ....#...\n"
+            "...#.#.. | ...#.#..\n"
+            "...#.#.. | +..#.#..\n"
+            "...#.#.. | ...#.#..\n"
+            "..#...#. | ..#...#.\n"
+            "..#...#. | ..#+..#.\n"
+            "..#####. | ..#####.\n"
+            ".##...## | .##...##\n"
+            ".#.....# | .#.....#\n"
+            "........ | ........\n"
+            "........ | ........\n"
+            "........ | ........\n"
+            "\n");
 }
 
 TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {

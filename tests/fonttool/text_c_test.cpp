@@ -65,10 +65,34 @@ class TextAndCTest : public ::testing::Test, protected ToolDirectory {
 // A program that includes header (whose prefix is vq) in two files and prints the
 // characters through vq_pixel as show prints them, without the offsets: all 241, or the
 // first vq_CODE_COUNT with --codes. It also prints "outside" for a lit pixel or a found
-// character where there is none.
+// character where there is none. Built with CountedReads, it stands in for program
+// memory: pgm_read_byte counts its reads, and a vq_pixel of a character, or a vq_index
+// that searches, which reads nothing through it prints "read directly".
 constexpr const char* DrawingProgram = R"(#include <stdio.h>
 #include "font.h"
 #include "font.h"
+
+#ifdef COUNT_READS
+unsigned long reads;
+uint8_t counted_read(const void *address) {
+  ++reads;
+  return *(const uint8_t *)address;
+}
+static unsigned long reads_before;
+static int through_reads(int value) {
+  if (reads == reads_before) printf("read directly\n");
+  return value;
+}
+#define PIXEL(code, x, y) (reads_before = reads, through_reads(vq_pixel(code, x, y)))
+#ifdef vq_CODE_COUNT
+#define INDEX(code) (reads_before = reads, through_reads(vq_index(code)))
+#else
+#define INDEX(code) vq_index(code)
+#endif
+#else
+#define PIXEL(code, x, y) vq_pixel(code, x, y)
+#define INDEX(code) vq_index(code)
+#endif
 
 int other_unit(void);
 
@@ -94,18 +118,27 @@ int main(void) {
     const unsigned columns = vq_widths[i] < 16 ? vq_widths[i] : 16;
     printf("char %d width %d\n", i, vq_widths[i]);
     for (y = 0; columns > 0 && y < rows; ++y) {
-      for (x = 0; x < columns; ++x) putchar(vq_pixel(code_of(i), x, y) ? '#' : '.');
+      for (x = 0; x < columns; ++x) putchar(PIXEL(code_of(i), x, y) ? '#' : '.');
       putchar('\n');
     }
     putchar('\n');
     for (y = 0; y < 20; ++y)
       if (vq_pixel(code_of(i), columns, y) || vq_pixel(code_of(i), 0, rows + y)) printf("outside\n");
-    if (vq_index(code_of(i)) != i) printf("outside\n");
+    if (INDEX(code_of(i)) != i) printf("outside\n");
   }
   if (vq_index(0x10FFFFu + 1u) != -1 || vq_pixel(0xFFFFFFFFu, 0, 0)) printf("outside\n");
   if ((uintptr_t)vq_widths % 64u != 0) printf("not stored as vq_STORAGE says\n");
   return other_unit();
 }
+)";
+
+// Included first in every file of DrawingProgram built to count the reads: a board's
+// pgm_read_byte and PROGMEM, this one aligning the arrays as the plain build does.
+constexpr const char* CountedReads = R"(#include <stdint.h>
+#define COUNT_READS
+#define PROGMEM __attribute__((aligned(64)))
+uint8_t counted_read(const void *address);
+#define pgm_read_byte(address) counted_read(address)
 )";
 
 TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
@@ -115,6 +148,7 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
   ASSERT_EQ(RunTool({"new", blank, "--max-width", "4", "--height", "3", "--width", "0"}).status, 0);
   Put("main.c", std::string(DrawingProgram));
   Put("other.c", std::string("#include \"font.h\"\nint other_unit(void) { return 0; }\n"));
+  Put("reads.h", std::string(CountedReads));
   struct Case {
     std::string font;
     std::vector<std::string> options;
@@ -138,22 +172,25 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
                                (c.options.empty() ? "" : " " + c.options[0]);
       const ToolResult made = RunTool(args);
       ASSERT_EQ(made.status, 0) << what << ": " << made.err;
-      // The storage macro stands on every array: aligned as asked, each is.
-      const ToolResult built = RunShell(
-          "cc -std=c99 -Wall -Wextra -pedantic -Werror '-Dvq_STORAGE=__attribute__((aligned(64)))' "
-          "-o draw main.c other.c 2>&1",
-          dir.Dir().string());
-      ASSERT_EQ(built.status, 0) << what << ":\n" << built.out;
-      const ToolResult drawn = RunShell("./draw", dir.Dir().string());
-      ASSERT_EQ(drawn.status, 0) << what;
-
       std::vector<std::string> showArgs = {"show", c.font};
       showArgs.insert(showArgs.end(), c.showIndexes.begin(), c.showIndexes.end());
       std::string shown =
           std::regex_replace(RunTool(showArgs).out, std::regex("( U\\+[0-9A-F]+)? offset [0-9]+"), "");
       // A width above 255 is the one thing the header holds otherwise.
       shown = std::regex_replace(shown, std::regex("width 300\n"), "width 255\n");
-      EXPECT_EQ(drawn.out, shown) << what;
+
+      // The storage macro stands on every array: aligned as asked, each is. In program
+      // memory (vq_PROGMEM), every accessor reads through pgm_read_byte.
+      for (const std::string defines : {"'-Dvq_STORAGE=__attribute__((aligned(64)))'",
+                                        "-Dvq_PROGMEM -include reads.h"}) {
+        const ToolResult built = RunShell(
+            "cc -std=c99 -Wall -Wextra -pedantic -Werror " + defines + " -o draw main.c other.c 2>&1",
+            dir.Dir().string());
+        ASSERT_EQ(built.status, 0) << what << " " << defines << ":\n" << built.out;
+        const ToolResult drawn = RunShell("./draw", dir.Dir().string());
+        ASSERT_EQ(drawn.status, 0) << what << " " << defines;
+        EXPECT_EQ(drawn.out, shown) << what << " " << defines;
+      }
     }
   }
 }
@@ -287,14 +324,25 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
   EXPECT_EQ(Listing(), before);
 }
 
-// Draws text through a gfx header (prefix vq) with the GFX library's rule for a GFXfont:
-// the cursor's y is the baseline, each glyph's bits follow one another MSB first over
-// its box, a code outside first..last is skipped and '\n' moves down by yAdvance. The
-// two structs are declared as the library declares them. Arguments: the picture's width
-// and height; standard input: the text's codes in decimal. Prints the picture as render
-// does, and "outside" for a pixel off it.
+// A stand-in for the GFX library drawing text in a custom font (prefix vq), written from
+// the format's public description. The two structs are declared as the library declares
+// them. It reads the font as the library reads it on AVR: a field of the font or of a
+// glyph through pgm_read_byte or pgm_read_word, so that first and last, though declared
+// 16 bits wide, count by their first (low) byte; a character is a byte, drawn when it
+// lies between those two bytes. A glyph's bits follow one another over its box, most
+// significant bit first, a byte ending anywhere in a row; its box stands at xOffset and
+// yOffset from the cursor, whose y is the baseline; the cursor moves on by xAdvance,
+// and '\n' takes it to x 0 and yAdvance down ('\r' is skipped). The text wraps nowhere
+// (as after setTextWrap(false)).
+// Standard input: the text's bytes in decimal. Arguments: W H, a picture W x H with the
+// cursor starting at (0, the ascent), or "bounds": the text's bounds as getTextBounds
+// gives them for a cursor at (0, 0), printed as "bounds X1 Y1 W H", and the text drawn
+// into a picture of that size. Prints the picture as render does ('#' lit, '.' dark),
+// "outside" for a pixel off it and "not in PROGMEM" when PROGMEM is defined but the
+// arrays are not declared with it.
 constexpr const char* GfxProgram = R"(#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <stdint.h>
 
 typedef struct {
@@ -313,56 +361,111 @@ typedef struct {
 #include "font.h"
 #include "font.h"
 
+static uint8_t pgm_read_byte(const void *address) { return *(const uint8_t *)address; }
+static uint16_t pgm_read_word(const void *address) {
+  uint16_t word;
+  memcpy(&word, address, 2);
+  return word;
+}
+
 static char canvas[64][512];
 static int width, height;
 
-static void draw_pixel(int x, int y) {
+static void write_pixel(int x, int y) {
   if (x < 0 || y < 0 || x >= width || y >= height) printf("outside\n");
   else canvas[y][x] = '#';
 }
 
-static void draw_char(const GFXfont *font, int x, int y, uint16_t c) {
-  const GFXglyph *glyph = &font->glyph[c - font->first];
+/* Whether the font has a glyph for c, and which: first and last read as bytes. */
+static const GFXglyph *glyph_of(const GFXfont *font, uint8_t c) {
+  const uint8_t first = pgm_read_byte(&font->first), last = pgm_read_byte(&font->last);
+  if (c < first || c > last) return NULL;
+  return &font->glyph[(uint8_t)(c - first)];
+}
+
+static void draw_glyph(const GFXfont *font, const GFXglyph *glyph, int x, int y) {
   const uint8_t *bitmap = font->bitmap;
-  uint16_t bo = glyph->bitmapOffset;
-  uint8_t w = glyph->width, h = glyph->height, bits = 0, bit = 0;
-  int8_t xo = glyph->xOffset, yo = glyph->yOffset;
-  uint8_t xx, yy;
-  for (yy = 0; yy < h; yy++) {
-    for (xx = 0; xx < w; xx++) {
-      if (!(bit++ & 7)) bits = bitmap[bo++];
-      if (bits & 0x80) draw_pixel(x + xo + xx, y + yo + yy);
-      bits <<= 1;
+  uint16_t at = pgm_read_word(&glyph->bitmapOffset);
+  const uint8_t w = pgm_read_byte(&glyph->width), h = pgm_read_byte(&glyph->height);
+  const int8_t dx = (int8_t)pgm_read_byte(&glyph->xOffset);
+  const int8_t dy = (int8_t)pgm_read_byte(&glyph->yOffset);
+  uint8_t row, column, bits = 0, used = 0;
+  for (row = 0; row < h; ++row)
+    for (column = 0; column < w; ++column, ++used, bits <<= 1) {
+      if (used % 8 == 0) bits = pgm_read_byte(&bitmap[at++]);
+      if (bits & 0x80) write_pixel(x + dx + column, y + dy + row);
+    }
+}
+
+/* One character at the cursor, as write(uint8_t) takes it. */
+static void write_char(const GFXfont *font, int *x, int *y, uint8_t c) {
+  const GFXglyph *glyph;
+  if (c == '\n') {
+    *x = 0;
+    *y += pgm_read_byte(&font->yAdvance);
+  } else if (c != '\r' && (glyph = glyph_of(font, c)) != NULL) {
+    if (pgm_read_byte(&glyph->width) > 0 && pgm_read_byte(&glyph->height) > 0)
+      draw_glyph(font, glyph, *x, *y);
+    *x += pgm_read_byte(&glyph->xAdvance);
+  }
+}
+
+/* The box that the text's glyphs cover from a cursor at (x, y), as getTextBounds
+   gives it: every glyph's box counts, an empty one at its corner. */
+static void text_bounds(const GFXfont *font, const uint8_t *text, int count, int x, int y,
+                        int *x1, int *y1, int *w, int *h) {
+  int left = 0x7FFF, top = 0x7FFF, right = -1, bottom = -1, k;
+  *x1 = x, *y1 = y, *w = 0, *h = 0;
+  for (k = 0; k < count; ++k) {
+    const GFXglyph *glyph;
+    if (text[k] == '\n') {
+      x = 0;
+      y += pgm_read_byte(&font->yAdvance);
+    } else if (text[k] != '\r' && (glyph = glyph_of(font, text[k])) != NULL) {
+      const int gx = x + (int8_t)pgm_read_byte(&glyph->xOffset);
+      const int gy = y + (int8_t)pgm_read_byte(&glyph->yOffset);
+      const int gr = gx + pgm_read_byte(&glyph->width) - 1;
+      const int gb = gy + pgm_read_byte(&glyph->height) - 1;
+      if (gx < left) left = gx;
+      if (gy < top) top = gy;
+      if (gr > right) right = gr;
+      if (gb > bottom) bottom = gb;
+      x += pgm_read_byte(&glyph->xAdvance);
     }
   }
+  if (right >= left) *x1 = left, *w = right - left + 1;
+  if (bottom >= top) *y1 = top, *h = bottom - top + 1;
 }
 
 int main(int argc, char **argv) {
   const GFXfont *font = &vq_font;
-#ifdef vq_ASCENT
-  const int ascent = vq_ASCENT;
-#else
-  const int ascent = vq_HEIGHT;
-#endif
-  int x = 0, y = ascent, row;
+  static uint8_t text[4096];
+  int count = 0, x = 0, y, row, k;
   unsigned long c;
-  if (argc != 3) return 2;
-  width = atoi(argv[1]);
-  height = atoi(argv[2]);
-  for (row = 0; row < height; ++row) {
-    int column;
-    for (column = 0; column < width; ++column) canvas[row][column] = '.';
+#ifdef vq_ASCENT
+  y = vq_ASCENT;
+#else
+  y = vq_HEIGHT;
+#endif
+#ifdef PROGMEM
+  if ((uintptr_t)vq_bitmap % 64u || (uintptr_t)vq_glyphs % 64u || (uintptr_t)&vq_font % 64u)
+    printf("not in PROGMEM\n");
+#endif
+  while (count < 4096 && scanf("%lu", &c) == 1) text[count++] = (uint8_t)c;
+  if (argc == 2 && strcmp(argv[1], "bounds") == 0) {
+    int x1, y1;
+    text_bounds(font, text, count, 0, 0, &x1, &y1, &width, &height);
+    printf("bounds %d %d %d %d\n", x1, y1, width, height);
+    x = -x1, y = -y1;
+  } else if (argc == 3) {
+    width = atoi(argv[1]);
+    height = atoi(argv[2]);
+  } else {
+    return 2;
   }
-  while (scanf("%lu", &c) == 1) {
-    if (c == '\n') {
-      x = 0;
-      y += font->yAdvance;
-    } else if (c != '\r' && c >= font->first && c <= font->last) {
-      const GFXglyph *glyph = &font->glyph[c - font->first];
-      if (glyph->width > 0 && glyph->height > 0) draw_char(font, x, y, (uint16_t)c);
-      x += glyph->xAdvance;
-    }
-  }
+  if (width > 512 || height > 64) return 3;
+  for (row = 0; row < height; ++row) memset(canvas[row], '.', (size_t)width);
+  for (k = 0; k < count; ++k) write_char(font, &x, &y, text[k]);
   for (row = 0; row < height; ++row) printf("%.*s\n", width, canvas[row]);
   return 0;
 }
@@ -381,13 +484,15 @@ TEST_F(TextAndCTest, GfxHeaderDrawsWhatRenderDraws) {
     std::u32string text;
   };
   const std::vector<Case> cases = {
-      {sample, {}, "12", U"Hello, World!\n{Jig} \u00E9\u0110"},
+      {sample, {}, "12", U"Hello, World!\n{Jig} \u00E9\u00FF"},
       // Pixels above and below the baseline, a glyph of width 20, one of width 0 with
       // pixels, pixels past the width and past CharHeight; no ascent: the last row's.
-      {edge, {}, "7", U" !\"#\n\u0110 #\"!"},
-      {edge, {}, "", U" !\"#\n\u0110 #\"!"},
-      {withProps, {}, "", U"#! \n ! \u0110"},
-      {edge, {"--first-code", "0"}, "0", U"\3\1\0\n\2\1"},
+      {edge, {}, "7", U" !\"#\n% #\"!"},
+      {edge, {}, "", U" !\"#\n% #\"!"},
+      {withProps, {}, "", U"#! \n ! %"},
+      {edge, {"--first-code", "1"}, "0", U"\3\1\n\2\1"},
+      // The last code a byte holds, character 240 ("#...#").
+      {edge, {"--first-code", "15"}, "7", U"\u00FF\u000F\u0010\n\u00FF"},
       {edge, {"--codes", "0x41,0x43,0x263A,0x42"}, "10", U"ABC\nCBA"},
   };
   for (const Case& c : cases) {
@@ -422,6 +527,48 @@ TEST_F(TextAndCTest, GfxHeaderDrawsWhatRenderDraws) {
   }
 }
 
+TEST_F(TextAndCTest, GfxHeaderOfTheSampleFontDrawsAsTheLibraryReadsIt) {
+  // The sample font's codes run 32 to 272: the header stops at 255, as first and last
+  // are read as bytes (272 would read as 16, below every character).
+  const ToolResult made = RunTool(
+      {"to-c", SAMPLE_FONT_PATH, In("font.h"), "--name", "vq", "--layout", "gfx", "--ascent", "12"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err,
+            "velloquin-font: warning: 17 characters are left out: the gfx layout holds U+0020 to "
+            "U+00FF only (the first left out: 224, U+0100)\n");
+  const std::string header = Slurp(In("font.h"));
+  EXPECT_NE(header.find("#define vq_FIRST_CODE 32\n#define vq_LAST_CODE 255\n"), std::string::npos);
+  EXPECT_NE(header.find("static const GFXglyph vq_glyphs[224] vq_STORAGE = {"), std::string::npos);
+
+  // Where PROGMEM is defined (any board's core), the arrays are declared with it.
+  Put("main.c", std::string(GfxProgram));
+  const ToolResult built = RunShell(
+      "cc -std=c99 -Wall -Wextra -pedantic -Werror '-DPROGMEM=__attribute__((aligned(64)))' "
+      "-o draw main.c 2>&1",
+      dir.Dir().string());
+  ASSERT_EQ(built.status, 0) << built.out;
+  // "Hig", U+00E9 and U+00FF, the last code: the picture the bounds give.
+  Put("text", std::string("72 105 103 233 255"));
+  const ToolResult drawn = RunShell("./draw bounds < text", dir.Dir().string());
+  ASSERT_EQ(drawn.status, 0);
+  EXPECT_EQ(drawn.out,
+            "bounds 1 -10 38 14\n"
+            "..........#...........................\n"
+            "...........................##....#.#..\n"
+            "#.....#....................#..........\n"
+            "#.....#...............................\n"
+            "#.....#.###......#####...####...#....#\n"
+            "#.....#...#.....##..##..##..##...#...#\n"
+            "#######...#.....#....#..#....#...#..#.\n"
+            "#.....#...#.....#....#..######...#..#.\n"
+            "#.....#...#.....#....#..#.........#.#.\n"
+            "#.....#...#.....##..##..##...#....##..\n"
+            "#.....#.#####....###.#...####......#..\n"
+            ".....................#.............#..\n"
+            ".................#...#............#...\n"
+            "..................###............##...\n");
+}
+
 TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
   const std::string edge = Put("edge.font", EdgeFont());
   const ToolResult made =
@@ -430,7 +577,7 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
   // Character 0 is a 9 x 10 box: rows "#########", "#.......#", seven blank, "#........"
   // one after another; character 1 is 16 x 2, "#..............#" and 16 '#'.
   for (const std::string line : {
-           "#define vq_FIRST_CODE 32\n#define vq_LAST_CODE 272\n#define vq_HEIGHT 10\n"
+           "#define vq_FIRST_CODE 32\n#define vq_LAST_CODE 255\n#define vq_HEIGHT 10\n"
            "#define vq_MAX_WIDTH 16\n#define vq_ASCENT 7  /* rows above the baseline */\n",
            "static const uint8_t vq_bitmap[",
            "  /* 0: U+0020 */ 0xFF, 0xC0, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00,\n"
@@ -438,7 +585,7 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
            "  /* 2: U+0022 */\n"
            "  /* 3: U+0023 */ 0xA0,\n"
            "  /* 4: U+0024 */ 0xA0,\n",
-           "static const GFXglyph vq_glyphs[241] vq_STORAGE = {\n"
+           "static const GFXglyph vq_glyphs[224] vq_STORAGE = {\n"
            "  {0, 9, 10, 9, 0, -7}, /* 0: U+0020 */\n"
            "  {12, 16, 2, 20, 0, -7}, /* 1: U+0021 */\n"
            "  {16, 0, 0, 0, 0, 0}, /* 2: U+0022 */\n"
@@ -451,9 +598,11 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
   EXPECT_EQ(made.out.find("GFXglyph;"), std::string::npos) << "the library declares the structs";
   EXPECT_EQ(made.err,
             "velloquin-font: warning: 1 character is wider than 255 (the first: 4, width 300); "
-            "xAdvance holds 255 for them\n");
+            "xAdvance holds 255 for them\n"
+            "velloquin-font: warning: 17 characters are left out: the gfx layout holds U+0020 to "
+            "U+00FF only (the first left out: 224, U+0100)\n");
 
-  // Characters outside the run are left out, said so; a run must start within 16 bits.
+  // Characters outside the run are left out, said so; a run must start within a byte.
   const ToolResult listed = RunTool({"to-c", edge, "-", "--name", "vq", "--layout", "gfx",
                                      "--codes", "0x41-0x43,0x263A,0x45,0x10FFFF"});
   ASSERT_EQ(listed.status, 0) << listed.err;
@@ -469,7 +618,8 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
     std::string message;
   };
   for (const Refusal& r : std::vector<Refusal>{
-           {{"--codes", "0x10000,0x41"}, "The gfx layout holds codes 0 to 0xFFFF: character 0 is U+10000"},
+           {{"--codes", "0x10000,0x41"}, "The gfx layout holds codes 0 to 0xFF: character 0 is U+10000"},
+           {{"--first-code", "256"}, "The gfx layout holds codes 0 to 0xFF: character 0 is U+0100"},
        }) {
     std::vector<std::string> args = {"to-c", edge, In("x.h"), "--layout", "gfx"};
     args.insert(args.end(), r.options.begin(), r.options.end());

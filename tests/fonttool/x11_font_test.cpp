@@ -328,3 +328,32 @@ TEST(X11Fonts, AnImportedFontRemembersItsCodesAndBaseline) {
   for (const std::string& row : Cell(aAcute, 6, 13, 11)) text += row + "\n";
   EXPECT_NE(shown.out.find("\n\n" + text + "\n"), std::string::npos) << shown.out;
 }
+
+// The names come back as given, from to-bdf's output itself and through the X11 font
+// compiler and pcf2bdf; the FONT line's XLFD name holds no character the XLFD forbids
+// in a field, and the compiler takes it as the font's name.
+TEST(X11Fonts, NamesComeBackAsGiven) {
+  ASSERT_EQ(RunShell("command -v pcf2bdf && command -v bdftopcf", "/").status, 0)
+      << "pcf2bdf or bdftopcf is missing (./test.sh installs them)";
+  TempFile dir(Bytes{}, "unused");
+  const std::string family = "Fixed-Edit_v2.1 \"Q\"", weight = "Semi-Bold";
+  const std::string xlfd = "FONT -Velloquin-Fixed Edit_v2.1  Q-Semi Bold-R-Normal--3-30-72-72-C-40-ISO10646-1\n";
+  const ToolResult out = RunShell(
+      "velloquin-font new a.font --max-width 4 --height 3 && "
+      "velloquin-font to-bdf a.font ours.bdf --family 'Fixed-Edit_v2.1 \"Q\"' --weight Semi-Bold && "
+      "bdftopcf ours.bdf -o ours.pcf && pcf2bdf ours.pcf > theirs.bdf",
+      dir.Dir().string());
+  ASSERT_EQ(out.status, 0) << out.err;
+  for (const std::string bdf : {"ours.bdf", "theirs.bdf"}) {
+    const std::string text = Slurp(dir.Dir() / bdf);
+    EXPECT_NE(text.find("\n" + xlfd), std::string::npos) << bdf << ":\n" << text.substr(0, 600);
+    EXPECT_NE(text.find("\nFAMILY_NAME \"Fixed-Edit_v2.1 \"\"Q\"\"\"\n"), std::string::npos) << bdf;
+    const ToolResult in = RunShell("velloquin-font from-bdf " + bdf + " back.font --quiet", dir.Dir().string());
+    ASSERT_EQ(in.status, 0) << bdf << ": " << in.err;
+    EXPECT_EQ(RunShell("velloquin-font props back.font", dir.Dir().string()).out,
+              "first-code 32\nascent 3\nfamily " + family + "\nweight " + weight + "\n")
+        << bdf;
+    fs::remove(dir.Dir() / "back.font");
+    fs::remove(dir.Dir() / "back.font.props");
+  }
+}

@@ -4,7 +4,7 @@
 # ever failed (tests/fuzz/crashes/TARGET). New inputs go to CORPUS, a directory kept
 # between runs when given, else a temporary one. A failing input is written to
 # build-asan/fuzz-findings/TARGET/ and the script exits 1.
-# Usage: tests/fuzz/fuzz.sh TARGET SECONDS [CORPUS]     TARGET: font, bdf, text, codes, props, psf or ttf
+# Usage: tests/fuzz/fuzz.sh TARGET SECONDS [CORPUS]     TARGET: font, bdf, text, codes, props, psf, hex or ttf
 set -eu
 cd "$(dirname "$0")/../.."
 target="$1"
@@ -30,12 +30,12 @@ mkdir -p "$findings"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# The text, code-list, properties and console font readers allocate little per input but
+# The text, code-list, properties, console font and hex readers allocate little per input but
 # often: AddressSanitizer's quarantine of freed memory, kept small for them, still holds
 # many inputs' worth and spares the fresh pages that its default 256 MiB costs on every
 # run. The editor and BDF targets free whole rasters and keep the default.
 case "$target" in
-  text | codes | props | psf) export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}" ;;
+  text | codes | props | psf | hex) export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}" ;;
 esac
 echo "Fuzzing $target for $seconds seconds"
 "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \

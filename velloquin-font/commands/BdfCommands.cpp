@@ -37,10 +37,12 @@ int RunToBdf(const Arguments& arguments) {
   } else {
     options.ascent = AscentFor(font, path, properties);
   }
-  options.family = arguments.Text(
-      "--family", properties.family.value_or(
-                      path == "-" ? "untitled" : std::filesystem::path(path).stem().string()));
-  options.weight = arguments.Text("--weight", properties.weight.value_or(options.weight));
+  // The names as given, checked as props checks them; the file's name as it may stand in
+  // a message when there is none.
+  const FontProperties names = PropertiesOptions(arguments, font.charHeight, properties);
+  options.family = names.family.value_or(
+      path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
+  options.weight = names.weight.value_or(options.weight);
   Output output(arguments.Positional()[1], Existing::Replaced);
   output.Write(WriteBdf(font, options));
   output.Commit();
@@ -117,8 +119,10 @@ written, so from-bdf gives back every width and every pixel shown, and no more.
                   CharHeight: the baseline lies under row N - 1 (default CharHeight:
                   the font has no baseline of its own, so it lies under the last row)
   --family NAME   the family name (default: FILE's name without its extension)
-  --weight NAME   the weight name (default Medium); in both, characters other than
-                  A-Z, a-z and 0-9 become spaces
+  --weight NAME   the weight name (default Medium); both are written as given into
+                  FAMILY_NAME and WEIGHT_NAME, so from-bdf gives them back; in the
+                  XLFD name of the FONT line, the characters the XLFD forbids there
+                  (- ? * , ") and those outside printable ASCII become spaces
 )" + std::string(CodesHelp) +
               R"(  --quiet         no warning about characters left out for want of a code
   --force         read FILE even when it does not look like a font (shorter than 968

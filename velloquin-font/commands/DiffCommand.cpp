@@ -13,8 +13,11 @@ int Run(const Arguments& arguments) {
   if (pathA == "-" && pathB == "-")
     throw UsageError("A and B are both the standard input, which can be read only once");
   const FontFileReadOptions options{.force = arguments.Flag("--force")};
-  const FontProperties propertiesA = ReadProperties(pathA);
-  const FontProperties propertiesB = ReadProperties(pathB);
+  // --no-props: the fonts alone, as version control hands copies of them without their
+  // properties.
+  const bool alone = arguments.Flag("--no-props");
+  const FontProperties propertiesA = alone ? FontProperties{} : ReadProperties(pathA);
+  const FontProperties propertiesB = alone ? FontProperties{} : ReadProperties(pathB);
   const FontFile::Font a = ReadFont(pathA, options);
   const FontFile::Font b = ReadFont(pathB, options);
 
@@ -31,9 +34,9 @@ int Run(const Arguments& arguments) {
 
 Command DiffCommand() {
   return {"diff",
-          "diff A B [--force]",
+          "diff A B [--no-props] [--force]",
           "compare two fonts as the editor shows them",
-          R"(Usage: velloquin-font diff A B [--force]
+          R"(Usage: velloquin-font diff A B [--no-props] [--force]
 
 Compares the fonts A and B as a user sees them in the editor and prints what
 differs: nothing when they look the same. Otherwise a first line names A and B, then
@@ -55,8 +58,11 @@ rows 0 to min(CharHeight, 16) - 1 of each character. Offsets and pixels outside 
 columns and rows are not compared, so a font and a copy laid out anew are the same.
 A blank line follows each character.
 
-  --force  read A and B even when they do not look like fonts (shorter than 968 bytes,
-           or MaxCharWidth or CharHeight outside 1 to 16)
+  --no-props  compare the fonts alone, not their properties files: for version
+              control, which hands copies without them, as in
+                git difftool -y -x "velloquin-font diff --no-props" -- "*.font"
+  --force     read A and B even when they do not look like fonts (shorter than 968
+              bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 
 Exit status: 0 the fonts look the same, 1 they differ, 2 trouble (a file missing,
 unreadable or not a font; a bad command line). A and B are only read, under a shared
@@ -64,7 +70,7 @@ lock, as every command reads a font (one the editor holds is read as it stands, 
 a warning); - is the standard input (for one of them: it can be read only once).
 )",
           {},
-          {"--force"},
+          {"--no-props", "--force"},
           Run,
           2};
 }

@@ -11,33 +11,17 @@ using namespace FontFormat;
 
 namespace {
 
-// The characters an argument names, first to last: "65", "65-90" or "U+0041".
-std::pair<int, int> Range(const std::string& argument, const CharCodes& codes) {
-  const std::size_t dash = argument.find('-', 1);
-  const std::string what = "INDEX '" + Excerpt(argument) + "'";
-  if (dash == std::string::npos) {
-    const int index = CharacterOf(argument, codes, what);
-    return {index, index};
-  }
-  const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
-  const int last = CharacterOf(argument.substr(dash + 1), codes, "the end of " + what);
-  if (last < first && argument.find('+') == std::string::npos)
-    ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
-  if (last < first)
-    throw UsageError("the end of " + what + " comes before its start (character " +
-                     std::to_string(last) + " before " + std::to_string(first) + ")");
-  return {first, last};
-}
-
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, SIZE_MAX, "FILE [INDEX...]");
   const std::vector<std::string>& positional = arguments.Positional();
   // Ranges, not the characters they hold: thousands of "0-240" cost no more than one.
-  const FontProperties properties = ReadProperties(positional[0]);
+  // --no-props: FILE alone, as version control hands a copy of it without its properties.
+  const bool alone = arguments.Flag("--no-props");
+  const FontProperties properties = alone ? FontProperties{} : ReadProperties(positional[0]);
   const CharCodes codes = properties.codes.value_or(CharCodes::Run(DefaultFirstCode));
   std::vector<std::pair<int, int>> ranges;
   for (std::size_t k = 1; k < positional.size(); ++k)
-    ranges.push_back(Range(positional[k], codes));
+    ranges.push_back(CharacterRange(positional[k], codes));
   if (positional.size() == 1) ranges.push_back({0, CharCount - 1});
 
   const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
@@ -47,7 +31,7 @@ int Run(const Arguments& arguments) {
   constexpr std::size_t Piece = 1 << 16;
   for (const auto& [first, last] : ranges) {
     for (int i = first; i <= last; ++i) {
-      text += TextOfChar(font, i, codes.Code(i));
+      text += TextOfChar(font, i, alone ? -1 : codes.Code(i));
       if (text.size() >= Piece) {
         output.Write(text);
         text.clear();
@@ -63,9 +47,9 @@ int Run(const Arguments& arguments) {
 
 Command ShowCommand() {
   return {"show",
-          "show FILE [INDEX...] [--force]",
+          "show FILE [INDEX...] [--no-props] [--force]",
           "print characters as text",
-          R"(Usage: velloquin-font show FILE [INDEX...] [--force]
+          R"(Usage: velloquin-font show FILE [INDEX...] [--no-props] [--force]
 
 Prints the characters of FILE as text, for reading and for reviewing changes in
 version control: the whole font, or the characters INDEX (0 to 240, a range such
@@ -80,13 +64,20 @@ dark one in columns 0 to WIDTH - 1 (a character of width 0 has no row lines); a 
 line follows each character. A character has at most 16 columns and 16 rows, so
 wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
 
-  --force  read FILE even when it does not look like a font (shorter than 968 bytes,
-           or MaxCharWidth or CharHeight outside 1 to 16)
+  --no-props  show FILE alone: no property lines and no U+CODE on the char lines
+              (a U+XXXX INDEX names the code from 32 up). For version control,
+              which hands a copy of FILE without FILE.props to a textconv: as
+                git config diff.velloquin.textconv "velloquin-font show --no-props"
+                git config diff.velloquin.xfuncname "^char .*"
+              and "*.font diff=velloquin" in .gitattributes, git diff shows the
+              rows that changed, each hunk headed by its character's char line
+  --force     read FILE even when it does not look like a font (shorter than 968
+              bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 
 FILE is only read (read access is enough) and is refused while the editor has it
 open.
 )",
           {},
-          {"--force"},
+          {"--no-props", "--force"},
           Run};
 }

@@ -92,7 +92,15 @@ in front of each name:
   NAME_STORAGE
           stands after the name of every array, where a board's compiler wants
           PROGMEM or a section; empty unless defined before the header is
-          included (NAME_index and NAME_pixel read the arrays directly)
+          included
+  NAME_READ_BYTE(address)
+          reads one byte of the arrays: NAME_index and NAME_pixel read them
+          through it alone; a plain read unless defined before the header is
+          included
+  NAME_PROGMEM
+          defined before the header is included, makes NAME_STORAGE PROGMEM and
+          NAME_READ_BYTE pgm_read_byte: the arrays in program memory, read as
+          program memory must be read (on AVR, a plain read of it reads RAM)
   static const uint8_t NAME_widths[241]
           each character's width (a width above 255 is written as 255, with a
           warning)
@@ -116,11 +124,14 @@ searches them by halves, and NAME_FIRST_CODE is the list's first code. Character
 the list stay in the tables but no code reaches them.
 
 --layout gfx writes a GFXfont of the GFX graphics library instead, for the run of
-codes from character 0's code up to the last one the font has without a gap (at most
-0xFFFF); characters with other codes are left out, with a warning. The header does not
-declare GFXglyph and GFXfont: include the library's header before it. It holds
-NAME_FIRST_CODE, NAME_LAST_CODE, NAME_HEIGHT, NAME_MAX_WIDTH, NAME_ASCENT when known,
-and
+codes from character 0's code up to the last one the font has without a gap, at most
+0xFF: the library reads first and last as bytes and draws 8-bit characters.
+Characters with other codes are left out, with a warning counting them; a character
+0 whose code is above 0xFF is refused (--first-code or --codes choose which
+characters come first). The header does not declare GFXglyph and GFXfont: include
+the library's header before it. NAME_STORAGE is PROGMEM when PROGMEM is defined (the
+library reads a font from program memory). The header holds NAME_FIRST_CODE,
+NAME_LAST_CODE, NAME_HEIGHT, NAME_MAX_WIDTH, NAME_ASCENT when known, and
   static const uint8_t NAME_bitmap[]
           each glyph's box around its lit pixels, packed row after row, the first
           pixel in bit 7 of its first byte

@@ -85,7 +85,7 @@ std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontFile::
 
 std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const CharCodes& codes) {
   std::string warning = "skipped " + Count(static_cast<long long>(skipped.size()), "glyph") +
-                        " without an encoding in " + codes.Text() + ":";
+                        " without an encoding in " + codes.Brief() + ":";
   const std::size_t named = std::min<std::size_t>(skipped.size(), 5);
   for (std::size_t k = 0; k < named; ++k) {
     warning += (k ? ", \"" : " \"") + Excerpt(skipped[k]->name) + "\" (" +
@@ -132,7 +132,7 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
       options.maxCharWidth          ? ""
       : fontMaximum > widestAdvance ? std::string(" (the font's ") + MaxCharWidthProperty + ")"
       : taken                       ? " (the widest DWIDTH of the glyphs taken)"
-                                    : " (no glyph has an encoding in " + options.codes.Text() + ")";
+                                    : " (no glyph has an encoding in " + options.codes.Brief() + ")";
   CheckSize("MaxCharWidth", font.maxCharWidth, widthOrigin, options.sizeLimit, "--max-width");
   const std::string heightOrigin =
       options.ascent ? " (--ascent " + std::to_string(ascent) + " plus the font's descent "

@@ -11,20 +11,33 @@ using namespace FontFormat;
 
 namespace {
 
-// name as an XLFD field may hold it: no hyphens, quotes or wildcards; fallback when
-// nothing is left.
-std::string CleanName(const std::string& name, const std::string& fallback) {
-  std::string clean;
-  for (char c : name) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (kept) {
-      clean += c;
-    } else if (!clean.empty() && clean.back() != ' ') {
-      clean += ' ';
-    }
+// name as a field of the XLFD FONT name may hold it: the XLFD takes ISO 8859-1 graphic
+// characters but '-' (its delimiter), '?' and '*' (wildcards), ',' and '"'. Each of
+// those, and each character outside printable ASCII (a UTF-8 sequence is one), becomes
+// a space; spaces at the ends go; fallback when nothing is left.
+std::string XlfdField(const std::string& name, const std::string& fallback) {
+  std::string field;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(name[k]);
+    const bool kept = c >= ' ' && c < 0x7F && c != '-' && c != '?' && c != '*' && c != ',' && c != '"';
+    field += kept ? static_cast<char>(c) : ' ';
+    while (c >= 0xC0 && k + 1 < name.size() && (static_cast<unsigned char>(name[k + 1]) & 0xC0) == 0x80)
+      ++k;
   }
-  while (!clean.empty() && clean.back() == ' ') clean.pop_back();
-  return clean.empty() ? fallback : clean;
+  const std::size_t start = field.find_first_not_of(' ');
+  if (start == std::string::npos) return fallback;
+  return field.substr(start, field.find_last_not_of(' ') - start + 1);
+}
+
+// name as a BDF string property holds it: in quotes, each quote doubled (a control
+// character, which no name should hold, a space: a line break would end the property).
+std::string Quoted(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    const bool control = static_cast<unsigned char>(c) < ' ' || c == 0x7F;
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, control ? ' ' : c);
+  }
+  return quoted + "\"";
 }
 
 }  // namespace
@@ -39,8 +52,8 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
   const int rows = Glyph(0, height, {}).Rows();  // the rows the editor shows
   const int ascent = options.ascent.value_or(height);
   const int boxBottom = ascent - rows;  // every box's y: its top row is row 0
-  const std::string family = CleanName(options.family, "Untitled");
-  const std::string weight = CleanName(options.weight, "Medium");
+  const std::string family = options.family.empty() ? "Untitled" : options.family;
+  const std::string weight = options.weight.empty() ? "Medium" : options.weight;
   const std::string size = std::to_string(height);
 
   std::vector<int> written;  // the characters that become glyphs
@@ -77,14 +90,15 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
     line("COMMENT Character i has the i-th encoding of " + options.codes.Text() +
          "; row 0 is the top of the ascent.");
   }
-  line("FONT -Velloquin-" + family + "-" + weight + "-R-Normal--" + size + "-" + size + "0-72-72-" +
+  line("FONT -Velloquin-" + XlfdField(family, "Untitled") + "-" + XlfdField(weight, "Medium") +
+       "-R-Normal--" + size + "-" + size + "0-72-72-" +
        spacing + "-" + averageWidth + "-ISO10646-1");
   line("SIZE " + size + " 72 72");
   line("FONTBOUNDINGBOX " + fontBox);
   line("STARTPROPERTIES 17");
   line("FOUNDRY \"Velloquin\"");
-  line("FAMILY_NAME \"" + family + "\"");
-  line("WEIGHT_NAME \"" + weight + "\"");
+  line("FAMILY_NAME " + Quoted(family));
+  line("WEIGHT_NAME " + Quoted(weight));
   line("SLANT \"R\"");
   line("SETWIDTH_NAME \"Normal\"");
   line("ADD_STYLE_NAME \"\"");

@@ -30,8 +30,10 @@ struct BdfExportOptions {
 //   SPACING "C" when they all have one width (every box lies in its cell) and "P"
 //   otherwise, SWIDTH DWIDTH * 72000 / (point size * 72 dpi), truncated; the point
 //   size is CharHeight.
-// - MaxCharWidth goes into MaxCharWidthProperty. family and weight name the font in
-//   its FONT line, FAMILY_NAME and WEIGHT_NAME (characters outside A-Z, a-z, 0-9 become
-//   spaces).
+// - MaxCharWidth goes into MaxCharWidthProperty. family and weight are FAMILY_NAME and
+//   WEIGHT_NAME as given, quoted as BDF quotes a string ('"' doubled); they must hold no
+//   control characters (an empty one is "Untitled" or "Medium"). In the XLFD name of the
+//   FONT line, the characters the XLFD forbids in a field ('-', '?', '*', ',', '"') and
+//   those outside printable ASCII become spaces.
 // The text depends on nothing else.
 std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options);

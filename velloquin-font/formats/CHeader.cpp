@@ -83,13 +83,50 @@ std::string CodeComment(const CharCodes& codes, int i) {
          (code < 0 ? std::string("no code") : "U+" + Hex(static_cast<unsigned>(code), 4)) + " */";
 }
 
-// The start of every layout: the guard, stdint.h and the storage macro.
+std::string Guard(const std::string& n) {
+  return "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n";
+}
+
+// The start of the rows16, rows8 and pages layouts: the guard, stdint.h, the storage
+// macro and the byte read that every accessor goes through, so that arrays kept in
+// program memory (PROGMEM on AVR) are read as they must be.
 std::string Opening(const std::string& n) {
-  return "#ifndef " + n + "_FONT_H\n#define " + n + "_FONT_H\n\n#include <stdint.h>\n\n" + "/* " +
-         n +
-         "_STORAGE stands after the name of every array, where PROGMEM goes:\n"
-         "   define it before including this header. Empty by default. */\n" +
-         "#ifndef " + n + "_STORAGE\n#define " + n + "_STORAGE\n#endif\n\n";
+  return Guard(n) + "/* " + n +
+         "_STORAGE stands after the name of every array, where PROGMEM goes, and\n   " + n +
+         "_READ_BYTE(address) reads a byte of them: " + n + "_index and " + n +
+         "_pixel read the\n   arrays through it alone. Both are plain unless defined before "
+         "this header is\n   included. For program memory, define " +
+         n + "_PROGMEM first: the arrays become\n   PROGMEM and are read with pgm_read_byte "
+         "(on AVR, a plain read of program\n   memory reads RAM). */\n" +
+         "#ifdef " + n + "_PROGMEM\n#ifndef " + n + "_STORAGE\n#define " + n +
+         "_STORAGE PROGMEM\n#endif\n#ifndef " + n + "_READ_BYTE\n#define " + n +
+         "_READ_BYTE(address) pgm_read_byte(address)\n#endif\n#endif\n" + "#ifndef " + n +
+         "_STORAGE\n#define " + n + "_STORAGE\n#endif\n" + "#ifndef " + n + "_READ_BYTE\n#define " +
+         n + "_READ_BYTE(address) (*(const uint8_t *)(address))\n#endif\n\n";
+}
+
+// The helper that reads a value wider than a byte through NAME_READ_BYTE, in the byte
+// order the compiler stored it in.
+std::string WideRead(const std::string& n) {
+  return "/* size bytes from address into to, each through " + n + "_READ_BYTE. */\n" +
+         "static inline void " + n +
+         "_read(void *to, const void *address, unsigned size) {\n"
+         "  unsigned k;\n"
+         "  for (k = 0; k < size; ++k)\n"
+         "    ((uint8_t *)to)[k] = " +
+         n + "_READ_BYTE((const uint8_t *)address + k);\n}\n\n";
+}
+
+// The start of the gfx layout: the guard, stdint.h and the storage macro, PROGMEM where
+// the including file knows PROGMEM: the GFX library reads a font with pgm_read_byte and
+// pgm_read_word, from program memory.
+std::string GfxOpening(const std::string& n) {
+  return Guard(n) + "/* " + n +
+         "_STORAGE stands after the name of every array: PROGMEM when PROGMEM is\n"
+         "   defined, as the GFX library reads a font from program memory. Define it before\n"
+         "   including this header to put the arrays elsewhere. */\n" +
+         "#ifndef " + n + "_STORAGE\n#ifdef PROGMEM\n#define " + n + "_STORAGE PROGMEM\n#else\n#define " +
+         n + "_STORAGE\n#endif\n#endif\n\n";
 }
 
 // The font's size as every layout states it, after the codes' lines, and a blank line.
@@ -124,8 +161,10 @@ std::string CodeSearch(const std::string& n, const CharCodes& codes) {
   h += "  unsigned low = 0, high = " + n + "_CODE_COUNT;\n";
   h += "  while (low < high) {\n";
   h += "    const unsigned middle = low + (high - low) / 2u;\n";
-  h += "    const uint32_t found = " + n + "_codes[" + n + "_by_code[middle]];\n";
-  h += "    if (found == code) return " + n + "_by_code[middle];\n";
+  h += "    const unsigned i = " + n + "_READ_BYTE(&" + n + "_by_code[middle]);\n";
+  h += "    uint32_t found;\n";
+  h += "    " + n + "_read(&found, &" + n + "_codes[i], 4u);\n";
+  h += "    if (found == code) return (int)i;\n";
   h += "    if (found < code)\n      low = middle + 1u;\n    else\n      high = middle;\n  }\n";
   h += "  return -1;\n}\n\n";
   return h;
@@ -168,7 +207,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
        std::to_string(ascent) + " rows below the top of the character" +
        (options.ascent ? "" : " (no ascent was given:\n   the baseline is under the last row)") +
        ". */\n";
-  h += Opening(n);
+  h += GfxOpening(n);
   h += "#define " + n + "_FIRST_CODE " + std::to_string(first) + "\n";
   h += "#define " + n + "_LAST_CODE " + std::to_string(last) + "\n";
   h += SizeDefines(n, font, options.ascent);
@@ -211,10 +250,11 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
 }  // namespace
 
 std::pair<int, int> GfxRun(const CharCodes& codes) {
-  constexpr int Largest = 0xFFFF;
+  // The library reads first and last as bytes and compares them with an 8-bit character.
+  constexpr int Largest = 0xFF;
   const int first = codes.Code(0);
   if (first < 0 || first > Largest)
-    throw Exception("The gfx layout holds codes 0 to 0xFFFF: character 0 is U+" +
+    throw Exception("The gfx layout holds codes 0 to 0xFF: character 0 is U+" +
                     Hex(static_cast<unsigned>(first), 4));
   int last = first;
   while (last < Largest && codes.Index(last + 1) >= 0) ++last;
@@ -295,6 +335,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
          (total == 0 ? "  0\n" : "") + "};\n\n";
   }
 
+  h += WideRead(n);
   if (codes.IsRun()) {
     h += "/* The character of code, or -1 when the font has none. */\n";
     h += "static inline int " + n + "_index(uint32_t code) {\n";
@@ -310,17 +351,24 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
        "   code. */\n";
   h += "static inline int " + n + "_pixel(uint32_t code, unsigned x, unsigned y) {\n";
   h += "  const int i = " + n + "_index(code);\n";
-  h += "  const unsigned w = i < 0 ? 0u : " + n + "_widths[i] < 16u ? " + n + "_widths[i] : 16u;\n";
+  h += "  const unsigned width = i < 0 ? 0u : " + n + "_READ_BYTE(&" + n + "_widths[i]);\n";
+  h += "  const unsigned w = width < 16u ? width : 16u;\n";
   h += "  const unsigned rows = " + std::to_string(shownRows) + "u; /* min(" + n +
        "_HEIGHT, 16) */\n";
   h += "  if (x >= w || y >= rows) return 0;\n";
-  if (layout == CHeaderLayout::Rows16)
-    h += "  return (" + n + "_rows[i][y] >> (15u - x)) & 1u;\n";
-  else if (layout == CHeaderLayout::Rows8)
-    h += "  return (" + n + "_bitmap[" + n +
-         "_offsets[i] + y * ((w + 7u) / 8u) + x / 8u] >> (7u - x % 8u)) & 1u;\n";
-  else
-    h += "  return (" + n + "_bitmap[" + n + "_offsets[i] + y / 8u * w + x] >> (y % 8u)) & 1u;\n";
+  if (layout == CHeaderLayout::Rows16) {
+    h += "  uint16_t row;\n";
+    h += "  " + n + "_read(&row, &" + n + "_rows[i][y], 2u);\n";
+    h += "  return (row >> (15u - x)) & 1u;\n";
+  } else {
+    h += "  uint16_t offset;\n";
+    h += "  " + n + "_read(&offset, &" + n + "_offsets[i], 2u);\n";
+    if (layout == CHeaderLayout::Rows8)
+      h += "  return (" + n + "_READ_BYTE(&" + n +
+           "_bitmap[offset + y * ((w + 7u) / 8u) + x / 8u]) >> (7u - x % 8u)) & 1u;\n";
+    else
+      h += "  return (" + n + "_READ_BYTE(&" + n + "_bitmap[offset + y / 8u * w + x]) >> (y % 8u)) & 1u;\n";
+  }
   h += "}\n\n#endif\n";
   return h;
 }

@@ -33,12 +33,15 @@ bool IsCIdentifier(const std::string& name);
 std::string CNameFromPath(const std::string& path);
 
 // The codes first..last that the gfx layout holds: from character 0's code up while the
-// font has a character for the next code, at most up to 0xFFFF (GFXfont's codes are
-// 16 bits). Throws Exception when character 0's code is above 0xFFFF.
+// font has a character for the next code, at most up to 0xFF: the GFX library reads
+// first and last as bytes and compares them with an 8-bit character. Throws Exception
+// when character 0's code is above 0xFF.
 std::pair<int, int> GfxRun(const CharCodes& codes);
 
 // The header's text. Only what the editor shows of each character is written (Glyph);
-// widths above 255 are written as 255. In the gfx layout, without an ascent the baseline
+// widths above 255 are written as 255. The accessors of the rows16, rows8 and pages
+// layouts read the arrays only through NAME_READ_BYTE, pgm_read_byte with NAME_PROGMEM;
+// the gfx layout's arrays are PROGMEM where the including file defines PROGMEM. In the gfx layout, without an ascent the baseline
 // is under the last row (as to-bdf puts it), and a CharHeight above 255 gives yAdvance
 // 255; throws Exception for an ascent above 128 (yOffset is 8 bits).
 std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options);

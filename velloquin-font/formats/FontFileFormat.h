@@ -19,6 +19,15 @@ struct FontFileReadOptions {
 // --force reads it anyway.
 FontFile::Font ReadFont(const std::string& path, const FontFileReadOptions& options);
 
+// ReadFont of a font file that the run then replaces with ReplaceFont: read as Files.h's
+// ReadToReplace reads (refused while another process, such as the editor, holds it; a
+// file larger than FontFile::Reach is refused, as its rest would be lost).
+FontFile::Font ReadFontToReplace(const std::string& path, const FontFileReadOptions& options);
+
+// Replaces the font file at path with font, written whole as WriteNewFont lays it out
+// (every character its own bitmap; bytes outside the bitmaps are not kept).
+void ReplaceFont(const std::string& path, const FontFile::Font& font);
+
 // Writes font as a new font file to path ("-": the standard output), which must not
 // exist yet; the bitmaps are laid out as FontFile::Bytes lays them out.
 void WriteNewFont(const std::string& path, const FontFile::Font& font);

@@ -118,7 +118,7 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
   const long long unused = std::count(used.begin(), used.end(), false);
   if (unused > 0) {
     result.warnings.push_back("skipped " + Count(unused, "glyph") + " without a code in " +
-                              codes.Text());
+                              codes.Brief());
   }
   return result;
 }

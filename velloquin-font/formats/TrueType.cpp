@@ -301,7 +301,7 @@ int FittingSize(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCode
   return fits;
 }
 
-// The face's codes from OwnCodesStart up, as CharCodes::Own takes them; more is set
+// The face's codes from OwnCodesStart up, as CharCodes::OwnFromSpace takes them; more is set
 // when the face has codes past them.
 CharCodes FaceCodes(FT_Face face, bool& more) {
   std::vector<int> codes;
@@ -315,7 +315,7 @@ CharCodes FaceCodes(FT_Face face, bool& more) {
     }
     codes.push_back(static_cast<int>(code));
   }
-  return CharCodes::Own(codes);
+  return CharCodes::OwnFromSpace(codes);
 }
 
 // name as the properties keep it: without spaces around it; none when empty or not
@@ -348,7 +348,7 @@ TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOption
   }
   if (missing.size() == static_cast<std::size_t>(codes.Count())) {
     throw TrueTypeError{codes.Count() == 0 ? "has no character from " + CodeName(OwnCodesStart) + " up"
-                                           : "has no glyph for any of the codes " + codes.Text()};
+                                           : "has no glyph for any of the codes " + codes.Brief()};
   }
 
   Layout layout = LayOut(face, glyphs, codes, options, options.pixelSize, false);

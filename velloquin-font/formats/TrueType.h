@@ -31,7 +31,7 @@ struct TrueTypeError {
 
 struct TrueTypeImportOptions {
   int pixelSize = 16;  // the em in pixels, 1 .. MaxPixelSize (72 dpi, points = pixels)
-  // Character i takes code codes->Code(i); absent: the face's own codes (OwnCodes).
+  // Character i takes code codes->Code(i); absent: the face's own codes (CharCodes::OwnFromSpace).
   std::optional<CharCodes> codes;
   // MaxCharWidth and CharHeight when given (else chosen from the glyphs), and their limit.
   SizeOptions sizes;

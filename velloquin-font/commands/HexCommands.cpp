@@ -1,0 +1,130 @@
+#include <string>
+
+#include "CharCodes.h"
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontFileFormat.h"
+#include "FontProperties.h"
+#include "Hex.h"
+
+namespace {
+
+// Unifont's glyphs stand on the baseline under row 13, 2 rows of descent below it.
+constexpr int HexAscent = 14;
+
+int RunToHex(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FILE OUT.hex");
+  const std::string& path = arguments.Positional()[0];
+  const CharCodes codes = CodesOption(arguments, ReadProperties(path).codes);
+  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+  std::string text;
+  try {
+    text = WriteHex(font, codes);
+  } catch (const Exception& error) {
+    throw Exception(Shown(path) + ": " + error.what());
+  }
+  Output output(arguments.Positional()[1], Existing::Replaced);
+  output.Write(text);
+  output.Commit();
+  if (!arguments.Flag("--quiet")) WarnUncoded(font, codes);
+  return 0;
+}
+
+int RunFromHex(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "IN.hex FILE");
+  HexImportOptions options;
+  if (arguments.Has("--codes") || arguments.Has("--first-code"))
+    options.codes = CodesOption(arguments);
+  const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
+  // An existing FILE (or its properties) is refused before the work, not only at its end.
+  RefuseExistingOutput(path);
+  RefuseExistingProperties(path);
+  const std::string text = ReadInput(input, MaxHexSize, Excess::Refused);
+  HexImport imported;
+  try {
+    imported = ImportHex(ParseHex(text), options);
+  } catch (const HexError& error) {
+    throw Exception(InputLine(input, error.line) + ": " + error.problem);
+  } catch (const Exception& error) {
+    throw Exception(InputName(input) + ": " + error.what());
+  }
+  if (!arguments.Flag("--quiet"))
+    for (const std::string& warning : imported.warnings) Warn(warning);
+  FontProperties properties;
+  properties.codes = imported.codes;
+  properties.ascent = HexAscent;
+  WriteNewFontWithProperties(path, imported.font, properties);
+  return 0;
+}
+
+}  // namespace
+
+Command ToHexCommand() {
+  return {"to-hex",
+          "to-hex FILE OUT.hex [--first-code C] [--codes LIST] [--quiet] [--force]",
+          "convert a font to GNU Unifont's hex format",
+          R"(Usage: velloquin-font to-hex FILE OUT.hex [--first-code C] [--codes LIST]
+                              [--quiet] [--force]
+
+Writes FILE in GNU Unifont's hex format to OUT.hex (replacing it; - for the standard
+output), as hex2bdf, unihex2png and the other Unifont tools read it: one line
+"CODE:HEX" for each character that has a code (i + C, or the i-th code of --codes)
+and a width above 0, in rising order of code. A character of width up to 8 is written
+8 pixels wide (32 hex digits), a wider one 16 wide (64 digits); the glyph is the
+character as the editor shows it, its rows from CharHeight to 15 blank. A font of
+CharHeight above 16, or with no character that has both a code and a width, is
+refused. from-hex gives each character back with its width rounded up to 8 or 16.
+
+)" + std::string(CodesHelp) +
+              R"(  --quiet         no warning about characters left out for want of a code
+  --force         read FILE even when it does not look like a font (shorter than 968
+                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+)" + std::string(FileRulesHelp) +
+              R"(
+FILE.props beside FILE, when there is one, gives the default of the codes (see
+"props"); --first-code and --codes given here win.
+)",
+          {"--first-code", "--codes"},
+          {"--quiet", "--force"},
+          RunToHex};
+}
+
+Command FromHexCommand() {
+  return {"from-hex",
+          "from-hex IN.hex FILE [--first-code C] [--codes LIST] [--quiet]",
+          "convert a GNU Unifont hex file into a new font file",
+          R"(Usage: velloquin-font from-hex IN.hex FILE [--first-code C] [--codes LIST]
+                                [--quiet]
+
+Reads IN.hex (- for the standard input; at most 16 MiB) in GNU Unifont's hex format
+and writes its glyphs as a new font file FILE (- for the standard output), which must
+not exist yet, laid out as "new" lays out a font. Each line of IN.hex is a glyph
+"CODE:HEX", CODE its code point (hexadecimal, up to 10FFFF) and HEX its 16 rows top to
+bottom: 32 hex digits for a glyph 8 pixels wide, 64 for one 16 wide. Blank lines and
+lines starting with # are skipped; any other line is refused as "IN.hex:LINE:
+problem", and nothing is written.
+
+Without --first-code or --codes, the characters take the file's own codes from U+0020
+up in rising order, the first 241 of them (so the Unifont of Debian's unifont package,
+/usr/share/unifont/unifont.hex, gives U+0020 to U+0110; its boxed names of the
+controls U+007F to U+009F and of U+00AD are 16 wide, so --codes
+0x20-0x7E,0xA0-0xAC,0xAE-0x132 gives a font 8 wide, for the console). With either,
+character i takes the glyph of code i + C (or of the i-th code of --codes). Glyphs of
+other codes are skipped with a warning; a character whose code has no glyph is blank
+with width 0; a code given twice among those taken is refused. A glyph 8 wide gives
+its character width 8, one 16 wide width 16; MaxCharWidth is the widest glyph taken,
+CharHeight 16.
+
+)" + std::string(CodesHelp) +
+              R"(  --quiet         no warning about skipped glyphs
+
+FILE.props beside FILE keeps the codes taken, and ascent 14: Unifont's glyphs stand on
+the baseline under row 13, as hex2bdf's BDF says (see "props"); it must not exist yet
+either, and a failure leaves neither file.
+)",
+          {"--first-code", "--codes"},
+          {"--quiet"},
+          RunFromHex};
+}
