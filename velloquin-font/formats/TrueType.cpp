@@ -329,7 +329,6 @@ std::optional<std::string> Name(const char* name) {
   return std::string(text);
 }
 
-
 }  // namespace
 
 TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOptions& options) {
