@@ -60,11 +60,16 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     int size;
     std::string codes;  // "" for the font's own
     bool crop = false;  // for glyphs that poke out of their cells: diagonals, ogoneks
+    bool shift = false;  // for glyphs that start left of their origin: J
     std::string warning = {};
   };
   const std::vector<Case> cases = {
-      {Mono, 9, "0x20-0x7E,0xA0-0xFF"}, {Mono, 12, "0x20-0x7E,0xA0-0xFF"}, {Mono, 12, "0x2500-0x257F", true},
-      {Sans, 8, "", true}, {Sans, 9, "0x20-0x7E,0x391-0x3C9", false,
+      {Mono, 9, "0x20-0x7E,0xA0-0xFF"},
+      {Mono, 12, "0x20-0x7E,0xA0-0xFF"},
+      {Mono, 12, "0x2500-0x257F", true},
+      {Sans, 8, "", true},
+      {Sans, 12, "0x20-0x7E", false, true},
+      {Sans, 9, "0x20-0x7E,0x391-0x3C9", false, false,
        "warning: 1 code of 0x20-0x7E,0x391-0x3C9 has no glyph and stay blank, of width 0: U+03A2\n"},
   };
   for (const Case& c : cases) {
@@ -74,6 +79,7 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     std::vector<std::string> args = {"from-ttf", c.font, dir.In("ours.font"), "--size", size};
     if (!c.codes.empty()) args.insert(args.end(), {"--codes", c.codes});
     if (c.crop) args.push_back("--crop");
+    if (c.shift) args.push_back("--shift");
     const ToolResult ours = RunTool(args);
     ASSERT_EQ(ours.status, 0) << ours.err;
     if (!c.crop) {
@@ -106,6 +112,7 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     args = {"from-bdf", dir.In("theirs.bdf"), dir.In("theirs.font"), "--codes", codes, "--ascent",
             Property(properties, "ascent"), "--max-width", width, "--height", height};
     if (c.crop) args.push_back("--crop");
+    if (c.shift) args.push_back("--shift");
     const ToolResult theirs = RunTool(args);
     ASSERT_EQ(theirs.status, 0) << theirs.err;
     EXPECT_EQ(Differences(dir, "ours.font", "theirs.font"), "");

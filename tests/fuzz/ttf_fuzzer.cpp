@@ -2,7 +2,7 @@
 // and from-ttf's import, all in memory.
 //
 // The bytes are imported as from-ttf does at two sizes: the face's own codes with
-// --crop, and the printable ASCII codes without it, then with it. Checked for every
+// --shift and --crop, and the printable ASCII codes without it, then with it. Checked for every
 // import that succeeds:
 // - the font fits: MaxCharWidth and CharHeight within 1 .. 16, every width at most
 //   MaxCharWidth, no lit pixel outside the columns and rows a character shows;
@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TrueTypeImportOptions own;
   own.pixelSize = 7;
   own.crop = true;
-  Import(bytes, own, "--size 7 --crop");
+  own.shift = true;
+  Import(bytes, own, "--size 7 --shift --crop");
   TrueTypeImportOptions ascii;
   ascii.pixelSize = 12;
   ascii.codes = CharCodes::List("0x20-0x7E");

@@ -18,6 +18,7 @@ int RunFromTtf(const Arguments& arguments) {
   options.pixelSize = arguments.Number("--size", 1, MaxPixelSize, 0);
   if (arguments.Has("--codes") || arguments.Has("--first-code")) options.codes = CodesOption(arguments);
   options.crop = arguments.Flag("--crop");
+  options.shift = arguments.Flag("--shift");
   options.sizes = ReadSizeOptions(arguments);
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
@@ -49,11 +50,11 @@ int RunFromTtf(const Arguments& arguments) {
 Command FromTtfCommand() {
   return {"from-ttf",
           "from-ttf FONT.ttf FILE --size PX [--max-width W] [--height H] [--first-code C] "
-          "[--codes LIST] [--crop] [--quiet] [--force]",
+          "[--codes LIST] [--shift] [--crop] [--quiet] [--force]",
           "render a TrueType or OpenType font into a new font file",
           R"(Usage: velloquin-font from-ttf FONT.ttf FILE --size PX [--max-width W] [--height H]
-                                 [--first-code C] [--codes LIST] [--crop]
-                                 [--quiet] [--force]
+                                 [--first-code C] [--codes LIST] [--shift]
+                                 [--crop] [--quiet] [--force]
 
 Renders the outline font FONT.ttf (TrueType, OpenType or the first font of a
 collection, as FreeType reads them; at most 64 MiB; - for the standard input) at PX
@@ -77,7 +78,10 @@ ascent - 1, the ascent being the rows above the baseline that they reach.
                   lit pixel to the bottom of the lowest, up to 16, or 65535 with
                   --force)
 )" + std::string(CodesHelp) +
-              R"(  --crop          cut glyphs that do not fit instead of refusing them
+              R"(  --shift         move a glyph whose lit pixels start left of its origin (the
+                  hook of J, italics) right by that much, and widen a glyph to its
+                  lit pixels, as far as MaxCharWidth allows
+  --crop          cut glyphs that do not fit instead of refusing them
   --quiet         no warnings about codes without a glyph or glyphs cropped
   --force         allow W and H (given or found) up to 65535
 
@@ -96,6 +100,6 @@ names (as family and weight), for the commands that read FILE (see "props"); it 
 not exist yet either, and a failure leaves neither file.
 )",
           {"--size", "--max-width", "--height", "--first-code", "--codes"},
-          {"--crop", "--quiet", "--force"},
+          {"--shift", "--crop", "--quiet", "--force"},
           RunFromTtf};
 }

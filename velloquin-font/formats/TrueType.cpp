@@ -249,6 +249,18 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
     const FT_GlyphSlot slot = Render(face, glyphs[i], codes.Code(i));
     std::string problems;
     int width = Advance(slot);
+    int moved = 0;  // columns the glyph moves right
+    if (options.shift) {
+      int inkLeft = INT_MAX, inkRight = INT_MIN;
+      ForEachLitPixel(slot, [&](int x, int) {
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      });
+      if (inkLeft <= inkRight) {
+        moved = std::max(0, -inkLeft);
+        width = std::max(width, std::min(inkRight + moved + 1, font.maxCharWidth));
+      }
+    }
     if (width > font.maxCharWidth) {
       problems = "width " + std::to_string(width) + " is above MaxCharWidth " +
                  std::to_string(font.maxCharWidth);
@@ -258,7 +270,8 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
     const Glyph shape(width, font.charHeight, {});
     int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
     bool outside = false;
-    ForEachLitPixel(slot, [&](int column, int y) {
+    ForEachLitPixel(slot, [&](int x, int y) {
+      const int column = x + moved;
       const int row = layout.ascent - 1 - y;
       left = std::min(left, column), right = std::max(right, column);
       high = std::min(high, row), low = std::max(low, row);

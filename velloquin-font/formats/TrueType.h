@@ -35,7 +35,8 @@ struct TrueTypeImportOptions {
   std::optional<CharCodes> codes;
   // MaxCharWidth and CharHeight when given (else chosen from the glyphs), and their limit.
   SizeOptions sizes;
-  bool crop = false;  // cut glyphs that do not fit instead of refusing them
+  bool crop = false;   // cut glyphs that do not fit instead of refusing them
+  bool shift = false;  // move ink left of the origin right, widen to the ink
 };
 
 struct TrueTypeImport {
@@ -53,7 +54,9 @@ struct TrueTypeImport {
 //   monochrome rasterizer (an embedded bitmap of the size when it is monochrome);
 //   a code without a glyph leaves its character blank with width 0, and a warning
 //   names the first few.
-// - A character's width is its glyph's advance, rounded to whole pixels.
+// - A character's width is its glyph's advance, rounded to whole pixels. With shift, a
+//   glyph whose lit pixels start left of its origin moves right by that much, and a
+//   glyph whose lit pixels reach past its width is widened to them, up to MaxCharWidth.
 // - Row 0 is the top of the highest lit pixel of the glyphs taken: the ascent is the
 //   rows above the baseline that they reach, the descent the rows below it (the face's
 //   ascender and descender at the size when no glyph has a lit pixel).
