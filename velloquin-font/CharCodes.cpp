@@ -22,17 +22,17 @@ CharCodes CharCodes::Run(int first) {
   return codes;
 }
 
-CharCodes CharCodes::List(const std::string& list) {
+CharCodes CharCodes::List(const std::string& list, const std::string& source) {
   CharCodes codes;
   codes.codes_.fill(-1);
-  const std::string whole = "--codes '" + Excerpt(list) + "'";
+  const std::string whole = source + " '" + Excerpt(list) + "'";
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string item = list.substr(start, comma - start);
     if (item.empty()) throw UsageError(whole + " has an empty entry");
     const std::size_t dash = item.find('-', 1);
-    const std::string what = "'" + Excerpt(item) + "' in --codes";
+    const std::string what = "'" + Excerpt(item) + "' in " + source;
     const int first = ParseNumber(item.substr(0, dash), 0, MaxCode,
                                   dash == std::string::npos ? what : "the start of " + what);
     const int last = dash == std::string::npos
@@ -129,6 +129,14 @@ std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes&
   if (dash == std::string::npos) {
     const int index = CharacterOf(argument, codes, what);
     return {index, index};
+  }
+  // Both ends a code or both an index: "U+41-65" would mix the two.
+  const auto isCode = [](const std::string& end) {
+    return end.substr(0, 2) == "U+" || end.substr(0, 2) == "u+";
+  };
+  if (isCode(argument.substr(0, dash)) != isCode(argument.substr(dash + 1))) {
+    throw UsageError("the start and the end of " + what +
+                     " must both be indexes (65-90) or both codes (U+0041-U+005A)");
   }
   const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
   const int last = CharacterOf(argument.substr(dash + 1), codes, "the end of " + what);

@@ -21,8 +21,9 @@ class CharCodes {
   // Character i is the i-th code of list: single codes and ranges separated by commas,
   // each number decimal or hexadecimal ("0x20-0x7E,0xA0-0x17F,8226"). Codes are 0 to
   // 0x10FFFF, each at most once, at most 241 of them; characters past the list have no
-  // code. Throws UsageError naming what is wrong.
-  static CharCodes List(const std::string& list);
+  // code. Throws UsageError naming what is wrong, and the list as source names it
+  // ("--codes" for the option, "codes" for a properties file's key).
+  static CharCodes List(const std::string& list, const std::string& source = "--codes");
 
   // The codes of an input that brings its own (a file of coded glyphs imported without
   // --codes or --first-code): of codes, in any order and possibly repeated, those from

@@ -53,18 +53,50 @@ int& OpenOutputs() {
   return count;
 }
 
-// The temporary file being written, for the signal handler: a fixed buffer, as a
-// handler may touch nothing else. Empty when there is none.
-char PendingTemporary[4096];
+// What a signal must undo before the program dies of it, one entry an Output in a
+// regular file: fixed buffers, as a handler may touch nothing else.
+struct PendingOutput {
+  char temporary[4096];  // the temporary file; empty when the entry is free
+  char target[4096];     // where it lands
+  dev_t device;          // the temporary file's identity, to remove only it
+  ino_t inode;
+  // Written: only the temporary file exists. Placed: a new output renamed into place.
+  // Swapped: an existing output swapped with the temporary file, which holds the old.
+  volatile sig_atomic_t state;
+};
+enum : sig_atomic_t { Written, Placed, Swapped };
+// More than a command ever has open at once.
+constexpr int MaxPendingOutputs = 8;
+PendingOutput PendingOutputs[MaxPendingOutputs];
 
-void RemoveTemporaryAndDie(int signal) {
-  if (PendingTemporary[0] != '\0') ::unlink(PendingTemporary);
+// Puts the output of entry back as it was; only async-signal-safe calls.
+void UndoPending(PendingOutput& entry) {
+  if (entry.temporary[0] == '\0') return;
+  struct stat info {};
+  switch (entry.state) {
+    case Written:
+      ::unlink(entry.temporary);
+      break;
+    case Placed:
+      if (::lstat(entry.target, &info) == 0 && info.st_dev == entry.device &&
+          info.st_ino == entry.inode)
+        ::unlink(entry.target);
+      break;
+    case Swapped:
+      ::rename(entry.temporary, entry.target);
+      break;
+  }
+  entry.temporary[0] = '\0';
+}
+
+void UndoOutputsAndDie(int signal) {
+  for (int k = MaxPendingOutputs - 1; k >= 0; --k) UndoPending(PendingOutputs[k]);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
 
 // Blocks the signals that end the program for the life of the object, so that the
-// temporary file and PendingTemporary change together.
+// files and PendingOutputs change together.
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -81,7 +113,7 @@ class SignalsHeld {
   sigset_t saved_;
 };
 
-// From now on an interrupt, a kill or a hang-up removes the temporary file before the
+// From now on an interrupt, a kill or a hang-up undoes the pending outputs before the
 // program dies of it. A signal that was ignored when the program started stays ignored.
 void RemoveTemporaryOnSignals() {
   static bool installed = false;
@@ -91,7 +123,7 @@ void RemoveTemporaryOnSignals() {
     struct sigaction previous {};
     if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = RemoveTemporaryAndDie;
+    action.sa_handler = UndoOutputsAndDie;
     sigemptyset(&action.sa_mask);
     for (const int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
     ::sigaction(signal, &action, nullptr);
@@ -100,6 +132,22 @@ void RemoveTemporaryOnSignals() {
 
 void (*BeforeRename)() = nullptr;
 void (*AfterRename)() = nullptr;
+int (*StepHook)(OutputStep, const std::string&) = nullptr;
+
+// The error a test injects into step of the output named path, or 0.
+int Injected(OutputStep step, const std::string& path) { return StepHook ? StepHook(step, path) : 0; }
+
+// The files that ReadToReplace read, with their exclusive locks held for the Output that
+// replaces them.
+struct HeldFile {
+  dev_t device;
+  ino_t inode;
+  int fd;
+};
+std::vector<HeldFile>& HeldFiles() {
+  static std::vector<HeldFile> held;
+  return held;
+}
 
 std::string SizeText(std::size_t bytes) {
   return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
@@ -173,9 +221,14 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 namespace {
 
-// ReadInput; with heldRefused false, a file another process holds exclusively (the
-// editor) is read as it stands, saying so on standard error: reading cannot harm it.
-std::string Read(const std::string& path, std::size_t limit, Excess excess, bool heldRefused) {
+// How Read locks its file.
+enum class Lock {
+  Shared,         // shared; a file another process holds is read as it stands, saying so
+  HeldExclusive,  // exclusive, refused when held elsewhere, and kept in HeldFiles
+};
+
+// ReadInput, or with Lock::HeldExclusive the read of ReadToReplace.
+std::string Read(const std::string& path, std::size_t limit, Excess excess, Lock lock) {
   if (OpenOutputs() > 0) throw std::logic_error("an input is read after an output was opened");
   const bool standard = path == "-";
   const std::string name = InputName(path);
@@ -183,22 +236,35 @@ std::string Read(const std::string& path, std::size_t limit, Excess excess, bool
     return Exception((standard ? "Cannot read " : "Cannot open file ") + name,
                      reason);
   };
-  // O_NONBLOCK keeps open() from waiting on a FIFO, which is refused below.
-  const Descriptor opened(
-      standard ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  const int fd = standard ? 0 : opened.Get();
-  if (fd < 0) throw fail(Reason(errno));
+  std::optional<Descriptor> opened;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) throw fail(Reason(errno));
-  if (!standard) {
+  // A file replaced between its open and its exclusive lock (by another run that
+  // held the lock) is opened again, to read and hold the file the name now names.
+  for (int attempt = 0;; ++attempt) {
+    // O_NONBLOCK keeps open() from waiting on a FIFO, which is refused below.
+    opened.emplace(standard ? -1
+                            : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const int fd = standard ? 0 : opened->Get();
+    if (fd < 0) throw fail(Reason(errno));
+    if (::fstat(fd, &info) != 0) throw fail(Reason(errno));
+    if (standard) break;
     if (!S_ISREG(info.st_mode)) throw fail("not a regular file");
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    const bool exclusive = lock == Lock::HeldExclusive;
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK) throw fail(Reason(errno));
-      if (heldRefused) throw fail("locked by another process");
+      if (exclusive) throw fail("locked by another process");
       Warn(name + " is locked by another process; it is read as it stands");
     }
+    if (!exclusive) break;
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+        named.st_ino == info.st_ino)
+      break;
+    if (attempt == 10) throw fail("the file keeps being replaced while it is read");
   }
-  if (S_ISREG(info.st_mode)) Inputs().push_back({info.st_dev, info.st_ino, name});
+  const int fd = standard ? 0 : opened->Get();
+  if (S_ISREG(info.st_mode) && lock == Lock::Shared)
+    Inputs().push_back({info.st_dev, info.st_ino, name});
 
   // One byte more than the limit tells a longer input.
   const std::size_t wanted = excess == Excess::Refused ? limit + 1 : limit;
@@ -214,13 +280,56 @@ std::string Read(const std::string& path, std::size_t limit, Excess excess, bool
     content.append(buffer, static_cast<std::size_t>(n));
   }
   if (content.size() > limit) throw fail("larger than " + SizeText(limit));
+  if (lock == Lock::HeldExclusive) {
+    const int held = ::dup(fd);  // the lock belongs to the open file, which dup shares
+    if (held < 0) throw fail(Reason(errno));
+    ::fcntl(held, F_SETFD, FD_CLOEXEC);
+    HeldFiles().push_back({info.st_dev, info.st_ino, held});
+  }
   return content;
+}
+
+// The descriptor of the file ReadToReplace holds under the identity info, taken out of
+// HeldFiles; -1 when there is none.
+int TakeHeld(const struct stat& info) {
+  std::vector<HeldFile>& held = HeldFiles();
+  for (auto file = held.begin(); file != held.end(); ++file) {
+    if (file->device != info.st_dev || file->inode != info.st_ino) continue;
+    const int fd = file->fd;
+    held.erase(file);
+    return fd;
+  }
+  return -1;
 }
 
 }  // namespace
 
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess) {
-  return Read(path, limit, excess, false);
+  return Read(path, limit, excess, Lock::Shared);
+}
+
+std::optional<std::string> RegularFileOf(const std::string& path) {
+  if (path == "-" || path == "/dev/stdin" || NamedDescriptor(path)) return std::nullopt;
+  std::string name = path;
+  for (int hops = 0; hops <= 40; ++hops) {
+    // The descriptors' names are links to whatever the descriptor has open, not names.
+    for (const std::string_view special : {"/proc/", "/dev/fd/", "/dev/std"})
+      if (name.rfind(special, 0) == 0) return std::nullopt;
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0) {
+      if (errno == ENOENT) return name;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      if (!S_ISREG(info.st_mode)) return std::nullopt;
+      return name;
+    }
+    std::error_code error;
+    const std::filesystem::path link = std::filesystem::read_symlink(name, error);
+    if (error) return std::nullopt;
+    name = link.is_absolute() ? link.string() : (DirectoryOf(name) / link).string();
+  }
+  return std::nullopt;
 }
 
 Output::Output(const std::string& path, Existing existing) : path_(path), existing_(existing) {
@@ -270,9 +379,17 @@ void Output::Open() {
     // The editor's lock: refused while the editor, or a reader, holds the file.
     lockFd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (lockFd_ < 0) Fail(Reason(errno));
-    LockExclusive(lockFd_);
     if (::fstat(lockFd_, &info) != 0) Fail(Reason(errno));
+    // A file that ReadToReplace read is locked already, by the descriptor it kept.
+    if (const int held = TakeHeld(info); held >= 0) {
+      ::close(lockFd_);
+      lockFd_ = held;
+      lockedFd_ = held;
+    } else {
+      LockExclusive(lockFd_);
+    }
     CheckNotAnInput(info);  // in case the name changed hands since the first look
+    replacing_ = true;
   }
   CreateTemporary(exists ? &info : nullptr);
 }
@@ -291,12 +408,13 @@ void Output::Release() {
   lockedFd_ = -1;
   if (ownsFd_ && fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) {
+  if (placed_) Undo();
+  if (slot_ >= 0) {
     const SignalsHeld held;
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-    PendingTemporary[0] = '\0';
+    UndoPending(PendingOutputs[slot_]);  // the temporary file, when it is still one
+    slot_ = -1;
   }
+  temporary_.clear();
   if (lockFd_ >= 0) ::close(lockFd_);
   lockFd_ = -1;
   if (!released_) --OpenOutputs();
@@ -313,15 +431,29 @@ void Output::CheckNotAnInput(const struct stat& info) const {
 void Output::CreateTemporary(const struct stat* replaced) {
   // A short name of its own, so that any legal output name works.
   std::string name = DirectoryOf(target_) + "/.velloquin-font-XXXXXX";
-  if (name.size() >= sizeof PendingTemporary) Fail(Reason(ENAMETOOLONG));
+  if (name.size() >= sizeof PendingOutputs[0].temporary ||
+      target_.size() >= sizeof PendingOutputs[0].target)
+    Fail(Reason(ENAMETOOLONG));
+  if (const int error = Injected(OutputStep::Create, path_)) Fail(Reason(error));
   RemoveTemporaryOnSignals();
   {
     const SignalsHeld held;
+    int slot = 0;
+    while (slot < MaxPendingOutputs && PendingOutputs[slot].temporary[0] != '\0') ++slot;
+    if (slot == MaxPendingOutputs) throw std::logic_error("too many outputs at once");
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) Fail(Reason(errno));
     ownsFd_ = true;
     temporary_ = name;
-    std::memcpy(PendingTemporary, name.c_str(), name.size() + 1);
+    struct stat info {};
+    ::fstat(fd_, &info);
+    PendingOutput& entry = PendingOutputs[slot];
+    std::memcpy(entry.target, target_.c_str(), target_.size() + 1);
+    entry.device = info.st_dev;
+    entry.inode = info.st_ino;
+    entry.state = Written;
+    std::memcpy(entry.temporary, name.c_str(), name.size() + 1);
+    slot_ = slot;
   }
   mode_t mode = CreationMode();
   if (replaced) {
@@ -336,6 +468,7 @@ void Output::CreateTemporary(const struct stat* replaced) {
 }
 
 void Output::Write(std::string_view bytes) {
+  if (const int error = Injected(OutputStep::Write, path_)) Fail(Reason(error));
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -345,45 +478,190 @@ void Output::Write(std::string_view bytes) {
   }
 }
 
-void Output::Commit() {
-  if (!temporary_.empty() && ::fsync(fd_) != 0) Fail(Reason(errno));
+void Output::Flush() {
+  if (!temporary_.empty()) {
+    if (const int error = Injected(OutputStep::Sync, path_)) Fail(Reason(error));
+    if (::fsync(fd_) != 0) Fail(Reason(errno));
+  }
   if (ownsFd_) {
     const int fd = fd_;
     fd_ = -1;
+    if (const int error = Injected(OutputStep::Close, path_)) {
+      ::close(fd);
+      Fail(Reason(error));
+    }
     if (::close(fd) != 0) Fail(Reason(errno));  // some file systems report write errors here
   }
-  if (!temporary_.empty()) {
-    if (BeforeRename) BeforeRename();
-    {
-      const SignalsHeld held;
-      if (lockFd_ >= 0) {
-        // Between the lock and now the name may have been given to another file, which
-        // nobody asked to replace.
-        struct stat locked {}, named {};
-        if (::fstat(lockFd_, &locked) != 0 || ::lstat(target_.c_str(), &named) != 0 ||
-            locked.st_dev != named.st_dev || locked.st_ino != named.st_ino)
-          Fail("the file was replaced or removed while it was written");
-      }
-      // A file that did not exist is not replaced when one appeared meanwhile.
-      const bool placed = lockFd_ >= 0 ? ::rename(temporary_.c_str(), target_.c_str()) == 0
-                                       : RenameNoReplace(temporary_, target_);
-      if (!placed) Fail(Reason(errno));
-      temporary_.clear();
-      PendingTemporary[0] = '\0';
+}
+
+void Output::Place(bool keepOld) {
+  if (temporary_.empty()) return;
+  if (const int error = Injected(OutputStep::Rename, path_)) Fail(Reason(error));
+  if (BeforeRename) BeforeRename();
+  const SignalsHeld held;
+  if (lockFd_ >= 0) {
+    // Between the lock and now the name may have been given to another file, which
+    // nobody asked to replace.
+    struct stat locked {}, named {};
+    if (::fstat(lockFd_, &locked) != 0 || ::lstat(target_.c_str(), &named) != 0 ||
+        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino)
+      Fail("the file was replaced or removed while it was written");
+  }
+  PendingOutput& entry = PendingOutputs[slot_];
+  if (lockFd_ >= 0 && keepOld) {
+    // The old file takes the temporary file's name, to be put back or removed later.
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+      Fail(errno == EINVAL || errno == ENOSYS
+               ? "the file system cannot keep the old file while the new one is put in place"
+               : Reason(errno));
     }
+    entry.state = Swapped;
+    placed_ = true;
+    return;
+  }
+  // A file that did not exist is not replaced when one appeared meanwhile.
+  const bool renamed = lockFd_ >= 0 ? ::rename(temporary_.c_str(), target_.c_str()) == 0
+                                    : RenameNoReplace(temporary_, target_);
+  if (!renamed) Fail(Reason(errno));
+  if (keepOld) {
+    entry.state = Placed;
+    placed_ = true;
+  } else {
+    entry.temporary[0] = '\0';
+    slot_ = -1;
+    temporary_.clear();
+  }
+}
+
+std::string Output::Undo() {
+  if (!placed_) return {};
+  placed_ = false;
+  if (const int error = Injected(OutputStep::Undo, path_)) {
+    // Left as it is: the entry no longer undoes it either.
+    const SignalsHeld held;
+    PendingOutputs[slot_].temporary[0] = '\0';
+    slot_ = -1;
+    return Reason(error);
+  }
+  const SignalsHeld held;
+  PendingOutput& entry = PendingOutputs[slot_];
+  std::string problem;
+  struct stat info {};
+  if (entry.state == Swapped) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) problem = Reason(errno);
+  } else if (::lstat(target_.c_str(), &info) != 0) {
+    if (errno != ENOENT) problem = Reason(errno);
+  } else if (info.st_dev != entry.device || info.st_ino != entry.inode) {
+    problem = "another program put a file there meanwhile";
+  } else if (::unlink(target_.c_str()) != 0) {
+    problem = Reason(errno);
+  }
+  entry.temporary[0] = '\0';
+  slot_ = -1;
+  return problem;
+}
+
+void Output::Finish() {
+  if (placed_ && PendingOutputs[slot_].state == Swapped) ::unlink(temporary_.c_str());
+  placed_ = false;
+  if (slot_ >= 0) PendingOutputs[slot_].temporary[0] = '\0';
+  slot_ = -1;
+  temporary_.clear();
+  committed_ = true;
+}
+
+void Output::Commit() {
+  Flush();
+  if (!temporary_.empty()) {
+    const std::string target = target_;
+    Place(false);
     if (AfterRename) AfterRename();
-    if (const int error = SyncDirectory(DirectoryOf(target_))) Fail(Reason(error));
+    if (const int error = Injected(OutputStep::SyncDirectory, path_)) Fail(Reason(error));
+    if (const int error = SyncDirectory(DirectoryOf(target))) Fail(Reason(error));
   }
   committed_ = true;
   Release();
 }
 
+Output& OutputGroup::Add(const std::string& path, Existing existing) {
+  outputs_.push_back(std::make_unique<Output>(path, existing));
+  return *outputs_.back();
+}
+
+void OutputGroup::Commit() {
+  try {
+    for (const auto& output : outputs_) output->Flush();
+    for (const auto& output : outputs_) {
+      output->Place(true);
+      if (AfterRename) AfterRename();
+    }
+    std::vector<std::string> synced;
+    for (const auto& output : outputs_) {
+      if (output->target_.empty()) continue;
+      const std::string directory = DirectoryOf(output->target_);
+      if (std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
+      synced.push_back(directory);
+      if (const int error = Injected(OutputStep::SyncDirectory, output->path_)) output->Fail(Reason(error));
+      if (const int error = SyncDirectory(directory)) output->Fail(Reason(error));
+    }
+  } catch (const Exception& error) {
+    const std::vector<std::string> problems = UndoAll();
+    std::string message = error.what();
+    if (!error.Reason().empty()) message += " (" + error.Reason() + ")";
+    throw Exception(message + "; " + Summary(problems));
+  }
+  {
+    // All at once: a signal now finds either every output to undo or none.
+    const SignalsHeld held;
+    for (const auto& output : outputs_) output->Finish();
+  }
+  for (const auto& output : outputs_) output->Release();
+}
+
+std::vector<std::string> OutputGroup::UndoAll() {
+  std::vector<std::string> problems(outputs_.size());
+  std::vector<std::string> directories;
+  for (std::size_t k = outputs_.size(); k-- > 0;) {
+    Output& output = *outputs_[k];
+    if (!output.placed_) continue;
+    const bool swapped = PendingOutputs[output.slot_].state == Swapped;
+    const std::string kept = output.temporary_;
+    directories.push_back(DirectoryOf(output.target_));
+    const std::string problem = output.Undo();
+    if (problem.empty()) continue;
+    problems[k] = swapped ? Shown(output.path_) + " was replaced and could not be put back (" +
+                                problem + "): its old content is in " + Shown(kept)
+                          : Shown(output.path_) + " was written and could not be removed (" +
+                                problem + ")";
+  }
+  // The old state made as lasting as the new one would have been.
+  for (const std::string& directory : directories) SyncDirectory(directory);
+  for (const auto& output : outputs_) output->Release();
+  return problems;
+}
+
+std::string OutputGroup::Summary(const std::vector<std::string>& problems) const {
+  std::vector<std::string> unwritten, unchanged, parts;
+  for (std::size_t k = 0; k < outputs_.size(); ++k) {
+    if (!problems[k].empty()) continue;
+    (outputs_[k]->IsNew() ? unwritten : unchanged).push_back(Shown(outputs_[k]->path_));
+  }
+  if (unwritten.size() == 1) parts.push_back(unwritten[0] + " was not written");
+  if (unwritten.size() == 2)
+    parts.push_back("neither " + unwritten[0] + " nor " + unwritten[1] + " was written");
+  if (unwritten.size() > 2) parts.push_back("none of " + ListOf(unwritten) + " was written");
+  if (unchanged.size() == 1) parts.push_back(unchanged[0] + " is as it was");
+  if (unchanged.size() > 1) parts.push_back(ListOf(unchanged) + " are as they were");
+  for (const std::string& problem : problems)
+    if (!problem.empty()) parts.push_back(problem);
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
+}
+
 std::string ReadToReplace(const std::string& path, std::size_t limit) {
-  const std::size_t known = Inputs().size();
-  // A file about to be replaced is read only under its lock.
-  std::string content = Read(path, limit, Excess::Refused, true);
-  Inputs().resize(known);
-  return content;
+  // A file about to be replaced is read only under its lock, which stays held.
+  return Read(path, limit, Excess::Refused, Lock::HeldExclusive);
 }
 
 void RefuseExistingOutput(const std::string& path) {
@@ -394,6 +672,8 @@ void RefuseExistingOutput(const std::string& path) {
 
 void SetBeforeRenameForTests(void (*hook)()) { BeforeRename = hook; }
 void SetAfterRenameForTests(void (*hook)()) { AfterRename = hook; }
+void SetOutputStepHookForTests(int (*hook)(OutputStep, const std::string&)) { StepHook = hook; }
+void ForgetInputsForTests() { Inputs().clear(); }
 
 void Output::Fail(const std::string& reason) const {
   if (path_ == "-") throw Exception("Cannot write the standard output", reason);

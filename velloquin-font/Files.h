@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one way the program reads its inputs and writes its outputs, so that every
 // command follows the same rules:
@@ -26,6 +29,8 @@
 //   as root, owner and group), and its directory is flushed to disk after the rename.
 //   A symbolic link stays and its target is replaced; a loop of links is refused.
 //   SIGINT, SIGTERM and SIGHUP remove the temporary file before the program dies.
+// - Outputs that belong together (a font and its properties) are an OutputGroup: all
+//   land or none does (see there).
 // - Outputs that are not regular files (/dev/null, a FIFO, a terminal) and the
 //   standard streams ("-", /dev/stdout, /dev/fd/N) are written directly; a standard
 //   stream that is a regular file is written only under its exclusive lock.
@@ -44,9 +49,20 @@ enum class Excess {
 std::string ReadInput(const std::string& path, std::size_t limit, Excess excess);
 
 // ReadInput (refusing excess) of a file that the run then replaces as a whole: the one
-// input that an Output may be, so it is not remembered as an input. A file another
-// process holds is refused ("locked by another process"), not read as it stands.
+// input that an Output may be, so it is not remembered as an input. The file is read
+// under its exclusive lock, which is held until the Output that replaces it is
+// committed or dropped (or the program ends), so that no other run changes it between
+// the read and the replacement. A file another process holds (or reads) is refused
+// ("locked by another process"), not read as it stands.
 std::string ReadToReplace(const std::string& path, std::size_t limit);
+
+// The regular file that path names, symbolic links followed by name as an output
+// lands (path itself when nothing exists there yet): the file that a companion file
+// such as a font's properties belongs to. nullopt when path is "-", names a descriptor
+// or a standard stream (/dev/stdin, /dev/fd/N, /proc/self/fd/N, also through links),
+// or names anything but a regular file (a device, a FIFO, a directory, a loop of links):
+// those have no companion files.
+std::optional<std::string> RegularFileOf(const std::string& path);
 
 // What happens when an output exists already.
 enum class Existing {
@@ -82,6 +98,18 @@ class Output {
   bool IsFile() const { return !temporary_.empty(); }
 
  private:
+  friend class OutputGroup;
+  // The parts of Commit, for OutputGroup. Flush syncs and closes the temporary file.
+  // Place renames it into place; with keepOld the output stays undoable (a replaced
+  // file is swapped with the temporary file, so kept under its name). Both throw,
+  // leaving the output as it was. Undo puts a placed output back and returns "", or
+  // why it could not. Finish ends what keepOld kept: the replaced file is removed.
+  void Flush();
+  void Place(bool keepOld);
+  std::string Undo();
+  void Finish();
+  // Whether the output did not exist (a failed group's message says "not written").
+  bool IsNew() const { return !replacing_; }
   // What the constructor does; throws, leaving what Release undoes.
   void Open();
   // Takes the editor's lock on fd, to be released with the output.
@@ -104,9 +132,70 @@ class Output {
   bool ownsFd_ = false;  // false for the standard streams
   int lockFd_ = -1;     // the replaced file, held with an exclusive lock until Commit
   int lockedFd_ = -1;   // the descriptor whose lock the output took, or -1
+  int slot_ = -1;       // the output's entry in what a signal undoes, or -1
+  bool replacing_ = false;  // the output replaces an existing regular file
+  bool placed_ = false;     // Place renamed the temporary file and Undo has not undone it
   bool committed_ = false;
   bool released_ = false;
 };
+
+// Outputs that land together or not at all: a font and its properties file. Every
+// output is prepared (Add) and written before any is put in place; Commit then syncs
+// all their temporary files, renames them into place in the order they were added
+// (each existing file swapped with its new one, so that it is kept until the end) and
+// syncs their directories. A failure at any step, or SIGINT, SIGTERM or SIGHUP at any
+// moment before Commit returns, puts back every output that was placed (a new one is
+// removed, a replaced one gets its old file back) and removes every temporary file,
+// so each output is as it was. Commit's exception says so ("...; neither A nor B was
+// written"), or names what could not be put back and where its old file is.
+// What no program can undo: a crash (SIGKILL, power loss) between two renames leaves
+// the outputs renamed so far in place beside the others' old state (and, for a
+// replaced output, its old file and the temporary files as .velloquin-font-* names).
+// So add first the output that is harmless alone: a properties file without its font
+// is refused by the next run that would make that font, while a font without its
+// properties would be read with the wrong defaults. Until a directory is synced a
+// power loss may also lose any of its renames. Replacing needs a file system that can
+// swap two names (renameat2 RENAME_EXCHANGE: ext4, XFS, Btrfs, tmpfs); others are
+// refused before anything is placed. A standard stream or device in the group is
+// written as it is written to, and cannot be taken back.
+class OutputGroup {
+ public:
+  OutputGroup() = default;
+  OutputGroup(const OutputGroup&) = delete;
+  OutputGroup& operator=(const OutputGroup&) = delete;
+
+  // Prepares the next output of the group, as Output's constructor does (and throws
+  // as it does, nothing changed). The reference lives as long as the group.
+  Output& Add(const std::string& path, Existing existing);
+  // Puts every output in place, or none, as said above. Throws Exception.
+  void Commit();
+
+ private:
+  // Undoes every placed output, last first; a text for each that could not be undone.
+  std::vector<std::string> UndoAll();
+  // What is on disk after a failed Commit, for its message.
+  std::string Summary(const std::vector<std::string>& problems) const;
+
+  std::vector<std::unique_ptr<Output>> outputs_;
+};
+
+// The steps of writing an output, by which a test fails or interrupts one of them.
+enum class OutputStep {
+  Create,         // the temporary file is created
+  Write,          // bytes are written to it
+  Sync,           // it is flushed to disk
+  Close,          // it is closed
+  Rename,         // it is renamed into place (in a group: swapped with the old file)
+  SyncDirectory,  // the directory of the output is flushed to disk
+  Undo,           // a group's output that was placed is put back as it was
+};
+// Calls hook before each step of each output, with the output's path as it was named;
+// a hook that returns an error number (errno) fails the step with it, 0 lets it run.
+// Null: nothing. For tests, which fail or interrupt (raise a signal at) each step.
+void SetOutputStepHookForTests(int (*hook)(OutputStep step, const std::string& path));
+// Forgets the inputs read so far, as the next run starts without them: for tests that
+// run many writes in one process, whose files may get the inodes of earlier inputs.
+void ForgetInputsForTests();
 
 // Calls hook in every Commit after the temporary file is flushed, right before it is
 // renamed into place (null: nothing). For tests, which change the files there.

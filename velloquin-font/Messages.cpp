@@ -104,3 +104,10 @@ std::string Count(long long count, const std::string& singular, const std::strin
   return std::to_string(count) + " " +
          (count == 1 ? singular : plural.empty() ? singular + "s" : plural);
 }
+
+std::string ListOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+  return text;
+}

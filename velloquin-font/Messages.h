@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Texts for the user: every message and warning of the program is made with these.
 
@@ -36,3 +37,6 @@ std::string Hex(unsigned value, int digits);
 
 // "1 glyph", "2 glyphs", "0 glyphs": count with the noun in the right number.
 std::string Count(long long count, const std::string& singular, const std::string& plural = {});
+
+// "a", "a and b", "a, b and c": names (already Shown) as a sentence lists them.
+std::string ListOf(const std::vector<std::string>& names);

@@ -295,7 +295,7 @@ TEST_F(ToolTest, FontHeldByTheEditorIsReadAsItStandsButNeverReplaced) {
 
 TEST_F(ToolTest, NumbersInHexadecimalAndTheVersion) {
   const std::string path = Put("a.font", FontBuilder(2, 1).AllChars(2).Picture(33, {"#."}).Build());
-  const ToolResult shown = RunTool({"show", path, "0x21", "U+42-0x23"});
+  const ToolResult shown = RunTool({"show", path, "0x21", "U+42-U+43"});
   ASSERT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out,
             "MaxCharWidth 2 CharHeight 1\n\n"
@@ -330,6 +330,11 @@ TEST_F(ToolTest, BadCommandLinesExitWithStatus2) {
       {{"show"}, "show: missing arguments: expected FILE [INDEX...]"},
       {{"show", font, "241"}, "INDEX '241' must be a whole number from 0 to 240"},
       {{"show", font, "9-3"}, "the end of INDEX '9-3' must be a whole number from 9 to 240"},
+      // A code and an index do not make a range.
+      {{"show", font, "U+41-65"},
+       "the start and the end of INDEX 'U+41-65' must both be indexes (65-90) or both codes "
+       "(U+0041-U+005A)"},
+      {{"show", font, "65-U+5A"}, "must both be indexes (65-90) or both codes"},
       {{"png", font, In("o.png"), "--scale", "0"}, "--scale must be a whole number from 1 to 64"},
       {{"png", font, In("o.png"), "--scale"}, "option --scale needs a value"},
       {{"to-bdf", font, In("o.bdf"), "--bogus"}, "to-bdf: unknown option --bogus"},

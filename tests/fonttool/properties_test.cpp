@@ -25,7 +25,7 @@ std::string Slurp(const fs::path& path) {
 std::map<std::string, std::string> Contents(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] = Slurp(entry.path());
+    if (!entry.is_directory()) files[entry.path().filename().string()] = Slurp(entry.path());
   return files;
 }
 
@@ -159,9 +159,12 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
       {"ascent 2\nsize 3\n", "2: unknown key 'size' (known: codes, first-code, ascent, family, weight)"},
       {"\n\nascent\n", "3: 'ascent' has no value"},
       {"ascent 2\nascent 3\n", "2: 'ascent' is given twice"},
-      {"codes 0x41\nfirst-code 3\n", "2: 'first-code' is given twice"},
+      {"codes 0x41\nfirst-code 3\n", "2: 'first-code' and 'codes' cannot be given together"},
+      {"first-code 3\n\ncodes 0x41\n", "3: 'codes' and 'first-code' cannot be given together"},
+      {"codes 0x41\ncodes 0x42\n", "2: 'codes' is given twice"},
       {"ascent x\n", "1: ascent must be a whole number from 0 to 65535, not 'x'"},
-      {"codes 0x41,0x41\n", "1: --codes '0x41,0x41' holds code 0x41 twice"},
+      {"codes 0x41,0x41\n", "1: codes '0x41,0x41' holds code 0x41 twice"},
+      {"codes 0x41-0x40\n", "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
       {"family Bad\x1B[1m\n", "1: 'family' holds control characters or bytes that are not UTF-8"},
       // Parses, but the baseline lies below the font's 3 rows: refused where it is used.
       {"ascent 4\n", ""},
@@ -273,6 +276,70 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
   // leading zeros are read.
   dir.Put("t.txt", "MaxCharWidth 2 CharHeight 2\n\nchar 0 U+00020 offset 968 width 2\n..\n..\n\n" + rest);
   EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").status, 0);
+}
+
+// The real system call failing: each fsync of a pair's write in turn (the two temporary
+// files, then the directory) fails, and the command leaves neither file and says so.
+TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
+  ASSERT_EQ(Run("velloquin-font new f.font --max-width 2 --height 2 && "
+                "velloquin-font show f.font > f.txt && rm f.font").status, 0);
+  dir.Put("f.txt", "MaxCharWidth 2 CharHeight 2\nascent 1\n" +
+                       Slurp(In("f.txt")).substr(std::string("MaxCharWidth 2 CharHeight 2\n").size()));
+  const auto before = Contents(dir.dir.Dir());
+  for (const std::string command : {"new p.font --max-width 2 --height 2 --ascent 1",
+                                    "from-text f.txt p.font"}) {
+    for (int n = 1; n <= 3; ++n) {
+      const ToolResult result =
+          Run("strace -f -o /dev/null -e inject=fsync:error=EIO:when=" + std::to_string(n) +
+              " velloquin-font " + command);
+      EXPECT_EQ(result.status, 1) << command << " " << n;
+      EXPECT_NE(result.err.find(" (Input/output error); neither p.font.props nor p.font was written\n"),
+                std::string::npos)
+          << command << " " << n << ": " << result.err;
+      EXPECT_EQ(Contents(dir.dir.Dir()), before) << command << " " << n;
+    }
+    // The fourth fsync is past the pair's: it is written.
+    const ToolResult result =
+        Run("strace -f -o /dev/null -e inject=fsync:error=EIO:when=4 velloquin-font " + command);
+    EXPECT_EQ(result.status, 0) << command << ": " << result.err;
+    EXPECT_EQ(Run("velloquin-font show p.font 0").out.substr(0, 37),
+              "MaxCharWidth 2 CharHeight 2\nascent 1\n");
+    fs::remove(In("p.font"));
+    fs::remove(In("p.font.props"));
+  }
+}
+
+// The properties belong to the file a name resolves to, and only a regular file has them.
+TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
+  MakeFont("ascent 2\nfamily Tiny\n");
+  fs::create_directory(In("links"));
+  fs::create_symlink("../f.font", In("links/alias.font"));
+  fs::create_symlink("links/alias.font", In("twice.font"));
+  for (const std::string name : {"links/alias.font", "twice.font"}) {
+    const ToolResult shown = Run("velloquin-font show " + name + " 0");
+    EXPECT_EQ(shown.out.substr(0, 50), "MaxCharWidth 4 CharHeight 3\nascent 2\nfamily Tiny\n\n") << name;
+    EXPECT_EQ(Run("velloquin-font props " + name).out.substr(0, 21), "ascent 2\nfamily Tiny\n") << name;
+  }
+  ASSERT_EQ(Run("velloquin-font props links/alias.font --ascent 3").status, 0);
+  EXPECT_NE(Slurp(In("f.font.props")).find("\nascent 3\nfamily Tiny\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(In("links/alias.font.props")));
+  EXPECT_FALSE(fs::exists(In("twice.font.props")));
+  ASSERT_EQ(Run("velloquin-font to-bdf twice.font t.bdf").status, 0);
+  EXPECT_NE(Slurp(In("t.bdf")).find("FONT_ASCENT 3\n"), std::string::npos);
+
+  // Through the standard input, a pipe or a descriptor: no properties file is read or
+  // made, whatever its name would be.
+  const auto before = Contents(dir.dir.Dir());
+  for (const std::string name : {"/dev/stdin", "/proc/self/fd/0", "/dev/fd/0", "-"}) {
+    const ToolResult changed = Run("velloquin-font props " + name + " --ascent 1 < f.font");
+    EXPECT_EQ(changed.status, 2) << name;
+    EXPECT_NE(changed.err.find(" has no properties file to change\n"), std::string::npos) << changed.err;
+    EXPECT_FALSE(fs::exists(name + ".props")) << name;
+    // Read through that name, the font takes no properties file: not f.font's either.
+    EXPECT_EQ(Run("velloquin-font show " + name + " 0 < f.font").out.substr(0, 29),
+              "MaxCharWidth 4 CharHeight 3\n\n") << name;
+  }
+  EXPECT_EQ(Contents(dir.dir.Dir()), before);
 }
 
 }  // namespace

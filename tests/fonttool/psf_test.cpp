@@ -209,6 +209,12 @@ TEST(FromPsf, RefusesBrokenAndHostileInputsWithAMessage) {
        "the Unicode entry of glyph 0 is not UTF-8 (at byte 34)"},
       {"past unicode", Psf2Header(1, 1, 2, 2, 4) + glyph4x2 + "A\xF4\x90\x80\x80\xFF",
        "the Unicode entry of glyph 0 is not UTF-8 (at byte 35)"},
+      {"surrogate", Psf2Header(1, 1, 2, 2, 4) + glyph4x2 + "A\xED\xA0\x80\xFF",
+       "the Unicode entry of glyph 0 is not UTF-8 (at byte 35)"},
+      {"one glyph of one byte", Psf2Header(0, 1, 1, 1, 1),
+       "it ends after 32 bytes, before its 1 glyph of 1 byte end (at byte 33)"},
+      {"one column", Psf2Header(0, 1, 1, 0, 1) + "\x80",
+       "its glyphs have 1 column and 0 rows"},
       {"gzip header", "\x1F\x8B", "its gzip data is cut short"},
       {"gzip broken", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03\xFF\xFF\xFF\xFF", 14),
        "its gzip data is broken (invalid block type)"},
@@ -234,7 +240,9 @@ TEST(FromPsf, RefusesBrokenAndHostileInputsWithAMessage) {
        "its gzip data inflates to more than 4 MiB, which no console font has"},
       {"cut", "gzip -c p.psf | head -c 30 > in.psf", "its gzip data is cut short"},
       {"trailing", "(gzip -c p.psf; printf xyz) > in.psf",
-       "it has 3 bytes after its gzip data that are not gzip data"},
+       "it has 3 bytes that are not gzip data after its gzip data"},
+      {"trailing byte", "(gzip -c p.psf; printf x) > in.psf",
+       "it has 1 byte that is not gzip data after its gzip data"},
   };
   dir.Put("p.psf", psf);
   for (const Made& m : made) {
@@ -351,6 +359,12 @@ TEST(ToPsf, RefusesFontsWithoutACellForThem) {
       {"s.font out.psf --psf1 --codes 0x41,0x42,0x1F600",
        "s.font: character 2 (U+1F600) has a code above U+FFFD, which PSF 1's table cannot hold: "
        "leave out --psf1 for PSF 2, or give --codes without it"},
+      {"s.font out.psf --codes 0x41,0xD7FF-0xD800",
+       "s.font: character 2 (U+D800) has a surrogate code, which is no character: a console "
+       "font's table holds characters only; give --codes without it"},
+      {"s.font out.psf --psf1 --codes 0xDFFF",
+       "s.font: character 0 (U+DFFF) has a surrogate code, which is no character: a console "
+       "font's table holds characters only; give --codes without it"},
       {"nine.font out.psf --psf1",
        "nine.font: MaxCharWidth 9 is above 8, the width of every PSF 1 glyph: leave out --psf1 for PSF 2"},
       {"wide.font out.psf",

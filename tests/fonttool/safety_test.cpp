@@ -454,4 +454,43 @@ TEST(ToolSafety, TheStandardInputIsNotComparedWithItself) {
                              "read only once\n", 0), 0u) << result.err;
 }
 
+// A file name, a family name and a word of a file are outside text: in every message and
+// every listing a terminal escape, a bell and a right-to-left override reach the terminal
+// as \x escapes, never as themselves.
+TEST(ToolSafety, OutsideTextReachesTheTerminalEscaped) {
+  TempFile dir(Bytes{}, "unused");
+  // N: a font's name; F: a family name; both with an escape sequence, a bell and U+202E.
+  const std::string names =
+      "N=$(printf 'e\\033]0;x\\007\\342\\200\\256f.font'); F=$(printf 'A\\033[31m\\342\\200\\256B'); ";
+  const std::string bdf =
+      "printf 'STARTFONT 2.1\\nFONTBOUNDINGBOX 2 2 0 0\\nFAMILY_NAME \"%s\"\\nCHARS 1\\n"
+      "STARTCHAR a\\nENCODING 32\\nDWIDTH 2 0\\nBBX 2 2 0 0\\nBITMAP\\n80\\n40\\nENDCHAR\\n"
+      "ENDFONT\\n' \"$F\" > b.bdf; ";
+  const std::vector<std::string> commands = {
+      "velloquin-font new \"$N\" --max-width 2 --height 2",
+      "velloquin-font props \"$N\"",  // the default family is the file's name
+      "velloquin-font new \"$N\" --max-width 2 --height 2",
+      "velloquin-font props \"$N\" --family \"$F\"",
+      "velloquin-font props \"$N\" --ascent 3",
+      "velloquin-font show \"$N.missing\"",
+      "velloquin-font diff \"$N\" \"$N\"",
+      "velloquin-font to-bdf \"$N\" \"$N\"",
+      "ln -s \"$N\" \"l$N\" && velloquin-font props \"l$N\" && rm \"l$N\"",
+      bdf + "velloquin-font from-bdf b.bdf g.font && velloquin-font props g.font",
+      bdf + "velloquin-font from-bdf b.bdf \"$N\"",
+      "printf 'family %s\\n' \"$F\" > \"$N.props\" && velloquin-font show \"$N\"; rm \"$N.props\"",
+      "printf 'x%s 3\\n' \"$F\" > \"$N.props\" && velloquin-font props \"$N\"; rm \"$N.props\"",
+  };
+  for (const std::string& command : commands) {
+    const ToolResult result = RunShell(names + command, dir.Dir().string());
+    for (const std::string raw : {"\x1B", "\x07", "\xE2\x80\xAE"}) {
+      EXPECT_EQ(result.out.find(raw), std::string::npos) << command << ": " << result.out;
+      EXPECT_EQ(result.err.find(raw), std::string::npos) << command << ": " << result.err;
+    }
+  }
+  const ToolResult listed = RunShell(names + "velloquin-font props \"$N\"", dir.Dir().string());
+  EXPECT_NE(listed.out.find("# family e\\x1b]0;x\\x07\\xe2\\x80\\xaef (default: the font file's name)\n"),
+            std::string::npos) << listed.out;
+}
+
 }  // namespace

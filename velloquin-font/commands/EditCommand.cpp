@@ -210,7 +210,7 @@ Operations:
   --invert        make dark pixels lit and lit ones dark, within width x CharHeight
   --shift DIR[=N] move the whole 16 x 16 bitmap N pixels (1 to 16, default 1) left,
                   right, up or down (--shift left=2); the width stays
-  --clear         make every pixel dark; the width stays
+  --clear         unlight every pixel (all 16 x 16); the width stays
   --width N       set the width to N, 0 to MaxCharWidth
   --width fit     set the width to the rightmost lit column of the CharHeight rows,
                   plus 1; a blank character keeps its width

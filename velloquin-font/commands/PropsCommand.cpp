@@ -19,10 +19,15 @@ int Run(const Arguments& arguments) {
   const std::string& path = arguments.Positional()[0];
   const bool change = ChangesProperties(arguments);
   if (change && path == "-") throw UsageError("the standard input has no properties file to change");
-  const FontProperties properties = ReadProperties(path, change);
+  if (change && PropertiesPath(path).empty())
+    throw UsageError(Shown(path) + " is not a regular file: it has no properties file to change");
+  // Held from the read to the replacement, so that no other run's change is lost.
+  bool found = false;
+  const FontProperties properties = ReadProperties(path, change, &found);
   const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
   if (change) {
-    WriteProperties(path, PropertiesOptions(arguments, font.charHeight, properties));
+    WriteProperties(path, PropertiesOptions(arguments, font.charHeight, properties),
+                    found ? Existing::Replaced : Existing::Refused);
     return 0;
   }
   // What is not known shows as a comment with the default the commands use for it.
@@ -31,7 +36,7 @@ int Run(const Arguments& arguments) {
   if (!properties.ascent) text += "# ascent " + std::to_string(font.charHeight) + " (default: CharHeight)\n";
   if (!properties.family) {
     text += "# family " +
-            (path == "-" ? std::string("untitled") : std::filesystem::path(path).stem().string()) +
+            (path == "-" ? std::string("untitled") : Shown(std::filesystem::path(path).stem().string())) +
             " (default: the font file's name)\n";
   }
   if (!properties.weight) text += "# weight Medium (default)\n";
@@ -54,7 +59,13 @@ they are kept beside it in FILE.props, which the commands that read FILE use as 
 defaults (options given to them win). Without options, prints FILE's properties, and
 as comments the defaults used for those it has none of. With options, writes them to
 FILE.props (replacing it as outputs are replaced; other properties are kept) and
-changes nothing else: so a font made elsewhere is described once.
+changes nothing else: so a font made elsewhere is described once. FILE.props is
+held locked from its read to its replacement: another props run at the same time is
+refused ("locked by another process") rather than losing either change.
+
+The properties belong to the file: through a symbolic link they are those of the
+file it names, beside that file. A font read as -, /dev/stdin, /dev/fd/N or from
+anything but a regular file has none.
 
 )" + std::string(PropertiesHelp) + CodesHelp +
               R"(  --force         read FILE even when it does not look like a font

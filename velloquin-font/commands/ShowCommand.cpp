@@ -53,7 +53,8 @@ Command ShowCommand() {
 
 Prints the characters of FILE as text, for reading and for reviewing changes in
 version control: the whole font, or the characters INDEX (0 to 240, a range such
-as 65-90 or 0x41-0x5A, or U+00C1: the character whose code is U+00C1) in the order
+as 65-90 or 0x41-0x5A, or U+00C1: the character whose code is U+00C1, or a range of
+codes such as U+0041-U+005A; a range of a code and an index is refused) in the order
 given. The first line holds the font's MaxCharWidth and CharHeight, the next ones the
 properties of FILE.props (see "props"); then each character gets a line
 

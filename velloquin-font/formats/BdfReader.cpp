@@ -104,8 +104,8 @@ void CheckBitmapRow(const LineReader& lines, int width, int row) {
     if (!IsHexDigit(c))
       lines.Fail("bitmap row '" + Excerpt(hex) + "' is not hex");
   if (hex.size() < digits) {
-    lines.Fail("bitmap row '" + Excerpt(hex) + "' has " + std::to_string(hex.size()) +
-               " hex digits; BBX width " + std::to_string(width) + " needs " +
+    lines.Fail("bitmap row '" + Excerpt(hex) + "' has " +
+               Count(static_cast<long long>(hex.size()), "hex digit") + "; BBX width " + std::to_string(width) + " needs " +
                std::to_string(digits));
   }
 }

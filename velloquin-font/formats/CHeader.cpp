@@ -204,7 +204,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
        "   Each glyph holds the lit pixels of a character as the editor shows it, the\n"
        "   box around them packed row after row, first pixel in bit 7; yOffset counts\n"
        "   from the baseline, " +
-       std::to_string(ascent) + " rows below the top of the character" +
+       Count(ascent, "row") + " below the top of the character" +
        (options.ascent ? "" : " (no ascent was given:\n   the baseline is under the last row)") +
        ". */\n";
   h += GfxOpening(n);

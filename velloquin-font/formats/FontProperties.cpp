@@ -31,11 +31,16 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
   };
   try {
     if (key == "codes" || key == "first-code") {
-      once(properties.codes.has_value());
+      // Either key gives the codes; the message names the one given before.
+      if (properties.codes) {
+        const std::string before = properties.codes->IsRun() ? "first-code" : "codes";
+        if (before == key) once(true);
+        fail("'" + std::string(key) + "' and '" + before + "' cannot be given together");
+      }
       std::string list = value;  // "0x41, 0x2022" as a person may write it
       std::erase_if(list, [](char c) { return c == ' ' || c == '\t'; });
       properties.codes = key == "codes"
-                             ? CharCodes::List(list)
+                             ? CharCodes::List(list, "codes")
                              : CharCodes::Run(ParseNumber(value, 0, MaxFirstCode, "first-code"));
     } else if (key == "ascent") {
       once(properties.ascent.has_value());
@@ -121,13 +126,15 @@ std::string PropertiesText(const FontProperties& properties) {
 }
 
 std::string PropertiesPath(const std::string& fontPath) {
-  if (fontPath == "-") return {};
-  return fontPath + ".props";
+  const std::optional<std::string> file = RegularFileOf(fontPath);
+  return file ? *file + ".props" : std::string();
 }
 
-FontProperties ReadProperties(const std::string& fontPath, bool toReplace) {
+FontProperties ReadProperties(const std::string& fontPath, bool toReplace, bool* found) {
   const std::string path = PropertiesPath(fontPath);
+  if (found) *found = false;
   if (path.empty() || !ExistsAsName(path)) return {};
+  if (found) *found = true;
   const std::string text = toReplace ? ReadToReplace(path, MaxPropertiesSize)
                                      : ReadInput(path, MaxPropertiesSize, Excess::Refused);
   try {
@@ -147,28 +154,29 @@ void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Fon
   const std::string path = PropertiesPath(fontPath);
   // A properties file left by an earlier font would describe this one wrongly.
   if (!path.empty()) RefuseExistingOutput(path);
-  Output fontOutput(fontPath, Existing::Refused);
-  fontOutput.Write(FontFile::Bytes(font));
-  if (path.empty() || !fontOutput.IsFile() || properties.Empty()) {
-    fontOutput.Commit();
+  if (path.empty() || properties.Empty()) {
+    WriteOutput(fontPath, FontFile::Bytes(font), Existing::Refused);
     return;
   }
-  Output propertiesOutput(path, Existing::Refused);
+  // The properties first: should a crash come between the two, a font without them
+  // would be read with the wrong defaults.
+  OutputGroup pair;
+  Output& propertiesOutput = pair.Add(path, Existing::Refused);
+  Output& fontOutput = pair.Add(fontPath, Existing::Refused);
   propertiesOutput.Write(PropertiesText(properties));
-  // The properties first: a font without them would be read with the wrong defaults.
-  propertiesOutput.Commit();
-  try {
-    fontOutput.Commit();
-  } catch (...) {
-    ::unlink(path.c_str());
-    throw;
-  }
+  fontOutput.Write(FontFile::Bytes(font));
+  pair.Commit();
 }
 
-void WriteProperties(const std::string& fontPath, const FontProperties& properties) {
+void WriteProperties(const std::string& fontPath, const FontProperties& properties,
+                     Existing existing) {
   const std::string path = PropertiesPath(fontPath);
-  if (path.empty()) throw Exception("The standard streams have no properties file");
-  WriteOutput(path, PropertiesText(properties), Existing::Replaced);
+  if (path.empty()) {
+    throw Exception(fontPath == "-" ? std::string("The standard streams have no properties file")
+                                    : Shown(fontPath) + " is not a regular file: it has no "
+                                                        "properties file");
+  }
+  WriteOutput(path, PropertiesText(properties), existing);
 }
 
 std::optional<int> AscentFor(const FontFile::Font& font, const std::string& fontPath,

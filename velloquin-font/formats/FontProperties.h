@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "CharCodes.h"
+#include "Files.h"
 #include "FontFile.h"
 
 // What a font file has no room for, kept beside it in NAME.props (for NAME.font:
@@ -57,29 +58,35 @@ std::string PropertyValue(const FontProperties& properties, const std::string& k
 // Whether line (without its line end) is a property line of PropertiesLines.
 bool IsPropertyLine(std::string_view line);
 
-// The properties file of the font file at path: path + ".props"; empty for the standard
-// streams, which have none.
+// The properties file of the font file at fontPath: the file's name with links followed
+// (the properties belong to the file, not to a link to it) + ".props". Empty for what
+// has none: the standard streams and descriptors, and anything but a regular file
+// (Files.h's RegularFileOf).
 std::string PropertiesPath(const std::string& fontPath);
 
 // The properties of the font at fontPath, read as Files.h reads inputs, or none known
-// when the font has no properties file (or is the standard input). Throws Exception
+// when the font has no properties file (or is no regular file). Throws Exception
 // "<file>:<line>: problem" when the file does not parse. With toReplace, the file is
-// read as one that WriteProperties then replaces (Files.h's ReadToReplace).
-FontProperties ReadProperties(const std::string& fontPath, bool toReplace = false);
+// read as one that WriteProperties then replaces (Files.h's ReadToReplace: locked
+// until then). found, when given, tells whether there was a properties file.
+FontProperties ReadProperties(const std::string& fontPath, bool toReplace = false,
+                              bool* found = nullptr);
 
 // Throws Exception when the properties file of a new font at fontPath exists already.
 void RefuseExistingProperties(const std::string& fontPath);
 
 // Writes font as a new font file to fontPath with its properties beside it, both
 // refused when they exist. The properties file is written only for a regular file and
-// only when something is known. Both are written to temporary files first; the
-// properties are put in place first and removed again when the font cannot be, so a
-// failure leaves neither.
+// only when something is known. Both land together or neither does (Files.h's
+// OutputGroup), the properties first.
 void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Font& font,
                                 const FontProperties& properties);
 
-// Writes (replacing) the properties file of the existing font at fontPath, and only it.
-void WriteProperties(const std::string& fontPath, const FontProperties& properties);
+// Writes the properties file of the existing font at fontPath, and only it: replacing
+// it, or with Existing::Refused only when there is none (as ReadProperties found it).
+// Throws Exception for a font that has no properties file (see PropertiesPath).
+void WriteProperties(const std::string& fontPath, const FontProperties& properties,
+                     Existing existing = Existing::Replaced);
 
 // The ascent to use for font: options' value when given, else the properties'; throws
 // Exception naming the properties file when its ascent is above the font's CharHeight.

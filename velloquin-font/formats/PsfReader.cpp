@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Messages.h"
 #include "Psf.h"
 
 namespace {
@@ -45,8 +46,8 @@ std::string Gunzip(std::string_view bytes) {
       // Another member follows, as "cat a.gz b.gz" makes.
       if (stream.avail_in < 2 || stream.next_in[0] != 0x1F || stream.next_in[1] != 0x8B) {
         inflateEnd(&stream);
-        throw PsfError{"it has " + std::to_string(stream.avail_in) +
-                       " bytes after its gzip data that are not gzip data"};
+        throw PsfError{"it has " + Count(stream.avail_in, "byte that is", "bytes that are") +
+                       " not gzip data after its gzip data"};
       }
       inflateReset(&stream);
       continue;
@@ -74,9 +75,10 @@ void TakeGlyphs(std::string_view bytes, std::uint64_t start, std::uint64_t count
                 std::uint64_t glyphBytes, PsfFont& psf) {
   const std::uint64_t end = start + count * glyphBytes;  // no overflow: each is below 2^32
   if (end > bytes.size()) {
-    throw PsfError{"it ends after " + std::to_string(bytes.size()) + " bytes, before its " +
-                   std::to_string(count) + " glyphs of " + std::to_string(glyphBytes) +
-                   " bytes end (at byte " + std::to_string(end) + ")"};
+    throw PsfError{"it ends after " + Count(static_cast<long long>(bytes.size()), "byte") +
+                   ", before its " + Count(static_cast<long long>(count), "glyph") + " of " +
+                   Count(static_cast<long long>(glyphBytes), "byte") + " end (at byte " +
+                   std::to_string(end) + ")"};
   }
   psf.glyphCount = static_cast<int>(count);
   psf.bitmaps = std::string(bytes.substr(start, end - start));
@@ -148,9 +150,9 @@ void ReadTable2(std::string_view bytes, std::size_t at, PsfFont& psf) {
         valid = (next & 0xC0) == 0x80;
         code = code << 6 | (next & 0x3F);
       }
-      // Overlong forms and codes past U+10FFFF are not UTF-8.
+      // Overlong forms, surrogates and codes past U+10FFFF are not UTF-8.
       const int least[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (!valid || code < least[length] || code > 0x10FFFF) {
+      if (!valid || code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         throw PsfError{"the Unicode entry of glyph " + std::to_string(glyph) +
                        " is not UTF-8 (at byte " + std::to_string(at) + ")"};
       }
@@ -187,13 +189,12 @@ PsfFont ParsePsf2(std::string_view bytes) {
   }
   if (count == 0) throw PsfError{"it has no glyphs"};
   if (width == 0 || height == 0) {
-    throw PsfError{"its glyphs have " + std::to_string(width) + " columns and " +
-                   std::to_string(height) + " rows"};
+    throw PsfError{"its glyphs have " + Count(width, "column") + " and " + Count(height, "row")};
   }
   const std::uint64_t expected = (std::uint64_t{width} + 7) / 8 * height;
   if (glyphBytes != expected) {
     throw PsfError{"its glyphs of " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels take " + std::to_string(expected) + " bytes each, not " +
+                   " pixels take " + Count(static_cast<long long>(expected), "byte") + " each, not " +
                    std::to_string(glyphBytes) + " as its header says"};
   }
   // The glyphs fit the file (checked next), which has at most MaxPsfSize bytes: width,

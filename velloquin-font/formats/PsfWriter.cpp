@@ -72,6 +72,10 @@ std::string WritePsf(const FontFile::Font& font, const PsfExportOptions& options
       }
     }
     const int code = codes.Code(i);
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      throw Exception(Character(i, code) + " has a surrogate code, which is no character: a "
+                      "console font's table holds characters only; give --codes without it");
+    }
     if (options.psf1 && code > LargestUcs2Code) {
       throw Exception(Character(i, code) + " has a code above U+" + Hex(LargestUcs2Code, 4) +
                       ", which PSF 1's table cannot hold: leave out --psf1 for PSF 2, or give "
