@@ -13,12 +13,12 @@ cd "$(dirname "$0")"
 # desktop entry and the manual pages; the tool's tests take real X11 fonts (xfonts-base,
 # through pcf2bdf; bdftopcf of xfonts-utils) in and out, feed its BDF to bdf2psf and
 # through FontForge and back, read and write console fonts beside kbd's tools and
-# Unifont's hex beside unifont.hex and unifont-bin's tools;
-# clang brings the sanitizers and libFuzzer.
+# Unifont's hex beside unifont.hex and unifont-bin's tools, and render outline fonts as
+# otf2bdf does; clang brings the sanitizers and libFuzzer.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge-nox kbd console-setup-linux unifont unifont-bin \
-  zlib1g-dev clang libclang-rt-14-dev
+  otf2bdf zlib1g-dev clang libclang-rt-14-dev
 
 vq_build build -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")
@@ -32,12 +32,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 CC=clang CXX=clang++ vq_build build-asan -DBUILD_TESTING=ON -DVELLOQUIN_SANITIZE=ON -DVELLOQUIN_FUZZ=ON
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "^(editor_e2e|bench)")
 
-# The editor and BDF fuzz targets for VELLOQUIN_FUZZ_SECONDS (default 30) each, the
-# text, code-list, properties, console font and hex readers, thousands of inputs a
+# The editor, BDF and TrueType fuzz targets for VELLOQUIN_FUZZ_SECONDS (default 30) each,
+# the text, code-list, properties, console font and hex readers, thousands of inputs a
 # second, for half of that.
 seconds="${VELLOQUIN_FUZZ_SECONDS:-30}"
 quick=$((seconds / 2 > 0 ? seconds / 2 : 1))
-for target in font bdf; do
+for target in font bdf ttf; do
   tests/fuzz/fuzz.sh "$target" "$seconds"
 done
 for target in text codes props psf hex; do

@@ -54,14 +54,13 @@ CharCodes CharCodes::List(const std::string& list, const std::string& source) {
 }
 
 CharCodes CharCodes::OfGlyphs(std::vector<std::pair<int, int>> codes) {
-  constexpr int Space = 0x20;
   std::sort(codes.begin(), codes.end());
   CharCodes chosen;
   chosen.codes_.fill(-1);
   std::unordered_set<int> glyphs;  // the glyphs taken
   for (const auto& [code, glyph] : codes) {
     if (chosen.count_ == CharCount) break;
-    if (code < Space || code > MaxCode || chosen.Index(code) >= 0 || !glyphs.insert(glyph).second)
+    if (code < OwnCodesStart || code > MaxCode || chosen.Index(code) >= 0 || !glyphs.insert(glyph).second)
       continue;
     chosen.Add(code);
   }
@@ -159,6 +158,19 @@ std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes&
     throw UsageError("the end of " + what + " comes before its start (character " +
                      std::to_string(last) + " before " + std::to_string(first) + ")");
   return {first, last};
+}
+
+std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
+
+std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes) {
+  constexpr std::size_t MaxNamed = 5;
+  std::string text = Count(static_cast<long long>(missing.size()), "code") + " of " + codes.Brief() +
+                     " " + (missing.size() == 1 ? "has" : "have") +
+                     " no glyph and stay blank, of width 0: ";
+  const std::size_t named = std::min(missing.size(), MaxNamed);
+  for (std::size_t k = 0; k < named; ++k) text += (k ? ", " : "") + CodeName(missing[k]);
+  if (missing.size() > named) text += " and " + std::to_string(missing.size() - named) + " more";
+  return text;
 }
 
 void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {

@@ -60,6 +60,9 @@ class CharCodes {
 // The code of character 0 when neither option is given: the bundled sample font's
 // character i is code point i + 32.
 inline constexpr int DefaultFirstCode = 32;
+// The first of a font's own codes that an import takes: the space, as control codes
+// have no glyphs to draw.
+inline constexpr int OwnCodesStart = 0x20;
 // The largest first code: the last character must still be a Unicode code point.
 inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
 
@@ -105,6 +108,15 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
 // code ("U+0041"), each code standing for its character in codes. Throws as CharacterOf
 // does, and UsageError for a range that ends before it starts.
 std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes& codes);
+
+// code as messages name it: "U+0041", at least four hexadecimal digits.
+std::string CodeName(int code);
+
+// The warning that the codes missing (of codes, in order) have no glyph in the font
+// imported, so their characters stay blank: "2 codes of 32..272 have no glyph and stay
+// blank, of width 0: U+0080, U+0081", codes named as Brief names them, the missing
+// ones the first few.
+std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes);
 
 // Warns that the characters of font past codes' list that have a width are left out of
 // an output for want of a code; says nothing when there are none.

@@ -32,6 +32,7 @@ Command ToPsfCommand();
 Command FromPsfCommand();
 Command ToHexCommand();
 Command FromHexCommand();
+Command FromTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();

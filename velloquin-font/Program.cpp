@@ -54,6 +54,7 @@ const std::vector<Command>& AllCommands() {
                                                 ToBdfCommand(), FromBdfCommand(),
                                                 ToPsfCommand(), FromPsfCommand(),
                                                 ToHexCommand(), FromHexCommand(),
+                                                FromTtfCommand(),
                                                 ToCCommand(),    FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand(),
                                                 EditCommand()};
@@ -90,7 +91,7 @@ std::string ProgramHelp() {
       "under any name; it is written to a temporary file and renamed into place when whole,\n"
       "so a failure never leaves half a file, and a file the editor has open or a\n"
       "read-only file is not replaced. - as an output is the standard output, as the input of from-bdf,\n"
-      "from-psf, from-hex and from-text the standard input.\n"
+      "from-psf, from-hex, from-ttf and from-text the standard input.\n"
       "\n"
       "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant; diff exits\n"
       "with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";

@@ -4,7 +4,7 @@
 # ever failed (tests/fuzz/crashes/TARGET). New inputs go to CORPUS, a directory kept
 # between runs when given, else a temporary one. A failing input is written to
 # build-asan/fuzz-findings/TARGET/ and the script exits 1.
-# Usage: tests/fuzz/fuzz.sh TARGET SECONDS [CORPUS]     TARGET: font, bdf, text, codes, props, psf or hex
+# Usage: tests/fuzz/fuzz.sh TARGET SECONDS [CORPUS]     TARGET: font, bdf, text, codes, props, psf, hex or ttf
 set -eu
 cd "$(dirname "$0")/../.."
 target="$1"

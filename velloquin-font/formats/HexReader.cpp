@@ -13,8 +13,6 @@ namespace {
 // Glyphs left out named at most in the warning.
 constexpr std::size_t MaxNamed = 5;
 
-std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }

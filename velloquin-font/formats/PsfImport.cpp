@@ -12,14 +12,9 @@ using namespace FontFormat;
 
 namespace {
 
-// Codes named at most in one message.
-constexpr std::size_t MaxNamed = 5;
-
 std::string Span(int first, int last) {
   return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
 }
-
-std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 4); }
 
 // Puts glyph g of psf into rows, the pixels a character of shape shows. Returns what did
 // not fit ("" when all did): the font's width above maxCharWidth, pixels outside.
@@ -58,14 +53,6 @@ std::string Place(const PsfFont& psf, int g, const Glyph& shape, int maxCharWidt
   return problems;
 }
 
-// "U+0080, U+0081 ... and 3 more" of codes.
-std::string Named(const std::vector<int>& codes) {
-  std::string text;
-  const std::size_t named = std::min(codes.size(), MaxNamed);
-  for (std::size_t k = 0; k < named; ++k) text += (k ? ", " : "") + CodeName(codes[k]);
-  if (codes.size() > named) text += " and " + std::to_string(codes.size() - named) + " more";
-  return text;
-}
 
 }  // namespace
 
@@ -164,9 +151,7 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
   ReportMisfits(misfits, options.crop, result.warnings);
 
   if (!missing.empty()) {
-    result.warnings.push_back(Count(static_cast<long long>(missing.size()), "code") + " of " +
-                              codes.Brief() + " " + (missing.size() == 1 ? "has" : "have") +
-                              " no glyph and stay blank, of width 0: " + Named(missing));
+    result.warnings.push_back(MissingGlyphsWarning(missing, codes));
   }
   // A blank glyph that the table gives no code is padding (to-psf writes 15 of them):
   // leaving it out loses nothing.

@@ -1,0 +1,105 @@
+#include <optional>
+#include <string>
+
+#include "CharCodes.h"
+#include "Commands.h"
+#include "Exception.h"
+#include "Files.h"
+#include "FontProperties.h"
+#include "Limits.h"
+#include "TrueType.h"
+
+namespace {
+
+int RunFromTtf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FONT.ttf FILE");
+  if (!arguments.Has("--size")) throw UsageError("--size PX is needed: the pixels to the em");
+  TrueTypeImportOptions options;
+  options.pixelSize = arguments.Number("--size", 1, MaxPixelSize, 0);
+  if (arguments.Has("--codes") || arguments.Has("--first-code")) options.codes = CodesOption(arguments);
+  options.crop = arguments.Flag("--crop");
+  options.shift = arguments.Flag("--shift");
+  options.sizes = ReadSizeOptions(arguments);
+  const std::string& input = arguments.Positional()[0];
+  const std::string& path = arguments.Positional()[1];
+  // An existing FILE (or its properties) is refused before the work, not only at its end.
+  RefuseExistingOutput(path);
+  RefuseExistingProperties(path);
+  const std::string bytes = ReadInput(input, MaxTrueTypeSize, Excess::Refused);
+  TrueTypeImport imported;
+  try {
+    imported = ImportTrueType(bytes, options);
+  } catch (const TrueTypeError& error) {
+    throw Exception(InputName(input) + " " + error.problem);
+  } catch (const Exception& error) {
+    throw Exception(InputName(input) + ": " + error.what(), error.Reason());
+  }
+  if (!arguments.Flag("--quiet"))
+    for (const std::string& warning : imported.warnings) Warn(warning);
+  FontProperties properties;
+  properties.codes = imported.codes;
+  if (imported.ascent <= imported.font.charHeight) properties.ascent = imported.ascent;
+  properties.family = imported.family;
+  properties.weight = imported.weight;
+  WriteNewFontWithProperties(path, imported.font, properties);
+  return 0;
+}
+
+}  // namespace
+
+Command FromTtfCommand() {
+  return {"from-ttf",
+          "from-ttf FONT.ttf FILE --size PX [--max-width W] [--height H] [--first-code C] "
+          "[--codes LIST] [--shift] [--crop] [--quiet] [--force]",
+          "render a TrueType or OpenType font into a new font file",
+          R"(Usage: velloquin-font from-ttf FONT.ttf FILE --size PX [--max-width W] [--height H]
+                                 [--first-code C] [--codes LIST] [--shift]
+                                 [--crop] [--quiet] [--force]
+
+Renders the outline font FONT.ttf (TrueType, OpenType or the first font of a
+collection, as FreeType reads them; at most 64 MiB; - for the standard input) at PX
+pixels to the em, and writes its glyphs as a new font file FILE (- for the standard
+output), which must not exist yet, laid out as "new" lays out a font. Each glyph is
+loaded with the font's hinting and drawn by FreeType's monochrome rasterizer, the
+same glyphs as "otf2bdf -r 72 -p PX" makes (a monochrome bitmap the font holds for
+the size is taken as it is). Character i takes the glyph that the font's Unicode
+character map gives the code i + C (or the i-th code of --codes); without either
+option, the font's own codes from U+0020 up, in order, the first 241 of them. A
+code without a glyph leaves its character blank with width 0, with a warning.
+
+A character's width is its glyph's advance, in whole pixels. Row 0 is the top of the
+highest lit pixel of the glyphs taken, so they stand on a baseline under row
+ascent - 1, the ascent being the rows above the baseline that they reach.
+
+  --size PX       the pixels to the em (the point size at 72 dpi), 1 to 128
+  --max-width W   MaxCharWidth, 1 to 16 (default: the widest advance of the glyphs
+                  taken, up to 16, or 65535 with --force)
+  --height H      CharHeight, 1 to 16 (default: the rows from the top of the highest
+                  lit pixel to the bottom of the lowest, up to 16, or 65535 with
+                  --force)
+)" + std::string(CodesHelp) +
+              R"(  --shift         move a glyph whose lit pixels start left of its origin (the
+                  hook of J, italics) right by that much, and widen a glyph to its
+                  lit pixels, as far as MaxCharWidth allows
+  --crop          cut glyphs that do not fit instead of refusing them
+  --quiet         no warnings about codes without a glyph or glyphs cropped
+  --force         allow W and H (given or found) up to 65535
+
+A glyph does not fit when its advance is above MaxCharWidth, or when it has a lit
+pixel outside its character: left of column 0, at or past the column of its width,
+or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). Without --crop
+such glyphs are refused, the first 20 named with their codes, with a smaller --size
+at which every glyph fits and one pixel more does not, and nothing is written. A
+file that is no font FreeType reads, a font without a Unicode character map or
+without a glyph for any of the codes, one with a glyph more than 1024 pixels across
+at PX, and one that needs more than 64 MiB of memory at PX are refused.
+FILE is written to a temporary file and renamed into place when whole.
+
+FILE.props beside FILE keeps the codes, the ascent and the font's family and style
+names (as family and weight), for the commands that read FILE (see "props"); it must
+not exist yet either, and a failure leaves neither file.
+)",
+          {"--size", "--max-width", "--height", "--first-code", "--codes"},
+          {"--shift", "--crop", "--quiet", "--force"},
+          RunFromTtf};
+}
