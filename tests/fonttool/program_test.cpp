@@ -7,6 +7,7 @@
 
 #include "Arguments.h"
 #include "CharCodes.h"
+#include "ManPage.h"
 #include "Messages.h"
 #include "Program.h"
 
@@ -27,35 +28,144 @@ TEST(ProgramHelp, NamesEveryOptionOfEveryCommand) {
   }
 }
 
-// The manual page's spelling of text: a hyphen is "\-".
-std::string ManSpelling(const std::string& text) {
-  std::string spelled;
-  for (const char c : text) spelled += c == '-' ? std::string("\\-") : std::string(1, c);
-  return spelled;
+// The words of a text, one space between them.
+std::string Words(const std::string& text) {
+  std::istringstream in(text);
+  std::string word, words;
+  while (in >> word) words += (words.empty() ? "" : " ") + word;
+  return words;
 }
 
-// The manual page keeps its own prose, but each command's line there names exactly the
-// options that the command takes and its --help lists.
-TEST(ManualPage, NamesTheOptionsOfEveryCommandAsTheProgramTakesThem) {
-  std::ifstream file(VELLOQUIN_MANUAL_PAGE);
-  ASSERT_TRUE(file) << VELLOQUIN_MANUAL_PAGE;
-  std::stringstream page;
-  page << file.rdbuf();
-  const std::string text = page.str();
-  const std::regex bold("\\\\fB(\\\\-\\\\-[a-z0-9\\\\-]+)\\\\fP");
+// Each command's help starts with its usage, which is its synopsis, and its synopsis
+// names exactly the options the command takes: the manual page shows the synopsis in
+// place of the usage.
+TEST(CommandHelp, UsageIsTheSynopsisWithExactlyTheCommandsOptions) {
   for (const Command& command : AllCommands()) {
-    const std::string start = "\n\\fB" + ManSpelling(command.name) + "\\fP ";
-    const std::size_t at = text.find(start);
-    ASSERT_NE(at, std::string::npos) << "no line for " << command.name;
-    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    const std::string usage = command.help.substr(0, command.help.find("\n\n"));
+    EXPECT_EQ(Words(usage), "Usage: velloquin-font " + Words(command.synopsis)) << command.name;
     std::set<std::string> named;
-    for (std::sregex_iterator it(line.begin(), line.end(), bold), end; it != end; ++it)
-      named.insert((*it)[1]);
-    std::set<std::string> taken;
-    for (const auto* options : {&command.valueOptions, &command.flagOptions})
-      for (const std::string& option : *options) taken.insert(ManSpelling(option));
+    const std::regex option("--[a-z0-9-]+");
+    for (std::sregex_iterator it(command.synopsis.begin(), command.synopsis.end(), option), end;
+         it != end; ++it)
+      named.insert(it->str());
+    std::set<std::string> taken = command.valueOptions;
+    taken.insert(command.flagOptions.begin(), command.flagOptions.end());
     EXPECT_EQ(named, taken) << command.name;
   }
+}
+
+TEST(ManualPage, EscapesWhatRoffWouldTakeForItself) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain text.", "plain text."},
+      {"a\\b \\fB", "a\\eb \\efB"},                        // a backslash is no escape
+      {".PP at the start", "\\&.PP at the start"},              // nor a request
+      {"'br at the start", "\\&'br at the start"},
+      {"a . and a ' inside", "a . and a ' inside"},
+      {"--max-width 6", "\\-\\-max\\-width 6"},                // options copy as typed
+      {"16 \xc3\x97 16", "16 \\[u00D7] 16"},                     // beyond ASCII: named
+      {"\xf0\x9f\x98\x80", "\\[u1F600]"},
+      {"latin1 \xe9", "latin1 \\[u00E9]"},                        // not UTF-8: as Latin-1
+  };
+  for (const auto& [text, roff] : cases) EXPECT_EQ(RoffEscaped(text), roff) << text;
+}
+
+TEST(ManualPage, SynopsisMarksNamesBoldAndArgumentsItalic) {
+  EXPECT_EQ(RoffSynopsis("show FILE [INDEX...] [--force]"),
+            "\\fBshow\\fP \\fIFILE\\fP [\\fIINDEX\\fP...] "
+            "[\\fB\\-\\-force\\fP]");
+  EXPECT_EQ(RoffSynopsis("to-c FILE OUT.h [--layout rows16|rows8] [--first-code C | --codes LIST]"),
+            "\\fBto\\-c\\fP \\fIFILE\\fP \\fIOUT.h\\fP "
+            "[\\fB\\-\\-layout\\fP\\ \\fBrows16\\fP|\\fBrows8\\fP] "
+            "[\\fB\\-\\-first\\-code\\fP\\ \\fIC\\fP\\ |\\ \\fB\\-\\-codes\\fP\\ \\fILIST\\fP]");
+}
+
+// Running text is filled, lists become tagged paragraphs as wide as the help's columns,
+// other indented lines stay as they are.
+TEST(ManualPage, HelpBecomesParagraphsListsAndLiteralLines) {
+  const std::string help = R"(Usage: velloquin-font x FILE [--a N]
+                      [--bb]
+
+Writes FILE, a line
+that goes on.
+
+  --a N   does a
+          and more
+  --bb    does b
+  static const uint8_t NAME_widths[241]
+          the widths
+  a heading in the list
+  rows16  a layout
+Text right after the list, with .dots and 'quotes
+.at the start of a line.
+
+  velloquin-font x my.font
+  velloquin-font x --a 2 my.font
+
+  char INDEX width W
+)";
+  EXPECT_EQ(RoffHelp(help), R"(Writes FILE, a line
+that goes on.
+.PP
+.TP 8n
+\-\-a N
+does a
+and more
+.TP 8n
+\-\-bb
+does b
+.TP 8n
+static const uint8_t NAME_widths[241]
+the widths
+.TP 8n
+a heading in the list
+.TP 8n
+rows16
+a layout
+.PP
+Text right after the list, with .dots and 'quotes
+\&.at the start of a line.
+.PP
+.RS 2n
+.nf
+velloquin\-font x my.font
+velloquin\-font x \-\-a 2 my.font
+.fi
+.RE
+.PP
+.RS 2n
+.nf
+char INDEX width W
+.fi
+.RE
+)");
+}
+
+// Every line the help makes is text or one of the few requests the page uses.
+TEST(ManualPage, EveryCommandsHelpMakesOnlyTextAndKnownRequests) {
+  const std::set<std::string> requests = {".SS", ".SY", ".YS", ".PP", ".TP", ".RS", ".RE", ".nf", ".fi"};
+  for (const Command& command : AllCommands()) {
+    const std::string roff = RoffCommand(command);
+    EXPECT_EQ(roff.rfind(".SS " + RoffEscaped(command.name) + "\n", 0), 0u) << command.name;
+    std::istringstream lines(roff);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || (line[0] != '.' && line[0] != '\'')) continue;
+      EXPECT_EQ(requests.count(line.substr(0, 3)), 1u) << command.name << ": " << line;
+    }
+  }
+}
+
+TEST(ManualPage, TemplateGetsTheCommandsAndTheVersion) {
+  const std::vector<Command> commands = {AllCommands()[0]};
+  const std::string page = ManPage(
+      ".\\\" A note on the template, @COMMANDS@ and @VERSION@.\n"
+      ".TH X 1 \"\" \"Velloquin @VERSION@\"\n.SH COMMANDS\n.\\\" @COMMANDS@\n.\\\" kept\n.SH END\n",
+      commands, "9.9");
+  EXPECT_EQ(page,
+            ".\\\" Made by velloquin-font-man of velloquin-font.1.in and each command's help:\n"
+            ".\\\" change those, not this.\n"
+            ".TH X 1 \"\" \"Velloquin 9.9\"\n.SH COMMANDS\n" +
+                RoffCommand(commands[0]) + ".\\\" kept\n.SH END\n");
+  EXPECT_THROW(ManPage(".TH X 1\n", commands, "9.9"), std::runtime_error);
 }
 
 TEST(Messages, ControlCharactersAndBrokenTextAreEscaped) {

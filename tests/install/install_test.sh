@@ -3,10 +3,11 @@
 # and checks what a user's system gets: both programs, the desktop entry (valid by
 # desktop-file-validate), the font files' MIME type that the entry handles (through
 # update-mime-database in the staging root), the icon and the manual pages (clean under
-# groff's warnings).
-# Usage: install_test.sh BUILD_DIR
+# groff's warnings); velloquin-font's page must be the one velloquin-font-man makes now
+# of TEMPLATE and the command table, and hold every command's help.
+# Usage: install_test.sh BUILD_DIR VELLOQUIN_FONT_MAN TEMPLATE
 set -euo pipefail
-build=$1
+build=$1 generator=$2 template=$3
 for tool in desktop-file-validate groff update-mime-database; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -48,11 +49,24 @@ for page in "$root"/share/man/man1/velloquin.1 "$root"/share/man/man1/velloquin-
   [ -z "$warnings" ] || fail "groff warns about $page: $warnings"
 done
 
-# The tool's page describes every command its --help lists. The page goes to grep as a
-# here-string, not through a pipe: under pipefail, grep -q leaving at its first match
-# would fail a writer still writing.
-text=$(groff -man -Tascii -P-cbou "$root/share/man/man1/velloquin-font.1")
+# The tool's page is made of the template and the commands' help as they stand.
+page="$root/share/man/man1/velloquin-font.1"
+"$generator" "$template" "$stage/made.1" || fail "velloquin-font-man cannot make the page"
+cmp -s "$page" "$stage/made.1" ||
+  fail "the installed velloquin-font.1 is not the page made of $template and the commands' help"
+! grep -n '@[A-Z]*@' "$page" || fail "velloquin-font.1 still holds a placeholder of the template"
+
+# It has a section for every command its --help lists, and each command's help but its
+# usage (which the synopsis stands for) is in it word for word, letters and digits
+# compared, whatever the layout. The page goes to grep as a here-string, not through a
+# pipe: under pipefail, grep -q leaving at its first match would fail a writer still
+# writing.
+text=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou "$page")
+words=$(LC_ALL=C tr -cd '[:alnum:]' <<<"$text")
 for command in $("$root/bin/velloquin-font" --help | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'); do
-  grep -q "^       $command " <<<"$text" || fail "velloquin-font.1 does not describe $command"
+  grep -qx "   $command" <<<"$text" || fail "velloquin-font.1 has no section for $command"
+  help=$("$root/bin/velloquin-font" "$command" --help | sed '1,/^$/d' | LC_ALL=C tr -cd '[:alnum:]')
+  [ -n "$help" ] || fail "velloquin-font $command --help says nothing but its usage"
+  grep -qF -- "$help" <<<"$words" || fail "velloquin-font.1 does not hold the help of $command"
 done
 echo PASS

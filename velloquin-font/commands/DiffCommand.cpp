@@ -51,7 +51,8 @@ right with its changes marked:
 
   +  lit in B, dark in A (or outside A's character)
   -  dark in B (or outside B's character), lit in A
-  #  lit in both      .  dark in both
+  #  lit in both
+  .  dark in both
 
 The pixels compared are those the editor shows: columns 0 to min(width, 16) - 1 and
 rows 0 to min(CharHeight, 16) - 1 of each character. Offsets and pixels outside those

@@ -96,9 +96,10 @@ their code points.
 
 A TEXT that starts with - follows --. The picture may be at most 32767 pixels a side
 (after --scale) and 16777216 pixels in all (before it); an empty picture is refused.
-FONT is only read and is refused while the editor has it open; OUT.png follows the
-rules of every output (velloquin-font --help). FONT.props beside FONT, when there is
-one, gives the default codes (see "props"); --first-code or --codes win.
+FONT is only read (one the editor has open as it stands, with a warning); OUT.png
+follows the rules of every output (velloquin-font --help). FONT.props beside FONT,
+when there is one, gives the default codes (see "props"); --first-code or --codes
+win.
 )",
           {"--scale", "--first-code", "--codes"},
           {"--force"},

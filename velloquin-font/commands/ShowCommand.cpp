@@ -75,8 +75,8 @@ wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
   --force     read FILE even when it does not look like a font (shorter than 968
               bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 
-FILE is only read (read access is enough) and is refused while the editor has it
-open.
+FILE is only read (read access is enough); one the editor has open is read as it
+stands, with a warning.
 )",
           {},
           {"--no-props", "--force"},
