@@ -21,13 +21,15 @@ class BlackBrush {
   TCanvas& canvas_;
 };
 
-// Draws the black parts of pixel row r: the line that marks MaxCharWidth, then the lit
-// runs of shownRow.
-void DrawRow(TCanvas& canvas, const CharInputs& in, int r, std::uint16_t shownRow) {
-  if (in.width > in.maxCharWidth) {
-    // A rectangle one pixel wide is all outline.
-    canvas.Rectangle(Scale * in.maxCharWidth, Scale * r, Scale * in.maxCharWidth + 1, Scale * r + Scale);
-  }
+// Draws the line that marks MaxCharWidth, when the width exceeds it, from y1 to y2.
+void DrawMaximumLine(TCanvas& canvas, const CharInputs& in, int y1, int y2) {
+  // A rectangle one pixel wide is all outline.
+  if (in.width > in.maxCharWidth)
+    canvas.Rectangle(Scale * in.maxCharWidth, y1, Scale * in.maxCharWidth + 1, y2);
+}
+
+// Draws the lit runs of shownRow in pixel row r.
+void DrawRow(TCanvas& canvas, int r, std::uint16_t shownRow) {
   BlackBrush brush(canvas);
   // Pen and brush are both black: one rectangle over a run of lit pixels is the same
   // solid block as one square each.
@@ -82,15 +84,22 @@ void KeptChar::Draw(TBitmap& bitmap, const CharInputs& inputs) {
   const std::uint16_t shown = FontFormat::ShownColumns(inputs.width);
   const int rasterWidth = Scale * inputs.width;
   if (!same) {
-    // The whole raster cleared as DrawCharOn clears it; the line follows row by row.
-    canvas.Rectangle(-1, -1, rasterWidth + 1, Scale * inputs.charHeight + 1);
+    // The whole raster cleared as DrawCharOn clears it, and the line over all of its
+    // height, which may be more than the bitmap's 16 rows.
+    const int rasterHeight = Scale * inputs.charHeight;
+    canvas.Rectangle(-1, -1, rasterWidth + 1, rasterHeight + 1);
+    DrawMaximumLine(canvas, inputs, 0, rasterHeight);
   }
   for (int r = 0; r < FontFormat::RowCount; ++r) {
     const std::uint16_t row = inputs.rows[r] & shown;
     if (same && row == shown_[r]) continue;
     shown_[r] = row;
-    if (same) canvas.FillRect(0, Scale * r, rasterWidth, Scale * r + Scale);
-    DrawRow(canvas, inputs, r, row);
+    if (same) {
+      // Only this row's part of the raster is cleared, the line with it.
+      canvas.FillRect(0, Scale * r, rasterWidth, Scale * r + Scale);
+      DrawMaximumLine(canvas, inputs, Scale * r, Scale * r + Scale);
+    }
+    DrawRow(canvas, r, row);
   }
   canvas.Refresh();
   version_ = bitmap.Version();

@@ -111,8 +111,10 @@ TEST_P(KeptRasterTest, LongRandomSequencesMatchAFullRedrawAfterEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, KeptRasterTest,
-                         ::testing::Values(KeptCase{"NarrowAndLow", 5, 3}, KeptCase{"Sample", 8, 16},
-                                           KeptCase{"Widest", 16, 16}, KeptCase{"OneByOne", 1, 1}),
+                         ::testing::Values(KeptCase{"NarrowAndLow", 5, 3},
+                                           KeptCase{"Sample", 8, 16}, KeptCase{"Widest", 16, 16},
+                                           KeptCase{"OneByOne", 1, 1},
+                                           KeptCase{"TallerThanABitmap", 7, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A redraw reads the file once per view, and one whose inputs are all as before draws
