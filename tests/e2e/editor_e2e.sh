@@ -271,6 +271,27 @@ for how in "renamed over" removed; do
   if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$font" || fail "the file put in its place was written"; fi
 done
 
+echo "the file copied over in place under the open editor: a click writes nothing and says why"
+cp "$font" "$work/over.font"
+# The same font but for character 0: 3 wide, row 0 lit on the right.
+python3 - "$font" "$work/backup.font" <<'PY3'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<H", b, 6, 3)
+struct.pack_into("<H", b, 968, 0x00FF)
+open(sys.argv[2], "wb").write(b)
+PY3
+: >"$work/editor.err"
+start_editor over.font
+cp "$work/backup.font" "$work/over.font"
+click_pixel "$win" 0 0
+await_box
+grep -qF "over.font was changed by another program since it was opened" "$work/editor.err" ||
+  fail "no message: $(cat "$work/editor.err")"
+xdotool windowfocus --sync "$box" key Return
+settle_and_close
+cmp -s "$work/over.font" "$work/backup.font" || fail "the file copied over was written: $(cmp "$work/over.font" "$work/backup.font")"
+
 echo "started with standard error closed, it still shows its error box and goes on"
 cp "$font" "$work/held.font"
 flock -o "$work/held.font" sleep 60 &
