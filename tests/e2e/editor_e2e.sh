@@ -292,6 +292,37 @@ xdotool windowfocus --sync "$box" key Return
 settle_and_close
 cmp -s "$work/over.font" "$work/backup.font" || fail "the file copied over was written: $(cmp "$work/over.font" "$work/backup.font")"
 
+echo "files of other formats given by mistake: the box says what they are"
+printf 'STARTFONT 2.1\nFONT -misc-x\nSIZE 8 75 75\n' >"$work/s.bdf"
+python3 - "$work" <<'PY4'
+import gzip, struct, sys
+psf = bytes([0x36, 0x04, 0x02, 0x10]) + bytes(256 * 16)
+open(sys.argv[1] + "/s.psf", "wb").write(psf)
+open(sys.argv[1] + "/s.psf.gz", "wb").write(gzip.compress(psf))
+PY4
+convert -size 8x8 xc:white "$work/s.png"
+for name in s.bdf s.psf s.psf.gz s.png; do
+  case $name in
+    s.bdf) says="s.bdf is a BDF font, not a font of this editor: \`velloquin-font from-bdf s.bdf FONT\` converts it" ;;
+    s.psf) says="s.psf is a PSF 1 console font, not a font of this editor: \`velloquin-font from-psf s.psf FONT\` converts it" ;;
+    s.psf.gz) says="s.psf.gz is a gzip-compressed file, not a font of this editor: if it holds a console font (PSF), \`velloquin-font from-psf s.psf.gz FONT\` converts it" ;;
+    s.png) says="s.png is a PNG picture, not a font of this editor" ;;
+  esac
+  echo "  $name"
+  cp "$work/$name" "$work/$name.before"
+  : >"$work/editor.err"
+  (cd "$work" && exec "$exe" "$name") 2>"$work/editor.err" &
+  editor=$!
+  pids+=($editor)
+  await_box
+  grep -qxF "velloquin: $says" "$work/editor.err" || fail "$name: the message is $(cat "$work/editor.err")"
+  xdotool windowfocus --sync "$box" key Return
+  win=$(first_window '^Velloquin 1.0$')
+  python3 "$here/close_window.py" "$win"
+  wait "$editor" || fail "the editor ended with status $?"
+  cmp -s "$work/$name" "$work/$name.before" || fail "$name was changed"
+done
+
 echo "started with standard error closed, it still shows its error box and goes on"
 cp "$font" "$work/held.font"
 flock -o "$work/held.font" sleep 60 &
