@@ -255,25 +255,7 @@ await_box() {
   [ -n "$box" ] || fail "no error box: $(cat "$work/editor.err")"
 }
 
-for how in "renamed over" removed; do
-  echo "the file $how under the open editor: a click writes nothing and says why"
-  cp "$font" "$work/moved.font"
-  cp "$font" "$work/other.font"
-  : >"$work/editor.err"
-  start_editor moved.font
-  if [ "$how" = removed ]; then rm "$work/moved.font"; else mv "$work/other.font" "$work/moved.font"; fi
-  click_pixel "$win" 0 0
-  await_box
-  grep -qF "Cannot write file moved.font (replaced or removed since it was opened)" "$work/editor.err" ||
-    fail "no reason given: $(cat "$work/editor.err")"
-  xdotool windowfocus --sync "$box" key Return
-  settle_and_close
-  if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$font" || fail "the file put in its place was written"; fi
-done
-
-echo "the file copied over in place under the open editor: a click writes nothing and says why"
-cp "$font" "$work/over.font"
-# The same font but for character 0: 3 wide, row 0 lit on the right.
+# The test font but for character 0: 3 wide, row 0 lit on the right.
 python3 - "$font" "$work/backup.font" <<'PY3'
 import struct, sys
 b = bytearray(open(sys.argv[1], "rb").read())
@@ -281,16 +263,25 @@ struct.pack_into("<H", b, 6, 3)
 struct.pack_into("<H", b, 968, 0x00FF)
 open(sys.argv[2], "wb").write(b)
 PY3
-: >"$work/editor.err"
-start_editor over.font
-cp "$work/backup.font" "$work/over.font"
-click_pixel "$win" 0 0
-await_box
-grep -qF "over.font was changed by another program since it was opened" "$work/editor.err" ||
-  fail "no message: $(cat "$work/editor.err")"
-xdotool windowfocus --sync "$box" key Return
-settle_and_close
-cmp -s "$work/over.font" "$work/backup.font" || fail "the file copied over was written: $(cmp "$work/over.font" "$work/backup.font")"
+# Copied over, the file is the same one (the lock does not hold cp off), with other bytes.
+for how in "renamed over" removed "copied over"; do
+  echo "the file $how under the open editor: a click writes nothing and says why"
+  cp "$font" "$work/moved.font"
+  cp "$work/backup.font" "$work/other.font"
+  : >"$work/editor.err"
+  start_editor moved.font
+  case $how in
+    removed) rm "$work/moved.font"; says="Cannot write file moved.font (replaced or removed since it was opened)" ;;
+    "renamed over") mv "$work/other.font" "$work/moved.font"; says="Cannot write file moved.font (replaced or removed since it was opened)" ;;
+    "copied over") cp "$work/other.font" "$work/moved.font"; says="moved.font was changed by another program since it was opened" ;;
+  esac
+  click_pixel "$win" 0 0
+  await_box
+  grep -qF "$says" "$work/editor.err" || fail "no reason given: $(cat "$work/editor.err")"
+  xdotool windowfocus --sync "$box" key Return
+  settle_and_close
+  if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$work/backup.font" || fail "the file put in its place was written"; fi
+done
 
 echo "files of other formats given by mistake: the box says what they are"
 printf 'STARTFONT 2.1\nFONT -misc-x\nSIZE 8 75 75\n' >"$work/s.bdf"
