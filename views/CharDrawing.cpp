@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "EditorGeometry.h"
+#include "Glyph.h"
 
 using namespace EditorGeometry;
 
@@ -55,12 +56,11 @@ void DrawCharOn(TCanvas& canvas, const FontSource& font, int index) {
   if (width > maxCharWidth) canvas.Rectangle(-1, -1, Scale * maxCharWidth + 1, rasterHeight + 1);
   {
     BlackBrush brush(canvas);
-    const FontFormat::CharRows rows = font.Rows(index);
-    const std::uint16_t shown = FontFormat::ShownColumns(width);
-    for (int r = 0; r < FontFormat::RowCount; ++r) {
+    const Glyph glyph(width, font.CharHeight(), font.Rows(index));
+    for (int r = 0; r < glyph.Rows(); ++r) {
       // Pen and brush are both black: one rectangle over a run of lit pixels is the
       // same solid block as one square each.
-      FontFormat::ForEachLitRun(rows[r] & shown, [&](int first, int end) {
+      FontFormat::ForEachLitRun(glyph.RowWords()[r], [&](int first, int end) {
         const Rect left = PixelRect(r, first);
         const Rect right = PixelRect(r, end - 1);
         canvas.Rectangle(left.X1, left.Y1, right.X2, right.Y2);
@@ -81,7 +81,7 @@ void KeptChar::Draw(TBitmap& bitmap, const CharInputs& inputs) {
   width_ = inputs.width;
   maxCharWidth_ = inputs.maxCharWidth;
   charHeight_ = inputs.charHeight;
-  const std::uint16_t shown = FontFormat::ShownColumns(inputs.width);
+  const Glyph glyph(inputs.width, inputs.charHeight, inputs.rows);
   const int rasterWidth = Scale * inputs.width;
   if (!same) {
     // The whole raster cleared as DrawCharOn clears it, and the line over all of its
@@ -91,7 +91,7 @@ void KeptChar::Draw(TBitmap& bitmap, const CharInputs& inputs) {
     DrawMaximumLine(canvas, inputs, 0, rasterHeight);
   }
   for (int r = 0; r < FontFormat::RowCount; ++r) {
-    const std::uint16_t row = inputs.rows[r] & shown;
+    const std::uint16_t row = glyph.RowWords()[r];
     if (same && row == shown_[r]) continue;
     shown_[r] = row;
     if (same) {
