@@ -1,10 +1,15 @@
 #include "Unit1.h"
 
 #include <QFontDatabase>
+#include <cstdint>
+#include <string>
 
 #include "CharEditor.h"
 #include "CharSheet.h"
+#include "Exception.h"
 #include "FontDocument.h"
+#include "OutsideFormats.h"
+#include "StartUpRefusal.h"
 #include "ViewControls.h"
 
 TForm1* Form1 = nullptr;
@@ -19,6 +24,11 @@ QFont WindowFont(int pixelSize) {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   return font;
+}
+
+// "W x H pixels".
+std::string Size(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
 }  // namespace
@@ -71,12 +81,34 @@ void TForm1::StartUp(const std::string& argument) {
     return;
   }
   LoadFont(argument);
+  bool drawingTheEditor = false;
   try {
     Image2->SetSize(44 * MaxCharWidth, 22 * CharHeight);
     TrackBar1->SetMax(MaxCharWidth);
     CurrentChar = 0;
     DrawCharSheet();
+    drawingTheEditor = true;
     DrawChar();
+  } catch (const EOutOfResources& error) {
+    std::string lead(OutsideFormats::LeadBytes, '\0');
+    try {
+      lead.resize(FontStream->ReadAt(0, lead.data(), lead.size()));
+    } catch (const Exception&) {
+      lead.clear();  // the refusal is told without what the file is
+    }
+    // The width is the one the editor was drawn with, after the slider cut it.
+    const std::string asked =
+        drawingTheEditor
+            ? "an editor of " +
+                  Size(16 * std::int64_t{CharWidths[0]}, 16 * std::int64_t{CharHeight}) +
+                  " for character 0 (width " + std::to_string(CharWidths[0]) + ", CharHeight " +
+                  std::to_string(CharHeight) + ")"
+            : "a character sheet of " +
+                  Size(44 * std::int64_t{MaxCharWidth}, 22 * std::int64_t{CharHeight}) +
+                  " (MaxCharWidth " + std::to_string(MaxCharWidth) + ", CharHeight " +
+                  std::to_string(CharHeight) + ")";
+    ResetFontDocument();
+    throw StartUpRefusal(argument, lead, asked, error);
   } catch (...) {
     ResetFontDocument();
     throw;

@@ -7,6 +7,7 @@
 
 #include "Exception.h"
 #include "FontFile.h"
+#include "LastKnownFile.h"
 
 std::int32_t MaxCharWidth = 0;
 std::int32_t CharHeight = 0;
@@ -19,34 +20,32 @@ using namespace FontFormat;
 
 namespace {
 
-void WriteWord(TFileStream& stream, std::int64_t position, std::int32_t value) {
-  unsigned char bytes[2];
-  PutWord(bytes, value);
-  stream.SetPosition(position);
-  stream.Write(bytes, sizeof bytes);
-}
-
-// The words at the given positions as they were when it was made, and the file's length
-// when writing them may change it, for putting them back after a failed edit.
+// The bytes at two places of the file as they were when it was made, and the file's
+// length when writing them may change it, for putting them back after a failed edit.
 class SavedWords {
  public:
-  SavedWords(TFileStream& stream, std::int64_t first, std::int64_t second)
-      : stream_(stream), words_{Word{first, {}, 0}, Word{second, {}, 0}} {
-    for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, sizeof word.bytes);
-    // With both words whole in the file, writing them leaves its length as it is.
-    if (!Whole(0) || !Whole(1)) size_ = stream.Size();
+  // count bytes (at most 4) at first, 2 at second; size is the file's length now.
+  SavedWords(TFileStream& stream, std::int64_t first, std::size_t count, std::int64_t second,
+             std::int64_t size)
+      : stream_(stream), words_{Word{first, count, {}, 0}, Word{second, 2, {}, 0}} {
+    for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, word.count);
+    // With both whole in the file, writing inside them leaves its length as it is.
+    if (!Whole(0) || !Whole(1)) size_ = size;
   }
 
-  // Whether the file held both bytes of word i (0: first, 1: second).
-  bool Whole(int i) const { return words_[static_cast<std::size_t>(i)].present == 2; }
+  // Whether the file held all bytes of place i (0: first, 1: second).
+  bool Whole(int i) const {
+    const Word& word = words_[static_cast<std::size_t>(i)];
+    return word.present == word.count;
+  }
 
-  // The saved bytes of word i.
+  // The saved bytes of place i; those the file lacked are zero.
   const unsigned char* Bytes(int i) const { return words_[static_cast<std::size_t>(i)].bytes; }
 
-  // Whether the file was too short for the words, and so must grow.
+  // Whether the file was too short for them, and so must grow.
   bool FileMustGrow() const { return size_.has_value(); }
 
-  // Puts back, after a failed edit, the saved words where the file now differs from
+  // Puts back, after a failed edit, the saved bytes where the file now differs from
   // them (a write that failed may have landed in part or not at all), then the length.
   // Returns "" when the file is as it was afterwards; otherwise why it is not.
   std::string Restore() {
@@ -77,14 +76,15 @@ class SavedWords {
  private:
   struct Word {
     std::int64_t position;
-    unsigned char bytes[2];
-    std::size_t present;  // how many of the two bytes the file held
+    std::size_t count;
+    unsigned char bytes[4];
+    std::size_t present;  // how many of the bytes the file held
   };
 
   // Whether the file holds the saved bytes of word that lay inside it.
   bool Holds(const Word& word) const {
-    unsigned char now[2];
-    stream_.ReadAt(word.position, now, sizeof now);
+    unsigned char now[4];
+    stream_.ReadAt(word.position, now, word.count);
     return std::equal(word.bytes, word.bytes + word.present, now);
   }
 
@@ -92,6 +92,9 @@ class SavedWords {
   std::array<Word, 2> words_;
   std::optional<std::int64_t> size_;
 };
+
+// The open file as the editor's reads and writes left it.
+LastKnownFile lastKnown;
 
 }  // namespace
 
@@ -110,6 +113,7 @@ void LoadFont(const std::string& path) {
   std::copy(table.widths.begin(), table.widths.end(), CharWidths.begin());
   CharOffsets[CharCount] = CharOffsets[CharCount - 1];
   CharWidths[CharCount] = CharWidths[CharCount - 1];
+  lastKnown.Start(*stream, bytes);
   FontStream = std::move(stream);
 }
 
@@ -156,43 +160,63 @@ void ToggleCharPixel(int row, int column) {
   if (!FontStream || row < 0 || row >= RowCount) return;
   TFileStream& stream = *FontStream;
   const int c = CurrentChar;
+  const std::int64_t entryPosition = OffsetFieldPosition(c);
   const std::int64_t widthPosition = WidthFieldPosition(c);
   const std::int64_t rowPosition = CharOffsets[c] + 2 * static_cast<std::int64_t>(row);
+
+  // Nothing is written unless the path still names the file that was opened, and that
+  // file is as the editor left it: the same stamp, and the same offset and width for
+  // this character.
+  const FileStamp stamp = stream.CheckStillAtPath();
+  SavedWords saved(stream, entryPosition, 4, rowPosition, stamp.size);
+  lastKnown.Check(stream, stamp, c, saved.Bytes(0));
 
   // The two writes land together or not at all: the room past the end of the file is
   // had before anything is written (so a full disk or a file size limit refuses the
   // click whole), and should a write still fail, what was written and the old length are
   // put back.
-  stream.CheckStillAtPath();
-  SavedWords saved(stream, widthPosition, rowPosition);
-  if (saved.FileMustGrow()) stream.Reserve(std::max(widthPosition, rowPosition) + 2);
+  bool putBack = true;  // the file is as it was before the click, should the click fail
+  unsigned char width[2];
+  PutWord(width, CharWidths[c]);
+  unsigned char bytes[2];
   try {
-    unsigned char width[2];
-    PutWord(width, CharWidths[c]);
-    // A width the file holds already needs no write (a flip without a width change).
-    if (!saved.Whole(0) || !std::equal(width, width + 2, saved.Bytes(0))) {
-      stream.SetPosition(widthPosition);
-      stream.Write(width, sizeof width);
+    if (saved.FileMustGrow()) stream.Reserve(std::max(widthPosition, rowPosition) + 2);
+    try {
+      // A width the file holds already needs no write (a flip without a width change).
+      if (!saved.Whole(0) || !std::equal(width, width + 2, saved.Bytes(0) + 2)) {
+        stream.SetPosition(widthPosition);
+        stream.Write(width, sizeof width);
+      }
+      // The width may have been written over the row (the two may overlap in a
+      // hand-made file); otherwise the row is as it was saved a moment ago (bytes the
+      // file lacked then are zero both there and in the room reserved since).
+      const bool overlap = widthPosition < rowPosition + 2 && rowPosition < widthPosition + 2;
+      if (overlap) {
+        stream.ReadAt(rowPosition, bytes, sizeof bytes);
+      } else {
+        std::copy_n(saved.Bytes(1), 2, bytes);
+      }
+      PutWord(bytes, Word(bytes) ^ ColumnMask(column));
+      stream.SetPosition(rowPosition);
+      stream.Write(bytes, sizeof bytes);
+    } catch (const Exception& error) {
+      const std::string notPutBack = saved.Restore();
+      if (!notPutBack.empty()) {
+        putBack = false;
+        throw EWriteError(
+            error.what(),
+            error.Reason() + "; the file could not be put back as it was (" + notPutBack + ")");
+      }
+      throw;
     }
-    unsigned char bytes[2];
-    // The width may have been written over the row (the two may overlap in a
-    // hand-made file); otherwise the row is as it was saved a moment ago (bytes the
-    // file lacked then are zero both there and in the room reserved since).
-    const bool overlap = widthPosition < rowPosition + 2 && rowPosition < widthPosition + 2;
-    if (overlap) {
-      stream.ReadAt(rowPosition, bytes, sizeof bytes);
-    } else {
-      std::copy_n(saved.Bytes(1), 2, bytes);
-    }
-    WriteWord(stream, rowPosition, Word(bytes) ^ ColumnMask(column));
-  } catch (const Exception& error) {
-    const std::string notPutBack = saved.Restore();
-    if (!notPutBack.empty()) {
-      throw EWriteError(error.what(), error.Reason() + "; the file could not be put back as it was (" +
-                                          notPutBack + ")");
-    }
+  } catch (...) {
+    lastKnown.Failed(stream, putBack);
     throw;
   }
+  // In this order: the row may lie on the width field.
+  lastKnown.Wrote(widthPosition, width, sizeof width);
+  lastKnown.Wrote(rowPosition, bytes, sizeof bytes);
+  lastKnown.Finish(stream);
 }
 
 void CloseFont() { FontStream.reset(); }

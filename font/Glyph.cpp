@@ -12,3 +12,10 @@ Glyph::Glyph(int width, int charHeight, const CharRows& rows)
   const std::uint16_t shown = ShownColumns(width);
   for (int r = 0; r < rows_; ++r) masked_[r] = rows[r] & shown;
 }
+
+CharRows SheetRows(int width, const CharRows& rows) {
+  const std::uint16_t shown = ShownColumns(width);
+  CharRows masked;
+  for (int r = 0; r < RowCount; ++r) masked[r] = rows[r] & shown;
+  return masked;
+}

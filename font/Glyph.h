@@ -3,6 +3,13 @@
 #include "FontFile.h"
 #include "FontFormat.h"
 
+// The two rules of what is seen of a character's 16 x 16 bitmap:
+// - the editor shows it as a Glyph: the columns 0 .. min(width, 16) - 1 of the rows
+//   0 .. min(CharHeight, 16) - 1;
+// - the sheet draws SheetRows: the same columns of all 16 rows, whatever CharHeight is,
+//   so that rows at or past CharHeight land in the cell below (and beyond).
+// Stored pixels outside a character's width are seen nowhere.
+
 // A character as the editor shows it: of its 16 x 16 bitmap, the columns
 // 0 .. min(width, 16) - 1 and the rows 0 .. min(CharHeight, 16) - 1. Everything outside
 // that is not part of the character, whatever the file holds there.
@@ -39,3 +46,7 @@ class Glyph {
 inline Glyph ShownGlyph(const FontFile::Font& font, int index) {
   return Glyph(font.widths[index], font.charHeight, font.rows[index]);
 }
+
+// A character as the sheet draws it: rows (all 16, as the file holds them) masked to the
+// columns the width shows, 0 .. min(width, 16) - 1 (none for a width of 0 or less).
+FontFormat::CharRows SheetRows(int width, const FontFormat::CharRows& rows);

@@ -25,6 +25,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 std::function<int(std::size_t& count)> TFileStream::BeforeWrite;
 std::function<void()> TFileStream::AfterOpen;
 std::function<int()> TFileStream::BeforeRead;
+std::function<int()> TFileStream::BeforeStat;
 
 namespace {
 
@@ -50,20 +51,28 @@ int OpenLocked(const std::string& path) {
   return fd;
 }
 
-// The file open on fd, as stat() tells files apart.
-FileIdentity IdentityOf(int fd) {
+FileStamp StampOf(const struct stat& info) {
+  return {info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+// The file open on fd, as stat() tells files apart, and its stamp.
+FileIdentity IdentityOf(int fd, FileStamp& stamp) {
   struct stat held {};
   if (::fstat(fd, &held) != 0) return {};
+  stamp = StampOf(held);
   return {held.st_dev, held.st_ino, true};
 }
 
-// Whether path names the file identity tells of. errno is set when it does not because
-// the path cannot be looked at (no file there, ...); 0 when it names another file.
-bool NamesFile(const std::string& path, const FileIdentity& identity) {
+// Whether path names the file identity tells of; if so, stamp is that file's. errno is
+// set when it does not because the path cannot be looked at (no file there, ...); 0 when
+// it names another file.
+bool NamesFile(const std::string& path, const FileIdentity& identity, FileStamp& stamp) {
   struct stat named {};
   if (!identity.known || ::stat(path.c_str(), &named) != 0) return false;
   errno = 0;
-  return identity.device == named.st_dev && identity.inode == named.st_ino;
+  if (identity.device != named.st_dev || identity.inode != named.st_ino) return false;
+  stamp = StampOf(named);
+  return true;
 }
 
 }  // namespace
@@ -74,10 +83,12 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
   constexpr int Tries = 5;
   for (int attempt = 0; attempt < Tries; ++attempt) {
     const int fd = OpenLocked(path);
-    const FileIdentity identity = IdentityOf(fd);
-    if (NamesFile(path, identity)) {
+    FileStamp opened, named;
+    const FileIdentity identity = IdentityOf(fd, opened);
+    if (NamesFile(path, identity, named)) {
       fd_ = fd;
       identity_ = identity;
+      opened_ = opened;
       return;
     }
     ::close(fd);
@@ -85,9 +96,10 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
   ThrowOpenError(path, "replaced while it was being opened", -1);
 }
 
-void TFileStream::CheckStillAtPath() const {
+FileStamp TFileStream::CheckStillAtPath() const {
   // The open file stays the same file for the stream's life: only the path is looked up.
-  if (NamesFile(path_, identity_)) return;
+  FileStamp stamp;
+  if (NamesFile(path_, identity_, stamp)) return stamp;
   const int error = errno;
   throw EWriteError("Cannot write file " + path_, error == 0 || error == ENOENT || error == ENOTDIR
                                                       ? "replaced or removed since it was opened"
@@ -146,6 +158,15 @@ std::int64_t TFileStream::Size() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) throw EReadError("Cannot read file " + path_, ErrnoText(errno));
   return info.st_size;
+}
+
+FileStamp TFileStream::Stamp() const {
+  const int injected = BeforeStat ? BeforeStat() : 0;
+  struct stat info {};
+  if (injected != 0) errno = injected;
+  if (injected != 0 || ::fstat(fd_, &info) != 0)
+    throw EReadError("Cannot read file " + path_, ErrnoText(errno));
+  return StampOf(info);
 }
 
 void TFileStream::Reserve(std::int64_t end) {

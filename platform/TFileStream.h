@@ -12,6 +12,17 @@ struct FileIdentity {
   bool known = false;
 };
 
+// What stat() says of a file's contents having been changed: its length and its change
+// time (ctime), which every write, truncation or change of times sets anew, and which no
+// program can set back.
+struct FileStamp {
+  std::int64_t size = 0;
+  std::int64_t changeSeconds = 0;
+  std::int64_t changeNanoseconds = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A seekable stream on an existing regular file, open for reading and writing and held
 // with an exclusive advisory lock (flock) for its whole life, so that a second opener
 // that honours locks is refused. All reads and writes are positioned (pread/pwrite).
@@ -35,8 +46,14 @@ class TFileStream {
   // Throws EWriteError ("Cannot write file <path>", "replaced or removed since it was
   // opened") unless the path still names the file this stream holds: after a rename
   // over it, a removal or a program that writes a new file in its place, writes would
-  // go into a file nobody will see again.
-  void CheckStillAtPath() const;
+  // go into a file nobody will see again. Returns the file's stamp, from the same look.
+  FileStamp CheckStillAtPath() const;
+
+  // The file's stamp as the open found it.
+  const FileStamp& OpenedStamp() const noexcept { return opened_; }
+
+  // The file's stamp now. Throws EReadError.
+  FileStamp Stamp() const;
 
   // Absolute byte position of the next Read or Write; any value >= 0 is allowed.
   std::int64_t Position() const noexcept { return position_; }
@@ -74,9 +91,11 @@ class TFileStream {
   // ftruncate): it may lower the count, making a short write, or return an errno value,
   // making the call fail with it; 0 lets the call go ahead. AfterOpen, when set, runs
   // between the open and the lock of every stream. BeforeRead, when set, runs before
-  // every pread and returns an errno value to make it fail with, or 0.
+  // every pread and returns an errno value to make it fail with, or 0. BeforeStat, when
+  // set, runs before the fstat of Stamp() and returns an errno value, or 0.
   static std::function<int(std::size_t& count)> BeforeWrite;
   static std::function<int()> BeforeRead;
+  static std::function<int()> BeforeStat;
   static std::function<void()> AfterOpen;
 
  private:
@@ -85,5 +104,6 @@ class TFileStream {
   std::string path_;
   int fd_ = -1;
   FileIdentity identity_;  // of the file open on fd_
+  FileStamp opened_;
   std::int64_t position_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "EditorGeometry.h"
+#include "Glyph.h"
 
 using namespace EditorGeometry;
 
@@ -21,13 +22,15 @@ class BlackBrush {
   TCanvas& canvas_;
 };
 
-// Draws the black parts of pixel row r: the line that marks MaxCharWidth, then the lit
-// runs of shownRow.
-void DrawRow(TCanvas& canvas, const CharInputs& in, int r, std::uint16_t shownRow) {
-  if (in.width > in.maxCharWidth) {
-    // A rectangle one pixel wide is all outline.
-    canvas.Rectangle(Scale * in.maxCharWidth, Scale * r, Scale * in.maxCharWidth + 1, Scale * r + Scale);
-  }
+// Draws the line that marks MaxCharWidth, when the width exceeds it, from y1 to y2.
+void DrawMaximumLine(TCanvas& canvas, const CharInputs& in, int y1, int y2) {
+  // A rectangle one pixel wide is all outline.
+  if (in.width > in.maxCharWidth)
+    canvas.Rectangle(Scale * in.maxCharWidth, y1, Scale * in.maxCharWidth + 1, y2);
+}
+
+// Draws the lit runs of shownRow in pixel row r.
+void DrawRow(TCanvas& canvas, int r, std::uint16_t shownRow) {
   BlackBrush brush(canvas);
   // Pen and brush are both black: one rectangle over a run of lit pixels is the same
   // solid block as one square each.
@@ -53,12 +56,11 @@ void DrawCharOn(TCanvas& canvas, const FontSource& font, int index) {
   if (width > maxCharWidth) canvas.Rectangle(-1, -1, Scale * maxCharWidth + 1, rasterHeight + 1);
   {
     BlackBrush brush(canvas);
-    const FontFormat::CharRows rows = font.Rows(index);
-    const std::uint16_t shown = FontFormat::ShownColumns(width);
-    for (int r = 0; r < FontFormat::RowCount; ++r) {
+    const Glyph glyph(width, font.CharHeight(), font.Rows(index));
+    for (int r = 0; r < glyph.Rows(); ++r) {
       // Pen and brush are both black: one rectangle over a run of lit pixels is the
       // same solid block as one square each.
-      FontFormat::ForEachLitRun(rows[r] & shown, [&](int first, int end) {
+      FontFormat::ForEachLitRun(glyph.RowWords()[r], [&](int first, int end) {
         const Rect left = PixelRect(r, first);
         const Rect right = PixelRect(r, end - 1);
         canvas.Rectangle(left.X1, left.Y1, right.X2, right.Y2);
@@ -79,18 +81,25 @@ void KeptChar::Draw(TBitmap& bitmap, const CharInputs& inputs) {
   width_ = inputs.width;
   maxCharWidth_ = inputs.maxCharWidth;
   charHeight_ = inputs.charHeight;
-  const std::uint16_t shown = FontFormat::ShownColumns(inputs.width);
+  const Glyph glyph(inputs.width, inputs.charHeight, inputs.rows);
   const int rasterWidth = Scale * inputs.width;
   if (!same) {
-    // The whole raster cleared as DrawCharOn clears it; the line follows row by row.
-    canvas.Rectangle(-1, -1, rasterWidth + 1, Scale * inputs.charHeight + 1);
+    // The whole raster cleared as DrawCharOn clears it, and the line over all of its
+    // height, which may be more than the bitmap's 16 rows.
+    const int rasterHeight = Scale * inputs.charHeight;
+    canvas.Rectangle(-1, -1, rasterWidth + 1, rasterHeight + 1);
+    DrawMaximumLine(canvas, inputs, 0, rasterHeight);
   }
   for (int r = 0; r < FontFormat::RowCount; ++r) {
-    const std::uint16_t row = inputs.rows[r] & shown;
+    const std::uint16_t row = glyph.RowWords()[r];
     if (same && row == shown_[r]) continue;
     shown_[r] = row;
-    if (same) canvas.FillRect(0, Scale * r, rasterWidth, Scale * r + Scale);
-    DrawRow(canvas, inputs, r, row);
+    if (same) {
+      // Only this row's part of the raster is cleared, the line with it.
+      canvas.FillRect(0, Scale * r, rasterWidth, Scale * r + Scale);
+      DrawMaximumLine(canvas, inputs, Scale * r, Scale * r + Scale);
+    }
+    DrawRow(canvas, r, row);
   }
   canvas.Refresh();
   version_ = bitmap.Version();

@@ -8,7 +8,7 @@
 // Draws character index (0..241) of font 16 times enlarged on canvas, whose raster is
 // meant to be 16 w x 16 CharHeight with w = font.Width(index): clears it to white, draws
 // a black line at x = 16 MaxCharWidth when w exceeds MaxCharWidth, then each lit pixel
-// of the columns the width shows (at most 16) as a black 16 x 16 square. Uses the
+// of the character as the editor shows it (Glyph) as a black 16 x 16 square. Uses the
 // canvas's brush and leaves it white, even when reading the rows throws. Needs no
 // application object. Throws what font.Rows throws.
 void DrawCharOn(TCanvas& canvas, const FontSource& font, int index);
@@ -36,5 +36,5 @@ class KeptChar {
   std::uint64_t version_ = 0;  // the bitmap's stamp after the last drawing; 0: none yet
   TColor pen_ = 0, brush_ = 0;
   int width_ = 0, maxCharWidth_ = 0, charHeight_ = 0;
-  FontFormat::CharRows shown_{};  // the rows masked to the width
+  FontFormat::CharRows shown_{};  // the rows as the editor shows them (Glyph)
 };

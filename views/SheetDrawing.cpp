@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Glyph.h"
+
 using namespace SheetGeometry;
 
 static_assert(Cells == FontFormat::CharCount + 1);
 
 namespace {
-
-// The rows of cell i masked to what its width shows.
-FontFormat::CharRows ShownRows(const FontFormat::CharRows& rows, int width) {
-  const std::uint16_t shown = FontFormat::ShownColumns(width);
-  FontFormat::CharRows masked{};
-  for (int r = 0; r < FontFormat::RowCount; ++r) masked[r] = rows[r] & shown;
-  return masked;
-}
 
 void DrawCell(TCanvas& canvas, int i, const FontFormat::CharRows& shownRows, int cellWidth,
               int cellHeight) {
@@ -52,7 +46,8 @@ void DrawCharSheetOn(TCanvas& canvas, const FontSource& font) {
   const int cellHeight = Scale * font.CharHeight();
 
   Clear(canvas, cellWidth, cellHeight);
-  for (int i = 0; i < Cells; ++i) DrawCell(canvas, i, ShownRows(font.Rows(i), font.Width(i)), cellWidth, cellHeight);
+  for (int i = 0; i < Cells; ++i)
+    DrawCell(canvas, i, SheetRows(font.Width(i), font.Rows(i)), cellWidth, cellHeight);
   canvas.Refresh();
 }
 
@@ -70,7 +65,7 @@ void KeptSheet::Draw(TBitmap& bitmap, const SheetInputs& inputs) {
   if (same) {
     DrawChanged(canvas, inputs);
   } else {
-    for (int i = 0; i < Cells; ++i) shown_[i] = ShownRows(inputs.rows[i], inputs.widths[i]);
+    for (int i = 0; i < Cells; ++i) shown_[i] = SheetRows(inputs.widths[i], inputs.rows[i]);
     DrawAll(canvas);
   }
   canvas.Refresh();
@@ -93,7 +88,7 @@ void KeptSheet::DrawChanged(TCanvas& canvas, const SheetInputs& inputs) {
   std::array<Rect, Cells> cleared;
   int clearedCount = 0;
   for (int i = 0; i < Cells; ++i) {
-    const FontFormat::CharRows now = ShownRows(inputs.rows[i], inputs.widths[i]);
+    const FontFormat::CharRows now = SheetRows(inputs.widths[i], inputs.rows[i]);
     if (now == shown_[i]) continue;
     shown_[i] = now;
     cleared[clearedCount++] = Reach(i, cellWidth, cellHeight);

@@ -8,8 +8,9 @@
 #include "SheetGeometry.h"
 
 // Draws the whole character sheet of font on canvas: clears the sheet's raster
-// (44 MaxCharWidth x 22 CharHeight) to white, then draws every lit pixel that each cell's
-// width shows as a 2 x 2 black square, nothing clipped to its cell (see SheetGeometry.h).
+// (44 MaxCharWidth x 22 CharHeight) to white, then draws every lit pixel of each cell as
+// the sheet draws it (SheetRows) as a 2 x 2 black square, nothing clipped to its cell
+// (see SheetGeometry.h).
 // Cells 0..241 are read from font in order. Leaves the canvas's pen and brush as they
 // were. Needs no application object. Throws what font.Rows throws.
 void DrawCharSheetOn(TCanvas& canvas, const FontSource& font);
@@ -40,6 +41,6 @@ class KeptSheet {
   std::uint64_t version_ = 0;  // the bitmap's stamp after the last drawing; 0: none yet
   TColor pen_ = 0, brush_ = 0;
   int maxCharWidth_ = 0, charHeight_ = 0;
-  // What each cell shows: its rows masked to its width.
+  // What each cell draws (SheetRows).
   std::array<FontFormat::CharRows, SheetGeometry::Cells> shown_{};
 };

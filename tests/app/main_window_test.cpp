@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "FontDocument.h"
+#include "StartUpRefusal.h"
 #include "TempFile.h"
 #include "Unit1.h"
 
@@ -112,6 +113,108 @@ TEST_F(MainWindowTest, SheetTooLargeIsRefusedAndTheFontReleased) {
   EXPECT_THROW(form->StartUp(font.Path()), EOutOfResources);
   EXPECT_FALSE(FontLoaded());
   EXPECT_NO_THROW(TFileStream again(font.Path()));
+}
+
+// A file the start-up cannot show: what the error says of it. In the texts, @ stands for
+// the file's path.
+struct RefusalCase {
+  const char* name;
+  const char* fileName;
+  Bytes content;
+  const char* message;
+  const char* reason;  // how the reason starts
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes WithBytes(Bytes head, std::size_t size) {
+  head.resize(size, 0);
+  return head;
+}
+
+class StartUpRefusalTest : public MainWindowTest,
+                           public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StartUpRefusalTest, SaysWhatTheFileIsOrAsksFor) {
+  const RefusalCase& c = GetParam();
+  TempFile font(c.content, c.fileName);
+  const auto withPath = [&](std::string text) {
+    for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+      text.replace(at, 1, font.Path());
+    return text;
+  };
+  try {
+    form->StartUp(font.Path());
+    ADD_FAILURE() << "the start-up went through";
+  } catch (const EOutOfResources& error) {
+    EXPECT_EQ(error.what(), withPath(c.message));
+    if (*c.reason == '\0') {
+      EXPECT_EQ(error.Reason(), "");
+    } else {
+      EXPECT_EQ(error.Reason().rfind(c.reason, 0), 0u) << error.Reason();
+    }
+  }
+  EXPECT_FALSE(FontLoaded());
+  EXPECT_EQ(font.Read(), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StartUpRefusalTest,
+    ::testing::Values(
+        RefusalCase{"Bdf", "s.bdf", Text("STARTFONT 2.1\nFONT -x-y\nSIZE 8 75 75\n"),
+                    "@ is a BDF font, not a font of this editor: "
+                    "`velloquin-font from-bdf @ FONT` converts it",
+                    ""},
+        RefusalCase{"BdfWithMarkAndComments", "s.txt",
+                    Text("\xEF\xBB\xBF"
+                         "COMMENT made by hand\r\nCOMMENT\r\n\r\nSTARTFONT 2.1\r\n"),
+                    "@ is a BDF font, not a font of this editor: "
+                    "`velloquin-font from-bdf @ FONT` converts it",
+                    ""},
+        RefusalCase{"Psf1", "s.psf", WithBytes({0x36, 0x04, 0x02, 0x10}, 4 + 256 * 16),
+                    "@ is a PSF 1 console font, not a font of this editor: "
+                    "`velloquin-font from-psf @ FONT` converts it",
+                    ""},
+        RefusalCase{"Psf2", "s.psf",
+                    WithBytes({0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32}, 32 + 256 * 16),
+                    "@ is a PSF 2 console font, not a font of this editor: "
+                    "`velloquin-font from-psf @ FONT` converts it",
+                    ""},
+        RefusalCase{"Gzip", "s.psf.gz", WithBytes({0x1F, 0x8B, 0x08, 0x00}, 2000),
+                    "@ is a gzip-compressed file, not a font of this editor: "
+                    "if it holds a console font (PSF), `velloquin-font from-psf @ FONT` converts it",
+                    ""},
+        RefusalCase{"Png", "s.png",
+                    WithBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}, 1500),
+                    "@ is a PNG picture, not a font of this editor", ""},
+        // Neither a known format nor a font that can be shown.
+        RefusalCase{"SheetTooLarge", "wide.font", FontBuilder(65535, 10).AllChars(1).Build(),
+                    "@ cannot be shown: it asks for a character sheet of 2883540 x 220 pixels "
+                    "(MaxCharWidth 65535, CharHeight 10)",
+                    "Cannot make a bitmap of 2883540 x 220 pixels: the limit is"},
+        RefusalCase{
+            "EditorTooLarge", "zero.font", FontBuilder(0, 10).Char(0, 968, 65535).Build(),
+            "@ cannot be shown: it asks for an editor of 1048560 x 160 pixels for character 0 "
+            "(width 65535, CharHeight 10)",
+            "Cannot make a bitmap of 1048560 x 160 pixels: the limit is"},
+        // A comment alone is no BDF font.
+        RefusalCase{"TextThatIsNoBdf", "notes.txt", Text("COMMENT but nothing else\nfor a while\n"),
+                    "@ cannot be shown: it asks for a character sheet of 892804 x 435358 pixels "
+                    "(MaxCharWidth 20291, CharHeight 19789)",
+                    "Cannot make a bitmap of"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names as the error's command shows them, to be copied into a shell.
+TEST(StartUpRefusal, NamesAreShellWords) {
+  EXPECT_EQ(ShellWord("s.bdf"), "s.bdf");
+  EXPECT_EQ(ShellWord("/home/a/fonts/x-1.psf.gz"), "/home/a/fonts/x-1.psf.gz");
+  EXPECT_EQ(ShellWord("my font.bdf"), "'my font.bdf'");
+  EXPECT_EQ(ShellWord("it's $HOME`x`.bdf"), "'it'\\''s $HOME`x`.bdf'");
+  EXPECT_EQ(ShellWord("-s.bdf"), "./-s.bdf");
+  EXPECT_EQ(ShellWord("-a b"), "'./-a b'");
+  EXPECT_EQ(ShellWord("\xff.bdf"), "'\xff.bdf'");
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheFile) {

@@ -255,20 +255,63 @@ await_box() {
   [ -n "$box" ] || fail "no error box: $(cat "$work/editor.err")"
 }
 
-for how in "renamed over" removed; do
+# The test font but for character 0: 3 wide, row 0 lit on the right.
+python3 - "$font" "$work/backup.font" <<'PY3'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<H", b, 6, 3)
+struct.pack_into("<H", b, 968, 0x00FF)
+open(sys.argv[2], "wb").write(b)
+PY3
+# Copied over, the file is the same one (the lock does not hold cp off), with other bytes.
+for how in "renamed over" removed "copied over"; do
   echo "the file $how under the open editor: a click writes nothing and says why"
   cp "$font" "$work/moved.font"
-  cp "$font" "$work/other.font"
+  cp "$work/backup.font" "$work/other.font"
   : >"$work/editor.err"
   start_editor moved.font
-  if [ "$how" = removed ]; then rm "$work/moved.font"; else mv "$work/other.font" "$work/moved.font"; fi
+  case $how in
+    removed) rm "$work/moved.font"; says="Cannot write file moved.font (replaced or removed since it was opened)" ;;
+    "renamed over") mv "$work/other.font" "$work/moved.font"; says="Cannot write file moved.font (replaced or removed since it was opened)" ;;
+    "copied over") cp "$work/other.font" "$work/moved.font"; says="moved.font was changed by another program since it was opened" ;;
+  esac
   click_pixel "$win" 0 0
   await_box
-  grep -qF "Cannot write file moved.font (replaced or removed since it was opened)" "$work/editor.err" ||
-    fail "no reason given: $(cat "$work/editor.err")"
+  grep -qF "$says" "$work/editor.err" || fail "no reason given: $(cat "$work/editor.err")"
   xdotool windowfocus --sync "$box" key Return
   settle_and_close
-  if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$font" || fail "the file put in its place was written"; fi
+  if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$work/backup.font" || fail "the file put in its place was written"; fi
+done
+
+echo "files of other formats given by mistake: the box says what they are"
+printf 'STARTFONT 2.1\nFONT -misc-x\nSIZE 8 75 75\n' >"$work/s.bdf"
+python3 - "$work" <<'PY4'
+import gzip, struct, sys
+psf = bytes([0x36, 0x04, 0x02, 0x10]) + bytes(256 * 16)
+open(sys.argv[1] + "/s.psf", "wb").write(psf)
+open(sys.argv[1] + "/s.psf.gz", "wb").write(gzip.compress(psf))
+PY4
+convert -size 8x8 xc:white "$work/s.png"
+for name in s.bdf s.psf s.psf.gz s.png; do
+  case $name in
+    s.bdf) says="s.bdf is a BDF font, not a font of this editor: \`velloquin-font from-bdf s.bdf FONT\` converts it" ;;
+    s.psf) says="s.psf is a PSF 1 console font, not a font of this editor: \`velloquin-font from-psf s.psf FONT\` converts it" ;;
+    s.psf.gz) says="s.psf.gz is a gzip-compressed file, not a font of this editor: if it holds a console font (PSF), \`velloquin-font from-psf s.psf.gz FONT\` converts it" ;;
+    s.png) says="s.png is a PNG picture, not a font of this editor" ;;
+  esac
+  echo "  $name"
+  cp "$work/$name" "$work/$name.before"
+  : >"$work/editor.err"
+  (cd "$work" && exec "$exe" "$name") 2>"$work/editor.err" &
+  editor=$!
+  pids+=($editor)
+  await_box
+  grep -qxF "velloquin: $says" "$work/editor.err" || fail "$name: the message is $(cat "$work/editor.err")"
+  xdotool windowfocus --sync "$box" key Return
+  win=$(first_window '^Velloquin 1.0$')
+  python3 "$here/close_window.py" "$win"
+  wait "$editor" || fail "the editor ended with status $?"
+  cmp -s "$work/$name" "$work/$name.before" || fail "$name was changed"
 done
 
 echo "started with standard error closed, it still shows its error box and goes on"

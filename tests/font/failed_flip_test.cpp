@@ -87,6 +87,8 @@ TEST_P(FailedFlipTest, PutsBackWhatWasWrittenAndSaysWhenItCannot) {
   EXPECT_EQ(error->Reason().find("could not be put back") == std::string::npos, c.putBack)
       << error->Reason();
   EXPECT_EQ(file.Read(), c.expected(before));
+  // What the failed flip left in the file is this program's doing, not another's.
+  EXPECT_NO_THROW(ToggleCharPixel(1, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

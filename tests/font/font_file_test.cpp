@@ -121,16 +121,17 @@ TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {
     int width, charHeight;
     int columns, rows;
     std::uint16_t shownRow;  // every shown row of an all-lit bitmap
+    std::uint16_t sheetRow;  // every row the sheet draws of it
   } cases[] = {
-      {3, 2, 3, 2, 0xE000},
-      {8, 16, 8, 16, 0xFF00},
-      {16, 1, 16, 1, 0xFFFF},
-      {17, 16, 16, 16, 0xFFFF},
-      {65535, 20, 16, 16, 0xFFFF},
-      {0, 10, 0, 10, 0x0000},
-      {-1, 10, 0, 10, 0x0000},
-      {5, 0, 5, 0, 0},
-      {5, -3, 5, 0, 0},
+      {3, 2, 3, 2, 0xE000, 0xE000},
+      {8, 16, 8, 16, 0xFF00, 0xFF00},
+      {16, 1, 16, 1, 0xFFFF, 0xFFFF},
+      {17, 16, 16, 16, 0xFFFF, 0xFFFF},
+      {65535, 20, 16, 16, 0xFFFF, 0xFFFF},
+      {0, 10, 0, 10, 0x0000, 0x0000},
+      {-1, 10, 0, 10, 0x0000, 0x0000},
+      {5, 0, 5, 0, 0, 0xF800},
+      {5, -3, 5, 0, 0, 0xF800},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width) + " height " + std::to_string(c.charHeight));
@@ -139,6 +140,8 @@ TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {
     EXPECT_EQ(glyph.Columns(), c.columns);
     EXPECT_EQ(glyph.Rows(), c.rows);
     for (int r = 0; r < 16; ++r) EXPECT_EQ(glyph.RowWords()[r], r < c.rows ? c.shownRow : 0) << r;
+    // The sheet draws the same columns of every row, whatever CharHeight is.
+    for (std::uint16_t row : SheetRows(c.width, all)) EXPECT_EQ(row, c.sheetRow);
     // Lit exactly inside the shown part.
     for (int y = -1; y <= 16; ++y)
       for (int x = -1; x <= 16; ++x)

@@ -159,11 +159,15 @@ TEST_F(RenderDiffTest, RenderRefusesWhatItCannotDrawAndWritesNothing) {
   }
 }
 
-TEST_F(RenderDiffTest, DiffShowsWhatTheEditorShowsSideBySide) {
-  // The same characters laid out elsewhere, with pixels the editor does not show changed.
+TEST_F(RenderDiffTest, DiffShowsWhatTheSheetDrawsSideBySide) {
+  // The same characters laid out elsewhere, with pixels right of their width changed.
   FontBuilder moved = TestFont();
-  moved.Char(33, 968 + 32 * 241, 3).Picture(33, {".#..", "#.##", "###.", "####"});
+  moved.Char(33, 968 + 32 * 241, 3).Picture(33, {".#..", "#.##", "###."});
   Put("moved.font", moved.Build());
+  // A pixel in row 10 of a font 3 rows high: the sheet draws it three cells down.
+  FontBuilder low = TestFont();
+  low.Picture(33, {".#.#", "#.#.", "###.", "", "", "", "", "", "", "", ".#"});
+  Put("low.font", low.Build());
   // A pixel lit and one put out in A, i widened, W narrowed, MaxCharWidth changed.
   FontBuilder changed = TestFont();
   changed.Picture(33, {".#.", "###", "#.#"});
@@ -172,7 +176,8 @@ TEST_F(RenderDiffTest, DiffShowsWhatTheEditorShowsSideBySide) {
   Bytes changedBytes = changed.Build();
   changedBytes[0] = 5;
   Put("changed.font", changedBytes);
-  // A taller CharHeight: i's pixel in row 3 comes into view; dark rows are no change.
+  // A taller CharHeight: i's pixel in row 3 moves from the cell below into its own, no
+  // change of the character's pixels; dark rows are no change either.
   Bytes taller = TestFont().Build();
   taller[2] = 4;
   Put("taller.font", taller);
@@ -203,16 +208,27 @@ TEST_F(RenderDiffTest, DiffShowsWhatTheEditorShowsSideBySide) {
        "#  | #+\n"
        ".  | .+\n"
        "#  | #.\n"
+       "#  | #.\n"  // row 3, drawn in the cell below
+       "\n"},
+      {"f.font", "low.font", 1,
+       "f.font | low.font\n"
+       "\n"
+       "char 33 width 3 | 3\n"
+       ".#. | .#.\n"
+       "#.# | #.#\n"
+       "### | ###\n"
+       "    | ...\n"
+       "    | ...\n"
+       "    | ...\n"
+       "    | ...\n"
+       "    | ...\n"
+       "    | ...\n"
+       "    | ...\n"
+       "    | .+.\n"
        "\n"},
       {"taller.font", "f.font", 1,
        "taller.font | f.font\n"
        "CharHeight 4 | 3\n"
-       "\n"
-       "char 73 width 1 | 1\n"
-       "# | #\n"
-       ". | .\n"
-       "# | #\n"
-       "# | -\n"
        "\n"},
   };
   for (const Case& c : cases) {

@@ -67,6 +67,19 @@ TEST_F(EditorTest, OverWideCharacterWithSliderAtItsMaximumShowsTheMaximumLine) {
   EXPECT_EQ(WordAt(file->Read(), 10), 12);
 }
 
+TEST_F(EditorTest, MaximumLineRunsOverRowsPastTheBitmaps16) {
+  // 7 / 17: the editor is 17 character rows high, one more than a bitmap has.
+  FontBuilder font(7, 17);
+  font.AllChars(7).Char(1, 968 + 32, 9);
+  Start(font.Build());
+  CurrentChar = 1;
+  DrawChar();
+  const TBitmap& editor = image1.Picture().Bitmap();
+  ASSERT_EQ(editor.Width(), 144);
+  ASSERT_EQ(editor.Height(), 272);
+  EXPECT_EQ(Region(editor, 111, 250, 3, 22), Picture(22, ".#.")) << "rows 250 to 271 at x = 112";
+}
+
 TEST_F(EditorTest, OverWideCharacterWithSliderBelowItsMaximumIsCutToIt) {
   FontBuilder font(8, 12);
   font.AllChars(5).Char(1, 968 + 32, 65535);

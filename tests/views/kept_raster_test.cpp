@@ -46,6 +46,16 @@ class KeptRasterTest : public ViewTest, public ::testing::WithParamInterface<Kep
     ASSERT_TRUE(out.good());
   }
 
+  // Flips are refused once another program has written the file, until it is opened
+  // again. Opens it again under the same views, with the widths in memory kept, so that
+  // the sequence goes on flipping characters whose width differs from the file's.
+  void ReopenKeepingWidths() {
+    const auto widths = CharWidths;
+    CloseFont();
+    LoadFont(file->Path());
+    CharWidths = widths;
+  }
+
   void ExpectSameAsAFullRedraw(const std::string& step) {
     const TBitmap& sheet = image2.Picture().Bitmap();
     TBitmap full;
@@ -99,7 +109,10 @@ TEST_P(KeptRasterTest, LongRandomSequencesMatchAFullRedrawAfterEveryStep) {
           for (int n = any(random) % 4; n >= 0; --n)
             WriteBehindTheBack(968 + any(random) % (fileSize - 968 - 1), static_cast<std::uint16_t>(any(random)));
           TrackBar1Change();
-          what = "change behind the back";
+          ExpectSameAsAFullRedraw("step " + std::to_string(step) + ": change behind the back");
+          if (HasFatalFailure()) return;
+          ReopenKeepingWidths();
+          what = "reopened after a change behind the back";
           break;
         }
       }
@@ -111,8 +124,10 @@ TEST_P(KeptRasterTest, LongRandomSequencesMatchAFullRedrawAfterEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, KeptRasterTest,
-                         ::testing::Values(KeptCase{"NarrowAndLow", 5, 3}, KeptCase{"Sample", 8, 16},
-                                           KeptCase{"Widest", 16, 16}, KeptCase{"OneByOne", 1, 1}),
+                         ::testing::Values(KeptCase{"NarrowAndLow", 5, 3},
+                                           KeptCase{"Sample", 8, 16}, KeptCase{"Widest", 16, 16},
+                                           KeptCase{"OneByOne", 1, 1},
+                                           KeptCase{"TallerThanABitmap", 7, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A redraw reads the file once per view, and one whose inputs are all as before draws

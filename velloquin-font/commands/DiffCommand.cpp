@@ -54,9 +54,11 @@ right with its changes marked:
   #  lit in both
   .  dark in both
 
-The pixels compared are those the editor shows: columns 0 to min(width, 16) - 1 and
-rows 0 to min(CharHeight, 16) - 1 of each character. Offsets and pixels outside those
-columns and rows are not compared, so a font and a copy laid out anew are the same.
+The pixels compared are those the editor's sheet draws, and png with it: columns 0 to
+min(width, 16) - 1 of all 16 rows of each character. Rows at or past CharHeight count
+too, as the sheet draws them in the cell below; a character's rows are listed down to
+CharHeight and on to its lowest lit pixel. Offsets and pixels right of a character's
+width are not compared, so a font and a copy laid out anew are the same.
 A blank line follows each character.
 
   --no-props  compare the fonts alone, not their properties files: for version

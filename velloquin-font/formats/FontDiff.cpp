@@ -9,23 +9,33 @@ using namespace FontFormat;
 
 namespace {
 
-// One character as diff compares it: the glyph as the editor shows it, a character of
-// width 0 having no rows at all.
+// One character as diff compares it: what the sheet draws of it (SheetRows), which is
+// what png draws too: the columns its width shows of all 16 rows, rows at or past
+// CharHeight included (the sheet draws them in the cells below). A character of width 0
+// has no rows at all; any other shows its CharHeight rows (at most 16) and, beyond them,
+// as many as reach its lowest lit pixel.
 struct CharView {
-  Glyph glyph;
+  int width;
   int columns;
   int rows;
+  CharRows drawn;
 
   CharView(const FontFile::Font& font, int index)
-      : glyph(ShownGlyph(font, index)),
-        columns(glyph.Columns()),
-        rows(columns == 0 ? 0 : glyph.Rows()) {}
-  int Width() const { return glyph.Width(); }
+      : width(font.widths[index]),
+        columns(std::clamp(width, 0, ColumnCount)),
+        rows(0),
+        drawn(SheetRows(width, font.rows[index])) {
+    if (columns == 0) return;
+    rows = std::clamp(font.charHeight, 0, RowCount);
+    for (int r = rows; r < RowCount; ++r)
+      if (drawn[r] != 0) rows = r + 1;
+  }
+  int Width() const { return width; }
   bool Has(int row, int column) const { return row < rows && column < columns; }
-  bool Lit(int row, int column) const { return glyph.Lit(column, row); }
+  bool Lit(int row, int column) const { return row < RowCount && IsLit(drawn[row], column); }
   // Rows without lit pixels (a taller CharHeight) are not a difference of a character.
   bool operator==(const CharView& other) const {
-    return Width() == other.Width() && glyph.RowWords() == other.glyph.RowWords();
+    return width == other.width && drawn == other.drawn;
   }
 };
 

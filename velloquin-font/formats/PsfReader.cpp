@@ -4,22 +4,16 @@
 #include <vector>
 
 #include "Messages.h"
+#include "OutsideFormats.h"
 #include "Psf.h"
 
 namespace {
 
-constexpr unsigned char Psf1Magic[] = {0x36, 0x04};
-constexpr unsigned char Psf2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr std::size_t Psf2HeaderSize = 32;
 constexpr int Psf1Mode512 = 0x01, Psf1ModeHasTable = 0x02, Psf1ModeHasSequences = 0x04;
 constexpr unsigned Psf2HasTable = 0x01;
 
 std::string Mib(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
-
-bool StartsWith(std::string_view bytes, const unsigned char* magic, std::size_t size) {
-  return bytes.size() >= size && std::string_view(reinterpret_cast<const char*>(magic), size) ==
-                                     bytes.substr(0, size);
-}
 
 // The bytes of gzip data: every member inflated in turn, at most MaxPsfSize of them.
 std::string Gunzip(std::string_view bytes) {
@@ -44,7 +38,8 @@ std::string Gunzip(std::string_view bytes) {
     if (result == Z_STREAM_END) {
       if (stream.avail_in == 0) break;
       // Another member follows, as "cat a.gz b.gz" makes.
-      if (stream.avail_in < 2 || stream.next_in[0] != 0x1F || stream.next_in[1] != 0x8B) {
+      const std::string_view rest(reinterpret_cast<const char*>(stream.next_in), stream.avail_in);
+      if (OutsideFormats::Recognise(rest) != OutsideFormats::Kind::Gzip) {
         inflateEnd(&stream);
         throw PsfError{"it has " + Count(stream.avail_in, "byte that is", "bytes that are") +
                        " not gzip data after its gzip data"};
@@ -210,18 +205,19 @@ PsfFont ParsePsf2(std::string_view bytes) {
 }  // namespace
 
 PsfFont ParsePsf(std::string_view bytes) {
+  using OutsideFormats::Kind;
   std::string inflated;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
-      static_cast<unsigned char>(bytes[1]) == 0x8B) {
+  if (OutsideFormats::Recognise(bytes) == Kind::Gzip) {
     inflated = Gunzip(bytes);
     bytes = inflated;
   }
   if (bytes.size() > MaxPsfSize)
     throw PsfError{"it is larger than " + Mib(MaxPsfSize) + ", which no console font is"};
   PsfFont psf;
-  if (StartsWith(bytes, Psf2Magic, sizeof Psf2Magic)) {
+  const Kind kind = OutsideFormats::Recognise(bytes);
+  if (kind == Kind::Psf2) {
     psf = ParsePsf2(bytes);
-  } else if (StartsWith(bytes, Psf1Magic, sizeof Psf1Magic)) {
+  } else if (kind == Kind::Psf1) {
     psf = ParsePsf1(bytes);
   } else {
     throw PsfError{"it is not a console font: it starts with neither PSF 1's nor PSF 2's magic number"};
