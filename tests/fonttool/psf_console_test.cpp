@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
+#include "FileText.h"
 #include "PsfRead.h"
 #include "TempFile.h"
 #include "ToolRun.h"
@@ -19,30 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The glyph -> codes listing that kbd's psfgettable and psfxtable write ("0x041\tU+0041
-// U+0061" a line, '#' comments).
-std::map<int, std::vector<int>> ParseTableListing(const std::string& text) {
-  std::map<int, std::vector<int>> table;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string glyph, code;
-    words >> glyph;
-    while (words >> code) {
-      if (code.rfind("U+", 0) == 0)
-        table[std::stoi(glyph, nullptr, 0)].push_back(std::stoi(code.substr(2), nullptr, 16));
-    }
-  }
-  return table;
-}
 
 // The codes that from-psf is asked for: of the first 241 glyphs that some code names
 // first, in the font's order, that code (the first the table gives the glyph). A font
@@ -116,7 +91,7 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyph) {
     // kbd reads the table as we wrote it: glyph i has the i-th code.
     std::map<int, std::vector<int>> expected;
     for (std::size_t i = 0; i < codes.size(); ++i) expected[static_cast<int>(i)] = {codes[i]};
-    EXPECT_EQ(ParseTableListing(Slurp(dir.Dir() / "table.txt")), expected);
+    EXPECT_EQ(ParsePsfTableListing(Slurp(dir.Dir() / "table.txt")), expected);
     ++checked;
   }
   // console-setup-linux alone ships a few hundred fonts, most of them up to 16 x 16.
