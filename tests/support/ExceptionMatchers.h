@@ -8,9 +8,11 @@
 #include "Exception.h"
 
 // For EXPECT_THAT([&] { Call(); }, testing::Throws<EWriteError>(MessageAndReason(...))):
-// an Exception whose message (what()) and reason (Reason()) are exactly these. For the
-// message alone, testing::ThrowsMessage<E>(...).
-inline auto MessageAndReason(const std::string& message, const std::string& reason) {
+// an Exception whose message (what()) is exactly message and whose reason (Reason()) is
+// reason, or matches it when it is a matcher. For the message alone,
+// testing::ThrowsMessage<E>(...).
+template <typename Reason>
+auto MessageAndReason(const std::string& message, Reason reason) {
   return testing::AllOf(testing::Property("what", &std::exception::what, testing::StrEq(message)),
                         testing::Property("Reason", &Exception::Reason, reason));
 }
