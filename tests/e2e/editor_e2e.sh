@@ -27,10 +27,14 @@ export DISPLAY=":$(cat "$work/display")"
 
 # The first visible window named by the pattern $1, once there is one (up to 60 s).
 # xdotool's list is taken whole before the first line is cut: under pipefail, head
-# leaving early would fail xdotool still writing.
+# leaving early would fail xdotool still writing. A search that ends in an X error (a
+# window gone while it was looked at) is made again.
 first_window() {
-  local ids
-  ids=$(timeout 60 xdotool search --sync --onlyvisible --name "$1") || fail "no window named '$1' after 60 s"
+  local ids="" end=$((SECONDS + 60))
+  while [ -z "$ids" ] && [ "$SECONDS" -lt "$end" ]; do
+    ids=$(timeout $((end - SECONDS)) xdotool search --sync --onlyvisible --name "$1") || true
+  done
+  [ -n "$ids" ] || fail "no window named '$1' after 60 s"
   printf '%s\n' "${ids%%$'\n'*}"
 }
 
