@@ -1,36 +1,27 @@
 #include "BenchFonts.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <vector>
 
-#include "FontFormat.h"
+#include "FontFile.h"
 
 namespace {
 
-void PutWord(std::vector<char>& bytes, std::size_t position, int word) {
-  FontFormat::PutWord(reinterpret_cast<unsigned char*>(&bytes[position]), word);
+std::string WorstFont() {
+  FontFile::Font font;
+  font.maxCharWidth = 16;
+  font.charHeight = 16;
+  font.widths.fill(16);
+  FontFormat::CharRows lit;
+  lit.fill(0xFFFF);
+  font.rows.fill(lit);
+  return FontFile::Bytes(font);
 }
 
-std::vector<char> WorstFont() {
-  using namespace FontFormat;
-  std::vector<char> bytes(TableEnd + BitmapBytes * CharCount);
-  PutWord(bytes, 0, 16);
-  PutWord(bytes, 2, 16);
-  for (int i = 0; i < CharCount; ++i) {
-    const int offset = TableEnd + BitmapBytes * i;
-    PutWord(bytes, OffsetFieldPosition(i), offset);
-    PutWord(bytes, WidthFieldPosition(i), 16);
-    for (int r = 0; r < RowCount; ++r) PutWord(bytes, offset + 2 * r, 0xFFFF);
-  }
-  return bytes;
-}
-
-void WriteFile(const std::string& path, const std::vector<char>& bytes) {
+void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) throw std::runtime_error("Cannot write " + path);
@@ -47,8 +38,7 @@ BenchFonts::BenchFonts(const std::string& sampleFont) {
   try {
     WriteFile(worst_, WorstFont());
     std::ifstream in(sampleFont, std::ios::binary);
-    const std::vector<char> sample{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+    const std::string sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in || sample.empty()) throw std::runtime_error("Cannot read " + sampleFont);
     WriteFile(sample_, sample);
   } catch (...) {

@@ -15,7 +15,7 @@
 # machine's pace drifts by a fifth and more from one minute to the next (the bare
 # window's own median, in one run after another), and a round's kinds share its pace.
 # Usage: bench/click.sh [-n EVENTS] [-r ROUNDS] [BUILD_DIR]    (EVENTS 12, ROUNDS 9)
-# Exits 77 when Xvfb, python3 or the probe is missing, 1 on any other failure.
+# Exits 77 when Xvfb or the probe is missing, 1 on any other failure.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 events=12
@@ -33,8 +33,7 @@ bare=$build/bench/bare_window
 probe=$build/bench/click_probe
 
 [ -x "$probe" ] || { echo "SKIP: $probe was not built (Xlib, XTEST or DAMAGE missing)"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 makes the worst font"; exit 77; }
-for file in "$editor" "$bare"; do
+for file in "$editor" "$bare" "$build/velloquin-font"; do
   [ -x "$file" ] || { echo "no $file: build first" >&2; exit 1; }
 done
 . "$here/common.sh"

@@ -34,15 +34,9 @@ median() {
 }
 
 # make_worst_font FILE: the font that asks most of a redraw: maximum width 16, height 16,
-# every width 16, every pixel lit.
+# every width 16, every pixel lit; $build/velloquin-font lays it out and lights it.
 make_worst_font() {
-  python3 - "$1" <<'PYTHON'
-import struct, sys
-font = bytearray(968 + 32 * 241)
-struct.pack_into("<HH", font, 0, 16, 16)
-for i in range(241):
-    struct.pack_into("<HH", font, 4 + 4 * i, 968 + 32 * i, 16)
-    struct.pack_into("<16H", font, 968 + 32 * i, *[0xFFFF] * 16)
-open(sys.argv[1], "wb").write(font)
-PYTHON
+  "$build/velloquin-font" new "$1.blank" --max-width 16 --height 16 &&
+    "$build/velloquin-font" show "$1.blank" | tr . '#' | "$build/velloquin-font" from-text - "$1" &&
+    rm "$1.blank"
 }

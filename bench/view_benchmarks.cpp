@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -21,6 +22,7 @@
 #include "CharEditor.h"
 #include "CharSheet.h"
 #include "FontDocument.h"
+#include "FontFile.h"
 #include "RatioReporter.h"
 #include "SheetDrawing.h"
 #include "ViewControls.h"
@@ -102,28 +104,24 @@ class AllocationsPerIteration {
 // drawing a pixel.
 void SheetFloor(benchmark::State& state, const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  unsigned char table[FontFormat::TableEnd] = {};
-  if (fd < 0 || ::pread(fd, table, sizeof table, 0) != sizeof table) {
+  char bytes[FontFormat::TableEnd] = {};
+  if (fd < 0 || ::pread(fd, bytes, sizeof bytes, 0) != sizeof bytes) {
     state.SkipWithError("cannot read the font");
     if (fd >= 0) ::close(fd);
     return;
   }
-  std::int64_t low = 0xFFFF, high = 0;
-  for (int i = 0; i < FontFormat::CharCount; ++i) {
-    const std::int64_t offset = FontFormat::Word(table + FontFormat::OffsetFieldPosition(i));
-    low = std::min(low, offset);
-    high = std::max(high, offset);
-  }
-  std::vector<unsigned char> span(static_cast<std::size_t>(high - low) + FontFormat::BitmapBytes);
-  const std::size_t width = 44 * FontFormat::Word(table);
-  const std::size_t height = 22 * FontFormat::Word(table + 2);
+  const FontFile::Table table = FontFile::ParseTable(std::string_view(bytes, sizeof bytes));
+  const auto [low, high] = std::minmax_element(table.offsets.begin(), table.offsets.end());
+  std::vector<unsigned char> span(static_cast<std::size_t>(*high - *low) + FontFormat::BitmapBytes);
+  const std::size_t width = 44 * static_cast<std::size_t>(table.maxCharWidth);
+  const std::size_t height = 22 * static_cast<std::size_t>(table.charHeight);
   std::vector<std::uint32_t> raster(width * height);
 
   AllocationsPerIteration allocations(state);
   for (auto _ : state) {
     std::fill(raster.begin(), raster.end(), 0xFFFFFFFFu);
     benchmark::DoNotOptimize(raster.data());
-    benchmark::DoNotOptimize(::pread(fd, span.data(), span.size(), low));
+    benchmark::DoNotOptimize(::pread(fd, span.data(), span.size(), *low));
     benchmark::DoNotOptimize(span.data());
     benchmark::ClobberMemory();
   }

@@ -24,7 +24,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 std::function<int(std::size_t& count)> TFileStream::BeforeWrite;
 std::function<void()> TFileStream::AfterOpen;
-std::function<int()> TFileStream::BeforeRead;
+std::function<int(std::int64_t position, std::size_t count)> TFileStream::BeforeRead;
 std::function<int()> TFileStream::BeforeStat;
 
 namespace {
@@ -112,7 +112,8 @@ std::size_t TFileStream::ReadFrom(std::int64_t position, void* buffer, std::size
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const int injected = BeforeRead ? BeforeRead() : 0;
+    const int injected =
+        BeforeRead ? BeforeRead(position + static_cast<std::int64_t>(done), count - done) : 0;
     if (injected != 0) errno = injected;
     ssize_t n = injected != 0 ? -1 : ::pread(fd_, bytes + done, count - done, position + done);
     if (n < 0) {

@@ -91,10 +91,11 @@ class TFileStream {
   // ftruncate): it may lower the count, making a short write, or return an errno value,
   // making the call fail with it; 0 lets the call go ahead. AfterOpen, when set, runs
   // between the open and the lock of every stream. BeforeRead, when set, runs before
-  // every pread and returns an errno value to make it fail with, or 0. BeforeStat, when
-  // set, runs before the fstat of Stamp() and returns an errno value, or 0.
+  // every pread with the position and byte count it asks for, and returns an errno value
+  // to make it fail with, or 0. BeforeStat, when set, runs before the fstat of Stamp()
+  // and returns an errno value, or 0.
   static std::function<int(std::size_t& count)> BeforeWrite;
-  static std::function<int()> BeforeRead;
+  static std::function<int(std::int64_t position, std::size_t count)> BeforeRead;
   static std::function<int()> BeforeStat;
   static std::function<void()> AfterOpen;
 

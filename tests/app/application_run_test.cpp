@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "FileSizeLimit.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "TApplication.h"
 #include "TempFile.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Exception.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "HostileFonts.h"
 #include "TempFile.h"

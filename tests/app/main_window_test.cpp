@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "Exception.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "StartUpRefusal.h"
 #include "TempFile.h"

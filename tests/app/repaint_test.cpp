@@ -4,6 +4,7 @@
 #include <QTest>
 #include <vector>
 
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "PaintLog.h"
 #include "TempFile.h"

@@ -3,9 +3,9 @@
 # (xdotool): picks a character, flips pixels, moves the slider by key, checks the file's
 # bytes, the title and the screen, holds a second instance off with the error box,
 # closes the window. Also leaves a screenshot of the editor on the sample font.
-# Usage: editor_e2e.sh VELLOQUIN SAMPLE_FONT OUTPUT_DIR
+# Usage: editor_e2e.sh VELLOQUIN SAMPLE_FONT OUTPUT_DIR FAIL_READ_LIBRARY
 set -euo pipefail
-exe=$1 sample=$2 out=$3
+exe=$1 sample=$2 out=$3 fail_read=$4
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool convert import python3 flock; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -25,12 +25,16 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
-# The first visible window named by the pattern $1, once there is one. xdotool's list is
-# taken whole before the first line is cut: under pipefail, head leaving early would fail
-# xdotool still writing.
+# The first visible window named by the pattern $1, once there is one (up to 60 s).
+# xdotool's list is taken whole before the first line is cut: under pipefail, head
+# leaving early would fail xdotool still writing. A search that ends in an X error (a
+# window gone while it was looked at) is made again.
 first_window() {
-  local ids
-  ids=$(xdotool search --sync --onlyvisible --name "$1")
+  local ids="" end=$((SECONDS + 60))
+  while [ -z "$ids" ] && [ "$SECONDS" -lt "$end" ]; do
+    ids=$(timeout $((end - SECONDS)) xdotool search --sync --onlyvisible --name "$1") || true
+  done
+  [ -n "$ids" ] || fail "no window named '$1' after 60 s"
   printf '%s\n' "${ids%%$'\n'*}"
 }
 
@@ -249,10 +253,9 @@ for slider in "" Left; do
   cmp -s "$work/limit.font" "$work/limit.before" || fail "the file changed at close"
 done
 
-# Waits up to 20 s for the error box; leaves it in $box.
+# Waits for the error box; leaves it in $box.
 await_box() {
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^velloquin$' | head -1) || true
-  [ -n "$box" ] || fail "no error box: $(cat "$work/editor.err")"
+  box=$(first_window '^velloquin$') || fail "no error box: $(cat "$work/editor.err")"
 }
 
 # The test font but for character 0: 3 wide, row 0 lit on the right.
@@ -325,35 +328,31 @@ pids+=($editor)
 : >"$work/editor.err"
 await_box
 xdotool windowfocus --sync "$box" key Return
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1) || fail "no window after the box"
+win=$(first_window '^Velloquin 1.0$') || fail "no window after the box"
 python3 "$here/close_window.py" "$win"
 wait "$editor" || fail "the editor ended with status $?"
 
-if command -v strace >/dev/null; then
-  echo "a read error while redrawing after a flip: the editor shows the flip, the box says the views may not"
-  cp "$font" "$work/eio.font"
-  : >"$work/editor.err"
-  # Start-up reads the file 5 times (the header, then the sheet and the editor twice, one
-  # read each: once drawn, once again as the slider takes the width), the flip twice;
-  # read 8 is the sheet's redraw.
-  (cd "$work" && exec strace -f -qq -o /dev/null -P "$work/eio.font" -e trace=pread64 \
-    -e inject=pread64:error=EIO:when=8 "$exe" "$work/eio.font") 2>>"$work/editor.err" &
-  editor=$!
-  pids+=($editor)
-  win=$(xdotool search --sync --onlyvisible --name '^Velloquin 1.0$' | head -1)
-  await_size "$win" 352 556
-  click_pixel "$win" 0 0
-  await_box
-  grep -qF "Cannot read file $work/eio.font (Input/output error; the views could not be redrawn" "$work/editor.err" ||
-    fail "the box does not say the views could not be redrawn: $(cat "$work/editor.err")"
-  [ "$(word "$work/eio.font" 968)" = $((0x8000)) ] || fail "the flip is not in the file"
-  expect_picture "#......." -- $((X + 8)) $((Y + 72)) 128 16 8 1
-  xdotool windowfocus --sync "$box" key Return
-  python3 "$here/close_window.py" "$win"
-  wait "$editor" || fail "the editor ended with status $?"
-else
-  echo "SKIPPED: a read error while redrawing (strace is not installed)"
-fi
+echo "a read error while redrawing after a flip: the editor shows the flip, the box says the views may not"
+cp "$font" "$work/eio.font"
+: >"$work/editor.err"
+[ -f "$fail_read" ] || fail "$fail_read is missing"
+# The sheet reads the span of every bitmap (968 + 32 i for i = 0..240) in one read: the
+# first such read after the flip has written the file fails.
+(cd "$work" && VQ_FAIL_READ_FILE="$work/eio.font" VQ_FAIL_READ_OFFSET=968 VQ_FAIL_READ_LENGTH=$((32 * 241)) \
+  LD_PRELOAD="$fail_read" exec "$exe" "$work/eio.font") 2>>"$work/editor.err" &
+editor=$!
+pids+=($editor)
+win=$(first_window '^Velloquin 1.0$')
+await_size "$win" 352 556
+click_pixel "$win" 0 0
+await_box
+grep -qF "Cannot read file $work/eio.font (Input/output error; the views could not be redrawn" "$work/editor.err" ||
+  fail "the box does not say the views could not be redrawn: $(cat "$work/editor.err")"
+[ "$(word "$work/eio.font" 968)" = $((0x8000)) ] || fail "the flip is not in the file"
+expect_picture "#......." -- $((X + 8)) $((Y + 72)) 128 16 8 1
+xdotool windowfocus --sync "$box" key Return
+python3 "$here/close_window.py" "$win"
+wait "$editor" || fail "the editor ended with status $?"
 
 echo "screenshot of the editor on the sample font"
 cp "$sample" "$work/sample.font"

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "Exception.h"
+#include "ExceptionMatchers.h"
 #include "TFileStream.h"
 #include "TempFile.h"
 
@@ -143,13 +145,9 @@ TEST(FileStream, FailedWriteRaisesErrorNamingFileAndReason) {
   // Past the largest file size the system allows, the write fails with EFBIG or EINVAL.
   stream.SetPosition(std::numeric_limits<std::int64_t>::max() - 1);
   const unsigned char word[2] = {1, 2};
-  try {
-    stream.Write(word, 2);
-    FAIL() << "the write cannot have succeeded";
-  } catch (const EWriteError& error) {
-    EXPECT_EQ(error.what(), "Cannot write file " + file.Path());
-    EXPECT_FALSE(error.Reason().empty());
-  }
+  EXPECT_THAT([&] { stream.Write(word, 2); },
+              testing::Throws<EWriteError>(MessageAndReason("Cannot write file " + file.Path(),
+                                                            testing::Not(testing::IsEmpty()))));
   EXPECT_EQ(file.Read(), (Bytes{1, 2, 3}));
 }
 

@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "FontDocument.h"
+#include "FontBuilder.h"
 #include "TempFile.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // A flip whose writes fail part way: the file is put back byte for byte where it can be,
 // and the error says "could not be put back" exactly when it differs from what it was.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <optional>
 
 #include "Exception.h"
+#include "ExceptionMatchers.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "TempFile.h"
 
@@ -135,13 +138,9 @@ TEST(FlipOfAMovedFile, IsRefusedAndWritesNothing) {
     } else {
       fs::rename(file.Path(), other);
     }
-    try {
-      ToggleCharPixel(0, 0);
-      ADD_FAILURE() << "the flip went through";
-    } catch (const EWriteError& error) {
-      EXPECT_EQ(std::string(error.what()), "Cannot write file " + file.Path());
-      EXPECT_EQ(error.Reason(), "replaced or removed since it was opened");
-    }
+    EXPECT_THAT([] { ToggleCharPixel(0, 0); },
+                testing::Throws<EWriteError>(MessageAndReason(
+                    "Cannot write file " + file.Path(), "replaced or removed since it was opened")));
     if (how_s == "renamed over") {
       EXPECT_EQ(file.Read(), before);
     }

@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 #include "FileSizeLimit.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "TempFile.h"
 

@@ -1,11 +1,13 @@
 // The shared reading and writing of font files (FontFile), checked against the editor's
 // own reading of the same files, and the glyph rule.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Exception.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
 #include "FontFile.h"
 #include "Glyph.h"
@@ -104,14 +106,10 @@ TEST(FontFileOddity, NamesWhatMakesBytesUnlikeAFont) {
 TEST(FontFileOddity, CheckRefusesWithTheForceHint) {
   const Bytes font = FontBuilder(8, 16).Build();
   EXPECT_NO_THROW(FontFile::CheckLooksLikeFont(std::string(font.begin(), font.end()), "x"));
-  try {
-    FontFile::CheckLooksLikeFont("ab", "the standard input");
-    FAIL() << "no exception";
-  } catch (const Exception& error) {
-    EXPECT_STREQ(error.what(),
-                 "the standard input does not look like a font file: it has 2 bytes, fewer than "
-                 "the 968 of the header and table (--force reads it anyway)");
-  }
+  EXPECT_THAT([] { FontFile::CheckLooksLikeFont("ab", "the standard input"); },
+              testing::ThrowsMessage<Exception>(testing::StrEq(
+                  "the standard input does not look like a font file: it has 2 bytes, fewer "
+                  "than the 968 of the header and table (--force reads it anyway)")));
 }
 
 TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {

@@ -8,17 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "FileText.h"
 
 extern char** environ;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs argv[0] with argv and env in directory, standard output and error into files
 // (not pipes, so a chatty program never blocks on a full pipe), and waits for it.

@@ -1,6 +1,8 @@
 // Reading, writing and importing BDF text, in process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "BdfFont.h"
@@ -10,6 +12,18 @@
 namespace {
 
 using Picture = std::vector<std::string>;
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Property;
+using testing::StrEq;
+using testing::Throws;
+using testing::ThrowsMessage;
+
+// For Throws<BdfError>: the line and the problem it names.
+auto LineAndProblem(int line, const std::string& problem) {
+  return AllOf(Property("Line", &BdfError::Line, line),
+               Property("Problem", &BdfError::Problem, problem));
+}
 
 struct Glyph {
   std::string name;
@@ -126,13 +140,8 @@ TEST(BdfReader, MalformedTextNamesTheLineAndTheProblem) {
       {head, 4, "the file ends before ENDFONT"},
   };
   for (const Case& c : cases) {
-    try {
-      ParseBdf(c.text);
-      ADD_FAILURE() << "read without complaint: " << c.text;
-    } catch (const BdfError& error) {
-      EXPECT_EQ(error.Line(), c.line) << c.problem;
-      EXPECT_EQ(error.Problem(), c.problem);
-    }
+    EXPECT_THAT([&] { ParseBdf(c.text); }, Throws<BdfError>(LineAndProblem(c.line, c.problem)))
+        << c.text;
   }
 }
 
@@ -162,14 +171,13 @@ TEST(BdfReader, NumberPropertiesMayBeQuotedAndAHintMayBeSkipped) {
     EXPECT_EQ(font.warnings, c.warnings) << c.properties;
   }
   // What places the glyphs is not guessed: a quoted ascent that is no number refuses the font.
-  try {
-    ParseBdf("STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 1\nFONT_DESCENT \"2x\"\n"
-             "ENDPROPERTIES\nCHARS 0\nENDFONT\n");
-    ADD_FAILURE() << "read without complaint";
-  } catch (const BdfError& error) {
-    EXPECT_EQ(error.Line(), 4);
-    EXPECT_EQ(error.Problem(), "'2x' in FONT_DESCENT is not a whole number");
-  }
+  EXPECT_THAT(
+      [] {
+        ParseBdf(
+            "STARTFONT 2.1\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 1\nFONT_DESCENT \"2x\"\n"
+            "ENDPROPERTIES\nCHARS 0\nENDFONT\n");
+      },
+      Throws<BdfError>(LineAndProblem(4, "'2x' in FONT_DESCENT is not a whole number")));
 }
 
 TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
@@ -398,13 +406,10 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     options.maxCharWidth = c.maxCharWidth.value_or(4);
     options.sizeLimit = 65535;
     const std::string line = "glyph \"" + c.glyph.name + "\" (encoding 65, line 4): " + c.problem;
-    try {
-      ImportBdf(bdf, options);
-      ADD_FAILURE() << c.glyph.name << " was taken";
-    } catch (const Exception& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "1 glyph does not fit (--crop cuts them to fit):\n  " + line);
-    }
+    EXPECT_THAT([&] { ImportBdf(bdf, options); },
+                ThrowsMessage<Exception>(
+                    StrEq("1 glyph does not fit (--crop cuts them to fit):\n  " + line)))
+        << c.glyph.name;
     options.crop = true;
     const BdfImport imported = ImportBdf(bdf, options);
     EXPECT_EQ(imported.warnings, std::vector<std::string>{"cropped " + line});
@@ -420,16 +425,13 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     wide.push_back({"w" + std::to_string(code), code, 5, "1 1 0 0", {"80"}});
   BdfImportOptions narrow;
   narrow.maxCharWidth = 4;
-  try {
-    ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", wide)), narrow);
-    ADD_FAILURE() << "25 glyphs too wide were taken";
-  } catch (const Exception& error) {
-    const std::string message = error.what();
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 21) << message;
-    EXPECT_NE(message.find("\"w51\""), std::string::npos);
-    EXPECT_EQ(message.find("\"w52\""), std::string::npos);
-    EXPECT_TRUE(message.ends_with("\n  and 5 more")) << message;
-  }
+  const auto lineBreaks = [](const std::string& message) {
+    return std::count(message.begin(), message.end(), '\n');
+  };
+  EXPECT_THAT([&] { ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", wide)), narrow); },
+              ThrowsMessage<Exception>(
+                  AllOf(testing::ResultOf(lineBreaks, 21), HasSubstr("\"w51\""),
+                        testing::Not(HasSubstr("\"w52\"")), testing::EndsWith("\n  and 5 more"))));
   narrow.crop = true;
   const BdfImport cropped = ImportBdf(ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", wide)), narrow);
   ASSERT_EQ(cropped.warnings.size(), 21u);
@@ -462,14 +464,10 @@ TEST(BdfImport, EncodingsOutsideTheRangeAreSkippedAndRepeatsRefused) {
 
   const std::string twice = Bdf("FONTBOUNDINGBOX 1 1 0 0\n",
                                 {{"a", 65, 1, "1 1 0 0", {"80"}}, {"b", 65, 1, "1 1 0 0", {"80"}}});
-  try {
-    ImportBdf(ParseBdf(twice), {});
-    ADD_FAILURE() << "two glyphs for one encoding were taken";
-  } catch (const BdfError& error) {
-    EXPECT_EQ(error.Line(), 11);
-    EXPECT_EQ(error.Problem(),
-              "glyph \"b\" (encoding 65, line 11) has the encoding of glyph \"a\" (line 4)");
-  }
+  EXPECT_THAT(
+      [&] { ImportBdf(ParseBdf(twice), {}); },
+      Throws<BdfError>(LineAndProblem(
+          11, "glyph \"b\" (encoding 65, line 11) has the encoding of glyph \"a\" (line 4)")));
 }
 
 // Without --codes or --first-code, the font's own codes from U+0020 up are the code map,
@@ -514,28 +512,20 @@ TEST(BdfImport, WithoutCodesTheFontsOwnEncodingsFromTheSpaceUpAreTaken) {
 
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
   const BdfFont tall = ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {{"a", 65, 8, "1 1 0 19", {"80"}}}));
-  try {
-    ImportBdf(tall, {});
-    ADD_FAILURE() << "a 20-row font was taken";
-  } catch (const Exception& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "CharHeight 20 (the font's ascent 20 plus descent 0) is outside 1..16: pass "
-              "--height with a value in that range, or --force to allow values up to 65535");
-  }
+  EXPECT_THAT([&] { ImportBdf(tall, {}); },
+              ThrowsMessage<Exception>(StrEq(
+                  "CharHeight 20 (the font's ascent 20 plus descent 0) is outside 1..16: pass "
+                  "--height with a value in that range, or --force to allow values up to 65535")));
   BdfImportOptions forced;
   forced.sizeLimit = 65535;
   EXPECT_EQ(ImportBdf(tall, forced).font.charHeight, 20);
 
   // No glyph taken: nothing gives a width.
   const BdfFont empty = ParseBdf(Bdf("FONTBOUNDINGBOX 8 8 0 0\n", {{"a", 20, 8, "1 1 0 0", {"80"}}}));
-  try {
-    ImportBdf(empty, {});
-    ADD_FAILURE() << "a font without glyphs was taken";
-  } catch (const Exception& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "MaxCharWidth 0 (no glyph has an encoding in 32..272) is outside 1..16: pass "
-              "--max-width with a value in that range");
-  }
+  EXPECT_THAT([&] { ImportBdf(empty, {}); },
+              ThrowsMessage<Exception>(
+                  StrEq("MaxCharWidth 0 (no glyph has an encoding in 32..272) is outside "
+                        "1..16: pass --max-width with a value in that range")));
 }
 
 TEST(BdfReader, SkipsAByteOrderMark) {
@@ -543,13 +533,8 @@ TEST(BdfReader, SkipsAByteOrderMark) {
   const BdfFont font = ParseBdf(bom + Bdf("FONTBOUNDINGBOX 1 1 0 0\n", {{"a", 65, 1, "1 1 0 0", {"80"}}}));
   ASSERT_EQ(font.glyphs.size(), 1u);
   EXPECT_EQ(font.glyphs[0].line, 4);
-  try {
-    ParseBdf(bom + "FONT x\n");
-    ADD_FAILURE() << "read without complaint";
-  } catch (const BdfError& error) {
-    EXPECT_EQ(error.Line(), 1);
-    EXPECT_EQ(error.Problem(), "not a BDF font: STARTFONT is missing");
-  }
+  EXPECT_THAT([&] { ParseBdf(bom + "FONT x\n"); },
+              Throws<BdfError>(LineAndProblem(1, "not a BDF font: STARTFONT is missing")));
 }
 
 TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
@@ -567,14 +552,11 @@ TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
   // An ascent of 2 drops the top row: the dot no longer fits.
   BdfImportOptions lower;
   lower.ascent = 2;
-  try {
-    ImportBdf(bdf, lower);
-    ADD_FAILURE() << "the dot above row 0 was taken";
-  } catch (const Exception& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"dot\" (encoding 33, "
-              "line 17): its pixels in columns 0..0, rows -1..-1 do not fit columns 0..1, rows 0..2");
-  }
+  EXPECT_THAT(
+      [&] { ImportBdf(bdf, lower); },
+      ThrowsMessage<Exception>(StrEq(
+          "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"dot\" (encoding 33, "
+          "line 17): its pixels in columns 0..0, rows -1..-1 do not fit columns 0..1, rows 0..2")));
   lower.crop = true;
   BdfImport imported = ImportBdf(bdf, lower);
   EXPECT_EQ(imported.font.charHeight, 3);

@@ -3,11 +3,12 @@
 
 #include <QImage>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "FileText.h"
+#include "FontBuilder.h"
 #include "FontDocument.h"
+#include "ImageRows.h"
 #include "TempFile.h"
 #include "ToolRun.h"
 #include "Unit1.h"
@@ -17,28 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Picture = std::vector<std::string>;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 Bytes ReadBytes(const std::string& path) {
   const std::string text = Slurp(path);
   return Bytes(text.begin(), text.end());
-}
-
-// A raster as rows of '#' (black) and '.' (white); '?' for any other colour.
-Picture Rows(const QImage& image) {
-  Picture rows;
-  for (int y = 0; y < image.height(); ++y) {
-    std::string line;
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb colour = image.pixel(x, y) & 0xFFFFFF;
-      line += colour == 0 ? '#' : colour == 0xFFFFFF ? '.' : '?';
-    }
-    rows.push_back(line);
-  }
-  return rows;
 }
 
 Picture Enlarged(const Picture& picture, int scale) {
@@ -49,15 +31,6 @@ Picture Enlarged(const Picture& picture, int scale) {
     for (int k = 0; k < scale; ++k) result.push_back(line);
   }
   return result;
-}
-
-// Every file in dir with its content.
-std::map<std::string, std::string> Listing(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? Slurp(entry.path().string()) : "<not a file>";
-  return files;
 }
 
 // A directory of its own for each test; the font document is closed after each.
@@ -240,7 +213,7 @@ TEST_F(ToolTest, PngIsTheEditorsSheet) {
     TForm1 editor;
     editor.Timer1->SetEnabled(false);
     editor.StartUp(path);
-    editorSheet = Rows(editor.Image2->Picture().Bitmap().Image());
+    editorSheet = ImageRows(editor.Image2->Picture().Bitmap().Image());
     editor.FormClose();
   }
   ASSERT_EQ(editorSheet.size(), 44u);
@@ -249,7 +222,7 @@ TEST_F(ToolTest, PngIsTheEditorsSheet) {
   const ToolResult drawn = RunTool({"png", path, In("sheet.png")});
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   EXPECT_EQ(drawn.out + drawn.err, "");
-  const Picture png = Rows(QImage(QString::fromStdString(In("sheet.png"))));
+  const Picture png = PngRows(In("sheet.png"));
   EXPECT_EQ(png, editorSheet);
   const std::string row0 = "##..##" + std::string(10, '#') + "..";
   const std::string row1 = "..##.." + std::string(12, '.');
@@ -258,7 +231,7 @@ TEST_F(ToolTest, PngIsTheEditorsSheet) {
   EXPECT_EQ(png[8].substr(6, 6), "....##") << "row 2 of character 23, one cell down";
 
   ASSERT_EQ(RunTool({"png", path, In("sheet3.png"), "--scale", "3"}).status, 0);
-  EXPECT_EQ(Rows(QImage(QString::fromStdString(In("sheet3.png")))), Enlarged(editorSheet, 3));
+  EXPECT_EQ(PngRows(In("sheet3.png")), Enlarged(editorSheet, 3));
 }
 
 TEST_F(ToolTest, FontHeldByTheEditorIsReadAsItStandsButNeverReplaced) {
@@ -393,12 +366,12 @@ TEST_F(ToolTest, FailuresLeaveTheDirectoryAsItWas) {
       {{"show", "missing.font"},
        "velloquin-font: Cannot open file missing.font (No such file or directory)\n"},
   };
-  const auto before = Listing(dir.Dir());
+  const auto before = FilesIn(dir.Dir());
   for (const Case& c : cases) {
     const ToolResult result = RunTool(c.args, dir.Dir().string());
     EXPECT_EQ(result.status, 1) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(Listing(dir.Dir()), before) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(FilesIn(dir.Dir()), before) << c.args[0] << " " << c.args[1];
   }
 }
 

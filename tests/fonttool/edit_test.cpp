@@ -8,16 +8,12 @@
 #include <iterator>
 #include <set>
 
+#include "FileText.h"
 #include "ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class EditTest : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 // How the program puts an output in place, in process: what happens between the lock
 // on an existing output and the rename, and a signal at that moment.
+#include "Files.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,22 +10,17 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "Exception.h"
-#include "Files.h"
+#include "ExceptionMatchers.h"
+#include "FileText.h"
 #include "Program.h"
 #include "TempFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Put(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
@@ -78,13 +75,9 @@ TEST(Output, TheRenameLandsOnlyOnTheFileThatWasLocked) {
     const fs::path out = dir.Dir() / "out.txt";
     if (c.existing) Put(out, "old");
     const HookSet hook(out, c.change);
-    try {
-      WriteOutput(out.string(), "new", Existing::Replaced);
-      ADD_FAILURE() << "written";
-    } catch (const Exception& error) {
-      EXPECT_EQ(std::string(error.what()), "Cannot write file " + out.string());
-      EXPECT_EQ(error.Reason(), c.reason);
-    }
+    EXPECT_THAT([&] { WriteOutput(out.string(), "new", Existing::Replaced); },
+                testing::Throws<Exception>(
+                    MessageAndReason("Cannot write file " + out.string(), c.reason)));
     if (c.content.empty()) {
       EXPECT_FALSE(fs::exists(out));
       EXPECT_EQ(Names(dir.Dir()), std::vector<std::string>{});
@@ -132,13 +125,9 @@ TEST(Output, AFailedSyncOfTheDirectoryIsReported) {
   // The directory moves away between the rename and its sync, so it cannot be opened.
   SetAfterRenameForTests([] { fs::rename(parent / "sub", parent / "moved"); });
   const fs::path out = dir.Dir() / "sub" / "out.txt";
-  try {
-    WriteOutput(out.string(), "new", Existing::Replaced);
-    ADD_FAILURE() << "reported as written";
-  } catch (const Exception& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot write file " + out.string());
-    EXPECT_EQ(error.Reason(), "No such file or directory");
-  }
+  EXPECT_THAT([&] { WriteOutput(out.string(), "new", Existing::Replaced); },
+              testing::Throws<Exception>(MessageAndReason("Cannot write file " + out.string(),
+                                                          "No such file or directory")));
   SetAfterRenameForTests(nullptr);
   EXPECT_EQ(Names(dir.Dir() / "moved"), std::vector<std::string>{"out.txt"});
   EXPECT_EQ(Slurp(dir.Dir() / "moved" / "out.txt"), "new");

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "FileText.h"
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
@@ -23,26 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file of dir with its content: what a failed write must leave as it found.
-std::map<std::string, std::string> Contents(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] = Slurp(entry.path());
-  return files;
-}
 
 // The step that goes wrong, by what it is and which output it belongs to.
 struct Injection {
@@ -123,7 +104,7 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
       SCOPED_TRACE(std::string(replace ? "replacing, " : "new, ") + step.file + " step " +
                    std::to_string(static_cast<int>(step.step)));
       const auto dir = PairDirectory(replace);
-      const auto before = Contents(dir->Dir());
+      const auto before = FilesIn(dir->Dir());
       const InjectionSet injected({{step.step, step.file, EIO}});
       try {
         WritePair(dir->Dir(), replace);
@@ -139,7 +120,7 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
                        : replace        ? "; " + props + " and " + font + " are as they were"
                                         : "; neither " + props + " nor " + font + " was written"));
       }
-      EXPECT_EQ(Contents(dir->Dir()), before);
+      EXPECT_EQ(FilesIn(dir->Dir()), before);
     }
   }
   // Putting back a placed output fails too: the message names what is left.
@@ -168,7 +149,7 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
                             " was written and could not be removed (Permission denied)");
       }
     }
-    auto after = Contents(dir->Dir());
+    auto after = FilesIn(dir->Dir());
     EXPECT_EQ(after.size(), replace ? 3u : 1u);
     EXPECT_EQ(after[replace ? "n.font" : "n.font.props"], replace ? "old" : "# velloquin-font properties: what the font file beside this one has no room for\nascent 1\n");
     if (replace) {
@@ -201,7 +182,7 @@ TEST(FontProperties, AFontNameTakenMeanwhileTakesThePropertiesBack) {
                                              font + ".props nor " + font + " was written");
   }
   SetBeforeRenameForTests(nullptr);
-  EXPECT_EQ(Contents(dir->Dir()), (std::map<std::string, std::string>{{"n.font", "someone else's"}}));
+  EXPECT_EQ(FilesIn(dir->Dir()), (std::map<std::string, std::string>{{"n.font", "someone else's"}}));
 }
 
 // An interrupt, a kill or a hang-up at any step of the pair's write, including between
@@ -214,7 +195,7 @@ TEST(FontProperties, ASignalAtAnyStepOfThePairLeavesBothFilesAsTheyWere) {
                      std::to_string(static_cast<int>(step.step)) + ", signal " +
                      std::to_string(signal));
         const auto dir = PairDirectory(replace);
-        const auto before = Contents(dir->Dir());
+        const auto before = FilesIn(dir->Dir());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -228,7 +209,7 @@ TEST(FontProperties, ASignalAtAnyStepOfThePairLeavesBothFilesAsTheyWere) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_EQ(Contents(dir->Dir()), before);
+        EXPECT_EQ(FilesIn(dir->Dir()), before);
       }
     }
   }
@@ -239,7 +220,7 @@ TEST(FontProperties, APairLandsWhole) {
     const auto dir = PairDirectory(replace);
     if (replace) fs::permissions(dir->Dir() / "n.font", fs::perms(0640));
     WritePair(dir->Dir(), replace);
-    const auto after = Contents(dir->Dir());
+    const auto after = FilesIn(dir->Dir());
     ASSERT_EQ(after.size(), 2u) << "no temporary file is left";
     if (replace) {
       EXPECT_EQ(after.at("n.font"), "new font");

@@ -1,4 +1,7 @@
 // The program's texts, in process: its help and the words and numbers of its messages.
+#include "Program.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +12,6 @@
 #include "CharCodes.h"
 #include "ManPage.h"
 #include "Messages.h"
-#include "Program.h"
 
 namespace {
 
@@ -271,12 +273,9 @@ TEST(CharCodes, RunsAndListsBothWays) {
       {"-5", "'-5' in --codes must be a whole number"},
   };
   for (const auto& [list, message] : bad) {
-    try {
-      CharCodes::List(list);
-      ADD_FAILURE() << "taken: " << list;
-    } catch (const UsageError& error) {
-      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT([&] { CharCodes::List(list); },
+                testing::ThrowsMessage<UsageError>(testing::HasSubstr(message)))
+        << list;
   }
 
   const Arguments both({"--first-code", "0", "--codes", "1-2"}, {"--first-code", "--codes"}, {});

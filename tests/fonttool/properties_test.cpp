@@ -4,30 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 
+#include "FileText.h"
 #include "TempFile.h"
 #include "ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file of dir with its content.
-std::map<std::string, std::string> Contents(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (!entry.is_directory()) files[entry.path().filename().string()] = Slurp(entry.path());
-  return files;
-}
 
 class PropertiesTest : public ::testing::Test {
  protected:
@@ -177,7 +163,7 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
   };
   for (const auto& [props, error] : cases) {
     MakeFont(props);
-    const auto before = Contents(dir.dir.Dir());
+    const auto before = FilesIn(dir.dir.Dir());
     std::vector<std::string> commands = {"to-bdf f.font out.bdf", "to-c f.font out.h"};
     if (!error.empty()) {
       for (const char* more : {"show f.font", "render f.font A out.png", "props f.font --weight Bold"})
@@ -191,7 +177,7 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
                                           : "velloquin-font: f.font.props:" + error + "\n")
           << command;
       EXPECT_EQ(result.out, "") << command;
-      EXPECT_EQ(Contents(dir.dir.Dir()), before) << command << " " << props;
+      EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command << " " << props;
     }
     fs::remove(In("f.font"));
     fs::remove(In("f.font.props"));
@@ -202,19 +188,19 @@ TEST_F(PropertiesTest, AnExistingPropertiesFileRefusesANewFont) {
   MakeFont("");
   ASSERT_EQ(Run("velloquin-font to-bdf f.font f.bdf && velloquin-font show f.font > f.txt").status, 0);
   dir.Put("n.font.props", "ascent 1\n");
-  const auto before = Contents(dir.dir.Dir());
+  const auto before = FilesIn(dir.dir.Dir());
   for (const std::string command : {"new n.font --max-width 2 --height 2",
                                     "from-bdf f.bdf n.font", "from-text f.txt n.font"}) {
     const ToolResult result = Run("velloquin-font " + command);
     EXPECT_EQ(result.status, 1) << command;
     EXPECT_EQ(result.err, "velloquin-font: Cannot create file n.font.props (File exists)\n") << command;
-    EXPECT_EQ(Contents(dir.dir.Dir()), before) << command;
+    EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command;
   }
 }
 
 TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
   MakeFont("");
-  const auto before = Contents(dir.dir.Dir());
+  const auto before = FilesIn(dir.dir.Dir());
   EXPECT_EQ(Run("velloquin-font props f.font").out,
             "# first-code 32 (default)\n# ascent 3 (default: CharHeight)\n"
             "# family f (default: the font file's name)\n# weight Medium (default)\n");
@@ -223,7 +209,7 @@ TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
   const std::string props = "codes 0x41-0x5A\nascent 2\nfamily Tiny\nweight Bold\n";
   EXPECT_EQ(Run("velloquin-font props f.font").out, props);
   EXPECT_NE(Slurp(In("f.font.props")).find("\n" + props), std::string::npos);
-  auto after = Contents(dir.dir.Dir());
+  auto after = FilesIn(dir.dir.Dir());
   after.erase("f.font.props");
   EXPECT_EQ(after, before) << "only the properties file is new";
   const ToolResult high = Run("velloquin-font props f.font --ascent 4");
@@ -291,7 +277,7 @@ TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
                 "velloquin-font show f.font > f.txt && rm f.font").status, 0);
   dir.Put("f.txt", "MaxCharWidth 2 CharHeight 2\nascent 1\n" +
                        Slurp(In("f.txt")).substr(std::string("MaxCharWidth 2 CharHeight 2\n").size()));
-  const auto before = Contents(dir.dir.Dir());
+  const auto before = FilesIn(dir.dir.Dir());
   for (const std::string command : {"new p.font --max-width 2 --height 2 --ascent 1",
                                     "from-text f.txt p.font"}) {
     for (int n = 1; n <= 3; ++n) {
@@ -302,7 +288,7 @@ TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
       EXPECT_NE(result.err.find(" (Input/output error); neither p.font.props nor p.font was written\n"),
                 std::string::npos)
           << command << " " << n << ": " << result.err;
-      EXPECT_EQ(Contents(dir.dir.Dir()), before) << command << " " << n;
+      EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command << " " << n;
     }
     // The fourth fsync is past the pair's: it is written.
     const ToolResult result =
@@ -335,7 +321,7 @@ TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
 
   // Through the standard input, a pipe or a descriptor: no properties file is read or
   // made, whatever its name would be.
-  const auto before = Contents(dir.dir.Dir());
+  const auto before = FilesIn(dir.dir.Dir());
   for (const std::string name : {"/dev/stdin", "/proc/self/fd/0", "/dev/fd/0", "-"}) {
     const ToolResult changed = Run("velloquin-font props " + name + " --ascent 1 < f.font");
     EXPECT_EQ(changed.status, 2) << name;
@@ -345,7 +331,7 @@ TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
     EXPECT_EQ(Run("velloquin-font show " + name + " 0 < f.font").out.substr(0, 29),
               "MaxCharWidth 4 CharHeight 3\n\n") << name;
   }
-  EXPECT_EQ(Contents(dir.dir.Dir()), before);
+  EXPECT_EQ(FilesIn(dir.dir.Dir()), before);
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "FileText.h"
+#include "FontBuilder.h"
 #include "PsfRead.h"
 #include "TempFile.h"
 #include "ToolRun.h"
@@ -24,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Picture = std::vector<std::string>;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What setfont did to the stand-in console: each KD_FONT_OP_SET asked ("W H COUNT ok"
 // or "... EINVAL"), the glyphs of the font accepted last and the pairs of the Unicode
@@ -135,18 +131,8 @@ std::vector<std::set<int>> TableListing(const std::string& dir, const std::strin
   const ToolResult run = RunShell("psfgettable " + font, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::set<int>> table;
-  std::istringstream lines(run.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string word;
-    std::set<int> codes;
-    words >> word;
-    while (words >> word)
-      if (word.rfind("U+", 0) == 0) codes.insert(std::stoi(word.substr(2), nullptr, 16));
-    if (!codes.empty()) table.push_back(codes);
-  }
+  for (const auto& [glyph, codes] : ParsePsfTableListing(run.out))
+    if (!codes.empty()) table.emplace_back(codes.begin(), codes.end());
   std::sort(table.begin(), table.end());
   return table;
 }

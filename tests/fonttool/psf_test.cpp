@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
+#include "FileText.h"
+#include "FontBuilder.h"
 #include "PsfRead.h"
 #include "TempFile.h"
 #include "ToolRun.h"
@@ -17,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Picture = std::vector<std::string>;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Le32(unsigned value) {
   std::string bytes;
@@ -294,17 +288,7 @@ Bytes SmallFont() {
 std::map<int, std::vector<int>> GetTable(const ToolDirectory& dir, const std::string& file) {
   const ToolResult run = RunShell("psfgettable " + file, dir.dir.Dir().string());
   EXPECT_EQ(run.status, 0) << run.err;
-  std::map<int, std::vector<int>> table;
-  std::istringstream lines(run.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string glyph, code;
-    words >> glyph;
-    while (words >> code) table[std::stoi(glyph, nullptr, 0)].push_back(std::stoi(code.substr(2), nullptr, 16));
-  }
-  return table;
+  return ParsePsfTableListing(run.out);
 }
 
 TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {

@@ -2,12 +2,12 @@
 // fonts compared as the editor shows them.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "FileText.h"
+#include "FontBuilder.h"
+#include "ImageRows.h"
 #include "TempFile.h"
 #include "ToolRun.h"
 
@@ -16,38 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 using Picture = std::vector<std::string>;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Joined(const Picture& rows) {
   std::string text;
   for (const std::string& row : rows) text += row + "\n";
   return text;
-}
-
-// A PNG as rows of '#' (black) and '.' (white); '?' for any other colour.
-Picture PngRows(const std::string& path) {
-  const QImage image(QString::fromStdString(path));
-  Picture rows;
-  for (int y = 0; y < image.height(); ++y) {
-    std::string line;
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb colour = image.pixel(x, y) & 0xFFFFFF;
-      line += colour == 0 ? '#' : colour == 0xFFFFFF ? '.' : '?';
-    }
-    rows.push_back(line);
-  }
-  return rows;
-}
-
-// Every file in dir with its content.
-std::map<std::string, std::string> Listing(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] = Slurp(entry.path());
-  return files;
 }
 
 // A 4 x 3 font, code point i + 32 for character i: 'A' (33) of width 3 with a pixel past
@@ -147,7 +119,7 @@ TEST_F(RenderDiffTest, RenderRefusesWhatItCannotDrawAndWritesNothing) {
       {{"f.font", "A", "out.png", "--scale", "65"}, 2,
        "velloquin-font: render: --scale must be a whole number from 1 to 64, not '65'\n"},
   };
-  const auto before = Listing(dir.Dir());
+  const auto before = FilesIn(dir.Dir());
   for (const Case& c : cases) {
     std::vector<std::string> args = {"render"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -155,7 +127,7 @@ TEST_F(RenderDiffTest, RenderRefusesWhatItCannotDrawAndWritesNothing) {
     EXPECT_EQ(result.status, c.status) << c.message;
     EXPECT_EQ(result.err.substr(0, result.err.find("Try '")), c.message);
     EXPECT_EQ(result.out, "") << c.message;
-    EXPECT_TRUE(Listing(dir.Dir()) == before) << c.message;
+    EXPECT_TRUE(FilesIn(dir.Dir()) == before) << c.message;
   }
 }
 
@@ -262,12 +234,12 @@ TEST_F(RenderDiffTest, DiffExitsWith2OnTrouble) {
        "velloquin-font: diff: missing arguments: expected A B\n"
        "Try 'velloquin-font diff --help' for more information.\n"},
   };
-  const auto before = Listing(dir.Dir());
+  const auto before = FilesIn(dir.Dir());
   for (const Case& c : cases) {
     const ToolResult result = RunShell(c.commandLine, dir.Dir().string());
     EXPECT_EQ(result.status, c.status) << c.commandLine;
     EXPECT_EQ(result.err, c.err) << c.commandLine;
-    EXPECT_TRUE(Listing(dir.Dir()) == before) << c.commandLine;
+    EXPECT_TRUE(FilesIn(dir.Dir()) == before) << c.commandLine;
   }
 }
 

@@ -10,20 +10,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
+#include "FileText.h"
+#include "FontBuilder.h"
 #include "TempFile.h"
 #include "ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A hash of the file's bytes, read a piece at a time (some files are large).
 std::uint64_t HashOf(const fs::path& path) {

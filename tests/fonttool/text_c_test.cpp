@@ -3,24 +3,19 @@
 // that show prints read back into a font.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 #include <regex>
 
+#include "FileText.h"
+#include "FontBuilder.h"
 #include "TempFile.h"
 #include "ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A 16 x 10 font in the layout the tool writes, with what a header must get right:
 // character 0 needs two bytes a row and two pages; 1 is wider than the 16 columns that
@@ -50,17 +45,7 @@ Bytes EdgeFont() {
   return font.Build();
 }
 
-class TextAndCTest : public ::testing::Test, protected ToolDirectory {
- protected:
-  // The directory's files and their contents.
-  std::map<std::string, std::string> Listing() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir.Dir()))
-      files[entry.path().filename().string()] = Slurp(entry.path().string());
-    return files;
-  }
-
-};
+class TextAndCTest : public ::testing::Test, protected ToolDirectory {};
 
 // A program that includes header (whose prefix is vq) in two files and prints the
 // characters through vq_pixel as show prints them, without the offsets: all 241, or the
@@ -295,7 +280,7 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
       Slurp(In("old.h")).rfind("/* Font a.font, written by velloquin-font to-c in the rows16", 0),
       0u);
   fs::create_symlink("a.font", In("link.h"));
-  const auto before = Listing();
+  const auto before = FilesIn(dir.Dir());
   const ToolResult same = RunTool({"to-c", path, In("link.h")});
   EXPECT_EQ(same.status, 1);
   EXPECT_NE(same.err.find("(the same file as the input"), std::string::npos) << same.err;
@@ -321,7 +306,7 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
     EXPECT_EQ(result.status, 2) << r.message;
     EXPECT_NE(result.err.find(r.message), std::string::npos) << result.err;
   }
-  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(FilesIn(dir.Dir()), before);
 }
 
 // A stand-in for the GFX library drawing text in a custom font (prefix vq), written from
@@ -754,11 +739,11 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
     ASSERT_NE(at, std::string::npos) << c.from;
     text.replace(at, c.from.size(), c.to);
     Put("t.txt", text);
-    const auto before = Listing();
+    const auto before = FilesIn(dir.Dir());
     const ToolResult result = RunTool({"from-text", "t.txt", "new.font"}, dir.Dir().string());
     EXPECT_EQ(result.status, 1) << c.error;
     EXPECT_EQ(result.err, "velloquin-font: t.txt:" + c.error + "\n");
-    EXPECT_EQ(Listing(), before) << c.error;
+    EXPECT_EQ(FilesIn(dir.Dir()), before) << c.error;
   }
 
   // --force lifts the limits of new, and an existing font is never replaced.

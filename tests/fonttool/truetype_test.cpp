@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "FileText.h"
 #include "ToolRun.h"
 
 namespace {
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 const std::string Mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const std::string Sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The value of "key value" in a properties text, "" when it has none.
 std::string Property(const std::string& text, const std::string& key) {

@@ -1,28 +1,24 @@
 // Real fonts nobody here made and the real consumers of our BDF: X11 fonts of Debian's
 // xfonts-base, turned into BDF by pcf2bdf, imported and exported again by the program
 // as a user runs it, compared glyph by glyph and pixel by pixel with the original, and
-// turned into a console font by bdf2psf. The readers below are the test's own, so
-// nothing of the program checks itself.
+// turned into a console font by bdf2psf. The readers are the tests' own, so nothing of
+// the program checks itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "FileText.h"
+#include "PsfRead.h"
 #include "TempFile.h"
 #include "ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A glyph as a BDF text gives it: its advance and its lit pixels as (x, y) from the
 // origin, y growing upwards.
@@ -74,71 +70,6 @@ Bdf ReadBdf(const std::string& text) {
   return bdf;
 }
 
-// A console font as bdf2psf writes it (PSF 1 or 2): each code of its Unicode table with
-// its glyph as rows of '#' and '.'.
-struct Psf {
-  int width = 0, height = 0;
-  std::map<int, std::vector<std::string>> glyphs;
-};
-
-Psf ReadPsf(const std::string& bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes.at(i)); };
-  const auto u32 = [&](std::size_t i) {
-    return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | static_cast<unsigned>(byte(i + 3)) << 24;
-  };
-  Psf psf;
-  std::size_t start = 0, count = 0, size = 0;
-  const bool two = bytes.size() >= 32 && u32(0) == 0x864AB572u;
-  if (two) {
-    start = u32(8), count = u32(16), size = u32(20), psf.height = u32(24), psf.width = u32(28);
-  } else if (bytes.size() >= 4 && byte(0) == 0x36 && byte(1) == 0x04) {
-    start = 4, count = byte(2) & 1 ? 512 : 256, size = byte(3), psf.height = byte(3), psf.width = 8;
-  } else {
-    ADD_FAILURE() << "not a PSF font";
-    return psf;
-  }
-  const std::size_t rowBytes = (psf.width + 7) / 8;
-  std::size_t at = start + count * size;  // the Unicode table
-  for (std::size_t g = 0; g < count; ++g) {
-    std::vector<std::string> rows;
-    for (int r = 0; r < psf.height; ++r) {
-      std::string row;
-      for (int c = 0; c < psf.width; ++c)
-        row += (byte(start + g * size + r * rowBytes + c / 8) >> (7 - c % 8)) & 1 ? '#' : '.';
-      rows.push_back(row);
-    }
-    bool sequence = false;  // after the mark of a sequence, codes no longer name the glyph
-    for (;;) {
-      int code = 0;
-      if (two) {
-        const unsigned char lead = byte(at);
-        if (lead == 0xFF) {
-          ++at;
-          break;
-        }
-        if (lead == 0xFE) {
-          sequence = true, ++at;
-          continue;
-        }
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) code = code << 6 | (byte(at + k) & 0x3F);
-        at += length;
-      } else {
-        code = byte(at) | byte(at + 1) << 8;
-        at += 2;
-        if (code == 0xFFFF) break;
-        if (code == 0xFFFE) {
-          sequence = true;
-          continue;
-        }
-      }
-      if (!sequence) psf.glyphs[code] = rows;
-    }
-  }
-  return psf;
-}
-
 // glyph drawn into a cell of width x height whose top row is ascent - 1 above the
 // baseline.
 std::vector<std::string> Cell(const Glyph& glyph, int width, int height, int ascent) {
@@ -166,14 +97,15 @@ void CheckConsoleFont(const fs::path& dir, const std::string& bdfPath, Bdf bdf, 
   const ToolResult made = RunShell("bdf2psf --fb " + bdfPath + " none.equivalents glyphs.set 256 out.psf",
                                    dir.string());
   ASSERT_EQ(made.status, 0) << made.out << made.err;
-  const Psf psf = ReadPsf(Slurp(dir / "out.psf"));
+  const PsfRead psf = ReadPsfBytes(Slurp(dir / "out.psf"));
+  ASSERT_NE(psf.version, 0) << "not a PSF font";
   EXPECT_EQ(psf.width, width);
   EXPECT_EQ(psf.height, height);
-  EXPECT_EQ(psf.glyphs.size(), bdf.glyphs.size());
+  EXPECT_EQ(psf.glyphOf.size(), bdf.glyphs.size());
   for (const auto& [code, glyph] : bdf.glyphs) {
-    const auto found = psf.glyphs.find(code);
-    ASSERT_NE(found, psf.glyphs.end()) << "code " << code;
-    EXPECT_EQ(found->second, Cell(glyph, width, height, ascent)) << "code " << code;
+    const auto found = psf.glyphOf.find(code);
+    ASSERT_NE(found, psf.glyphOf.end()) << "code " << code;
+    EXPECT_EQ(psf.glyphs.at(found->second), Cell(glyph, width, height, ascent)) << "code " << code;
   }
 }
 
@@ -266,9 +198,10 @@ TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
       "/usr/share/bdf2psf/ascii.set 256 text.psf",
       dir.Dir().string());
   ASSERT_EQ(made.status, 0) << made.err;
-  const Psf psf = ReadPsf(Slurp(dir.Dir() / "text.psf"));
+  const PsfRead psf = ReadPsfBytes(Slurp(dir.Dir() / "text.psf"));
+  ASSERT_NE(psf.version, 0) << "not a PSF font";
   EXPECT_EQ(psf.height, 16);
-  EXPECT_EQ(psf.glyphs.at('A'), Cell(ours.glyphs.at('A'), 8, 16, 16));
+  EXPECT_EQ(psf.glyphs.at(psf.glyphOf.at('A')), Cell(ours.glyphs.at('A'), 8, 16, 16));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <climits>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -263,14 +263,10 @@ TEST(CheckRasterSizeTest, Limits) {
 }
 
 TEST(CheckRasterSizeTest, MessageSaysAskedSizeAndLimit) {
-  try {
-    CheckRasterSize(1048560, 192);
-    FAIL() << "no exception";
-  } catch (const EOutOfResources& error) {
-    EXPECT_STREQ(error.what(),
-                 "Cannot make a bitmap of 1048560 x 192 pixels: the limit is 32767 pixels a "
-                 "side and 16777216 pixels in all");
-  }
+  EXPECT_THAT([] { CheckRasterSize(1048560, 192); },
+              testing::ThrowsMessage<EOutOfResources>(testing::StrEq(
+                  "Cannot make a bitmap of 1048560 x 192 pixels: the limit is 32767 pixels a "
+                  "side and 16777216 pixels in all")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "HostileFonts.h"
 
+#include "FontBuilder.h"
+
 namespace {
 
 Bytes Sized(int maxCharWidth, int charHeight, int width) {

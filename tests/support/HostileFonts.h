@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "TempFile.h"
+#include "Bytes.h"
 
 // Font files from outside with extreme values in their fields.
 struct HostileFont {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFile.h"
+#include "Bytes.h"
 
 struct NamedFont {
   std::string name;  // letters, digits and '_' only: it names a test

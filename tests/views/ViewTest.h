@@ -8,6 +8,7 @@
 #include "CharEditor.h"
 #include "CharSheet.h"
 #include "FontDocument.h"
+#include "ImageRows.h"
 #include "TempFile.h"
 #include "ViewControls.h"
 
@@ -49,21 +50,10 @@ class ViewTest : public ::testing::Test {
 // The raster region (x, y, width, height) as rows of '#' (black) and '.' (white);
 // any other colour shows as '?'.
 inline std::vector<std::string> Region(const TBitmap& bitmap, int x, int y, int width, int height) {
-  std::vector<std::string> rows;
-  for (int row = y; row < y + height; ++row) {
-    std::string line;
-    for (int column = x; column < x + width; ++column) {
-      const TColor colour = bitmap.Pixel(column, row);
-      line += colour == clBlack ? '#' : colour == clWhite ? '.' : '?';
-    }
-    rows.push_back(line);
-  }
-  return rows;
+  return ImageRows(bitmap.Image().copy(x, y, width, height));
 }
 
-inline std::vector<std::string> Whole(const TBitmap& bitmap) {
-  return Region(bitmap, 0, 0, bitmap.Width(), bitmap.Height());
-}
+inline std::vector<std::string> Whole(const TBitmap& bitmap) { return ImageRows(bitmap.Image()); }
 
 // The editor sampled at the centre of every 16 x 16 square: one character per pixel.
 inline std::vector<std::string> EditorPixels(const TBitmap& bitmap) {

@@ -1,5 +1,6 @@
 #include "EditorGeometry.h"
 #include "Exception.h"
+#include "FontBuilder.h"
 #include "ViewTest.h"
 
 namespace {

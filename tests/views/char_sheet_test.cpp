@@ -1,3 +1,4 @@
+#include "FontBuilder.h"
 #include "SheetGeometry.h"
 #include "ViewTest.h"
 

@@ -11,25 +11,12 @@
 #include "FontDocument.h"
 #include "FontFile.h"
 #include "FontSource.h"
+#include "ImageRows.h"
 #include "SheetDrawing.h"
 #include "TempFile.h"
 #include "TestFonts.h"
 
 namespace {
-
-// The whole raster as rows of '#' (black) and '.' (white); any other colour is '?'.
-std::vector<std::string> Picture(const TBitmap& bitmap) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    std::string line;
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor colour = bitmap.Pixel(x, y);
-      line += colour == clBlack ? '#' : colour == clWhite ? '.' : '?';
-    }
-    rows.push_back(line);
-  }
-  return rows;
-}
 
 // The rows of a bitmap given as words, row 0 first.
 FontFormat::CharRows Rows(std::initializer_list<std::uint16_t> words) {
@@ -82,7 +69,7 @@ TEST(DrawingFromData, SheetOfAFontInMemory) {
       "........................................####",
       "........................................####",
   };
-  EXPECT_EQ(Picture(bitmap), expected);
+  EXPECT_EQ(ImageRows(bitmap.Image()), expected);
   EXPECT_EQ(bitmap.Canvas().Brush.Color, clWhite);
 }
 
@@ -121,7 +108,7 @@ TEST(DrawingFromData, EditorOfAFontInMemory) {
     TBitmap bitmap;
     bitmap.SetSize(16 * font.widths[c.index], 16 * font.charHeight);
     DrawCharOn(bitmap.Canvas(), FontInMemory(font), c.index);
-    EXPECT_EQ(Picture(bitmap), c.expected);
+    EXPECT_EQ(ImageRows(bitmap.Image()), c.expected);
     EXPECT_EQ(bitmap.Canvas().Brush.Color, clWhite);
   }
 }

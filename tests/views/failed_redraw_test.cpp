@@ -3,21 +3,26 @@
 #include <cerrno>
 
 #include "Exception.h"
+#include "FileReads.h"
+#include "FontBuilder.h"
 #include "ViewTest.h"
 
 namespace {
 
 using Picture = std::vector<std::string>;
 
+// The reads of the two redraws: the sheet reads the span of every bitmap in one go
+// (characters 0 to 240 at 968 + 32 i), the editor character 3's bitmap.
+constexpr FileRead SheetSpan{968, 32 * 241};
+constexpr FileRead Char3{968 + 96, 32};
+
 struct FailedRedrawCase {
   const char* name;
-  // Counted from the click: the flip makes 3 reads (4 more to put a refused one back),
-  // the sheet 1, the editor 1.
-  int failedRead;
-  bool flipRefused;    // the flip's row write fails as well
-  const char* message; // how the error box's text starts
-  Picture editor;      // row 0 of character 3 in the editor, "" for a view left unknown
-  Picture sheet;       // row 0 of character 3 in the sheet (2 x 1 per pixel, 3 pixels)
+  FileRead failedRead;  // its first read after the click fails
+  bool flipRefused;     // the flip's row write fails as well
+  const char* message;  // how the error box's text starts
+  Picture editor;       // row 0 of character 3 in the editor, "" for a view left unknown
+  Picture sheet;        // row 0 of character 3 in the sheet (2 x 1 per pixel, 3 pixels)
 };
 
 void PrintTo(const FailedRedrawCase& c, std::ostream* out) { *out << c.name; }
@@ -25,7 +30,6 @@ void PrintTo(const FailedRedrawCase& c, std::ostream* out) { *out << c.name; }
 class FailedRedrawTest : public ViewTest, public ::testing::WithParamInterface<FailedRedrawCase> {
  protected:
   void TearDown() override {
-    TFileStream::BeforeRead = nullptr;
     TFileStream::BeforeWrite = nullptr;
     ViewTest::TearDown();
   }
@@ -37,19 +41,21 @@ TEST_P(FailedRedrawTest, RedrawsTheOtherViewAndSaysSo) {
   CurrentChar = 3;
   DrawChar();
 
-  int reads = 0;
-  TFileStream::BeforeRead = [&] { return ++reads == c.failedRead ? EIO : 0; };
-  // The width is the file's own, so the row is the flip's only write.
-  if (c.flipRefused) TFileStream::BeforeWrite = [](std::size_t&) { return ENOSPC; };
   std::string reason, message;
-  try {
-    Image1MouseDown(35, 5);  // row 0, column 2
-  } catch (const Exception& error) {
-    message = error.what();
-    reason = error.Reason();
+  {
+    FileReads reads;
+    reads.Fail(c.failedRead);
+    // The width is the file's own, so the row is the flip's only write.
+    if (c.flipRefused) TFileStream::BeforeWrite = [](std::size_t&) { return ENOSPC; };
+    try {
+      Image1MouseDown(35, 5);  // row 0, column 2
+    } catch (const Exception& error) {
+      message = error.what();
+      reason = error.Reason();
+    }
+    TFileStream::BeforeWrite = nullptr;
+    EXPECT_EQ(reads.Failed(), 1) << "the redraw never made the read";
   }
-  TFileStream::BeforeRead = nullptr;
-  TFileStream::BeforeWrite = nullptr;
 
   EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
   EXPECT_NE(reason.find("the views could not be redrawn"), std::string::npos) << reason;
@@ -65,10 +71,13 @@ TEST_P(FailedRedrawTest, RedrawsTheOtherViewAndSaysSo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRedrawTest,
     ::testing::Values(
-        FailedRedrawCase{"SheetFailsAfterTheFlip", 3, false, "Cannot read file", {"..#..."}, {}},
-        FailedRedrawCase{"EditorFailsAfterTheFlip", 4, false, "Cannot read file", {}, {"....##"}},
+        FailedRedrawCase{
+            "SheetFailsAfterTheFlip", SheetSpan, false, "Cannot read file", {"..#..."}, {}},
+        FailedRedrawCase{
+            "EditorFailsAfterTheFlip", Char3, false, "Cannot read file", {}, {"....##"}},
         // The flip's own failure is the one reported, with the redraw's beside it.
-        FailedRedrawCase{"SheetFailsAfterARefusedFlip", 7, true, "Cannot write file", {"......"}, {}}),
+        FailedRedrawCase{
+            "SheetFailsAfterARefusedFlip", SheetSpan, true, "Cannot write file", {"......"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

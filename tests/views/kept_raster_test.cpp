@@ -1,10 +1,14 @@
 // The views redraw only the cells and rows whose inputs changed. Whatever happens, the
 // kept rasters must be exactly what a redraw of everything from the file gives.
+#include <gmock/gmock.h>
+
 #include <QImage>
 #include <fstream>
 #include <random>
 
 #include "CharDrawing.h"
+#include "FileReads.h"
+#include "FontBuilder.h"
 #include "SheetDrawing.h"
 #include "ViewTest.h"
 
@@ -19,11 +23,6 @@ void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
 class KeptRasterTest : public ViewTest, public ::testing::WithParamInterface<KeptCase> {
  protected:
-  void TearDown() override {
-    TFileStream::BeforeRead = nullptr;
-    ViewTest::TearDown();
-  }
-
   // A font whose cells overlap their neighbours: widths up to 16 whatever MaxCharWidth
   // is, characters sharing bitmaps, bitmaps running past the end of the file.
   Bytes RandomFont(std::mt19937& random, int maxCharWidth, int charHeight) {
@@ -136,10 +135,17 @@ TEST_F(KeptRasterTest, RedrawReadsOnceAndDrawsNothingWhenNothingChanged) {
   Start(FontBuilder(8, 16).AllChars(8).Picture(0, {"#.#"}).Build());
   const std::uint64_t sheet = image2.Picture().Bitmap().Version();
   const std::uint64_t editor = image1.Picture().Bitmap().Version();
-  int reads = 0;
-  TFileStream::BeforeRead = [&] { return ++reads, 0; };
-  TrackBar1Change();
-  EXPECT_EQ(reads, 2);
+  {
+    FileReads reads;
+    TrackBar1Change();
+    // Of the bitmaps, the sheet reads the span of all (characters at 968 + 32 i) and the
+    // editor character 0's; what else is read (the table, say) is not theirs.
+    std::vector<FileRead> bitmapReads;
+    for (const FileRead& read : reads.Log())
+      if (read.position >= 968) bitmapReads.push_back(read);
+    EXPECT_THAT(bitmapReads,
+                testing::UnorderedElementsAre(FileRead{968, 32 * 241}, FileRead{968, 32}));
+  }
   EXPECT_EQ(image2.Picture().Bitmap().Version(), sheet);
   EXPECT_EQ(image1.Picture().Bitmap().Version(), editor);
 

@@ -1,9 +1,12 @@
 #include "PsfRead.h"
 
+#include <sstream>
+
 PsfRead ReadPsfBytes(const std::string& bytes) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes.at(i)); };
   const auto u32 = [&](std::size_t i) {
-    return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | static_cast<unsigned>(byte(i + 3)) << 24;
+    return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 |
+           static_cast<unsigned>(byte(i + 3)) << 24;
   };
   PsfRead psf;
   std::size_t start = 0, count = 0, size = 0;
@@ -64,4 +67,21 @@ PsfRead ReadPsfBytes(const std::string& bytes) {
     psf.codes.push_back(codes);
   }
   return psf;
+}
+
+std::map<int, std::vector<int>> ParsePsfTableListing(const std::string& text) {
+  std::map<int, std::vector<int>> table;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string glyph, code;
+    words >> glyph;
+    while (words >> code) {
+      if (code.rfind("U+", 0) == 0)
+        table[std::stoi(glyph, nullptr, 0)].push_back(std::stoi(code.substr(2), nullptr, 16));
+    }
+  }
+  return table;
 }

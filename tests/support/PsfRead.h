@@ -19,3 +19,7 @@ struct PsfRead {
 // The PSF 1 or PSF 2 font of plain (not compressed) bytes. Reads past the end are
 // std::out_of_range.
 PsfRead ReadPsfBytes(const std::string& bytes);
+
+// The glyph -> codes listing that kbd's psfgettable and psfxtable write ("0x041\tU+0041
+// U+0061" a line, '#' comments): each glyph's codes in the listing's order.
+std::map<int, std::vector<int>> ParsePsfTableListing(const std::string& text);
