@@ -6,6 +6,7 @@
 // PSF (codes sharing glyphs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -53,6 +54,9 @@ struct Format {
   std::string out;   // writes orig/NAME.font to FILE
   std::string back;  // reads FILE into back/NAME.font
   std::vector<std::string> kept;  // the properties the format has room for
+  // The fonts whose shape the format holds, none for every font: hex holds glyphs 8 or
+  // 16 wide and 16 high only.
+  std::vector<std::string> fonts = {};
 };
 
 TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
@@ -65,8 +69,8 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
        {"codes", "shared-codes"}},
       {"text", "show orig/NAME.font > out.txt", "from-text out.txt back/NAME.font",
        {"codes", "shared-codes", "ascent", "family", "weight"}},
-      // The hex format goes here once the tool has it:
-      // {"hex", "to-hex orig/NAME.font out.hex", "from-hex out.hex back/NAME.font", {...}},
+      {"hex", "to-hex orig/NAME.font out.hex", "from-hex out.hex back/NAME.font", {"codes"},
+       {"sample", "terminus"}},
   };
   ToolDirectory dir;
   const std::string work = dir.dir.Dir().string();
@@ -93,6 +97,8 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
     const auto original = Properties("orig/" + name + ".font", work);
     const std::string pixels = Pixels("orig/" + name + ".font", work);
     for (const Format& format : formats) {
+      if (!format.fonts.empty() && std::find(format.fonts.begin(), format.fonts.end(), name) == format.fonts.end())
+        continue;
       SCOPED_TRACE(name + " through " + format.name);
       fs::remove_all(dir.In("back"));
       fs::create_directory(dir.In("back"));
