@@ -298,7 +298,9 @@ TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {
   const ToolResult two = RunShell("velloquin-font to-psf s.font two.psf --codes 0x41,0x42,0x1F600", dir.dir.Dir().string());
   ASSERT_EQ(two.status, 0) << two.err;
   EXPECT_EQ(two.err, "velloquin-font: warning: left out characters 3..240, which --codes gives no "
-                     "code (238 of them have a width above 0)\n");
+                     "code (238 of them have a width above 0)\n"
+                     "velloquin-font: warning: 1 code above U+FFFF, which the Linux console takes "
+                     "as their last 16 bits (setfont loads U+1F600 as U+F600): U+1F600\n");
   // 256 glyphs, as the console takes them: a code below 256 at its own position, the
   // others in the free positions from 0; blank glyphs without a code elsewhere.
   const PsfRead psf2 = ReadPsfBytes(Slurp(dir.In("two.psf")));

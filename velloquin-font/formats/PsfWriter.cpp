@@ -74,7 +74,7 @@ std::vector<std::vector<int>> TableCodes(const CharCodes& codes, const std::vect
   };
   if (!orphans.empty()) {
     warnings.push_back("left out the shared codes of " + Count(static_cast<long long>(orphans.size()), "code") +
-                       " that no character has in " + codes.Text() + ": " + named(orphans));
+                       " that no character has in " + codes.Brief() + ": " + named(orphans));
   }
   if (!clashing.empty()) {
     warnings.push_back("left out " + Count(static_cast<long long>(clashing.size()), "shared code") +
@@ -83,6 +83,18 @@ std::vector<std::vector<int>> TableCodes(const CharCodes& codes, const std::vect
   if (!tooLarge.empty()) {
     warnings.push_back("left out " + Count(static_cast<long long>(tooLarge.size()), "shared code") +
                        " above U+FFFD, which PSF 1's table cannot hold: " + named(tooLarge));
+  }
+  // PSF 2 holds any code, but the Linux console keeps 16 bits of each (setfont hands it
+  // U+1F600 as U+F600), so such a code there stands for another character.
+  std::vector<int> beyondConsole;
+  for (const std::vector<int>& entry : tableOf)
+    for (const int code : entry)
+      if (code > 0xFFFF) beyondConsole.push_back(code);
+  if (!beyondConsole.empty()) {
+    std::sort(beyondConsole.begin(), beyondConsole.end());
+    warnings.push_back(Count(static_cast<long long>(beyondConsole.size()), "code") +
+                       " above U+FFFF, which the Linux console takes as their last 16 bits "
+                       "(setfont loads U+1F600 as U+F600): " + named(beyondConsole));
   }
   return tableOf;
 }
