@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Exception.h"
+#include "OutsideFormats.h"
 
 using namespace FontFormat;
 
@@ -78,6 +79,9 @@ std::string Oddity(std::string_view bytes) {
   for (const auto& [name, value] :
        {std::pair{"MaxCharWidth", table.maxCharWidth}, std::pair{"CharHeight", table.charHeight}}) {
     if (value < 1 || value > UsualLimit) {
+      // A file of another format given by mistake is named for what it is.
+      const OutsideFormats::Kind kind = OutsideFormats::Recognise(bytes.substr(0, OutsideFormats::LeadBytes));
+      if (kind != OutsideFormats::Kind::None) return "it is " + OutsideFormats::Description(kind);
       return std::string(name) + " is " + std::to_string(value) + ", not 1 to " +
              std::to_string(UsualLimit);
     }

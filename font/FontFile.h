@@ -63,7 +63,8 @@ std::string Bytes(const Font& font);
 // What makes bytes unlike a font of this format, or "" when nothing does: fewer bytes
 // than the header and table (968), or a MaxCharWidth or CharHeight outside
 // 1..UsualLimit. The text names the odd value ("it has 12 bytes, fewer than the 968 of
-// the header and table", "CharHeight is 0, not 1 to 16").
+// the header and table", "CharHeight is 0, not 1 to 16"), or the format of a file that
+// OutsideFormats recognises ("it is a BDF font").
 std::string Oddity(std::string_view bytes);
 
 // Throws Exception when Oddity(bytes) finds something: "<name> does not look like a font

@@ -96,6 +96,9 @@ TEST(FontFileOddity, NamesWhatMakesBytesUnlikeAFont) {
       {header(17, 0), "MaxCharWidth is 17, not 1 to 16"},  // the first odd field
       {header(8, 0), "CharHeight is 0, not 1 to 16"},
       {header(8, 65535), "CharHeight is 65535, not 1 to 16"},
+      // Files of other formats given by mistake are named for what they are.
+      {std::string("\x72\xB5\x4A\x86") + std::string(1000, '\0'), "it is a PSF 2 console font"},
+      {"STARTFONT 2.1\n" + std::string(1000, ' '), "it is a BDF font"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.size());

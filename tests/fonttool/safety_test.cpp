@@ -188,10 +188,9 @@ TEST(ToolSafety, WhatDoesNotLookLikeAFontIsNotReadAsOne) {
   RunCases({
       {"arguments swapped", "velloquin-font to-bdf f.font f.bdf",
        "velloquin-font to-bdf f.bdf f.font", 1,
-       "velloquin-font: f.bdf does not look like a font file: MaxCharWidth is 21587, not 1 to "
-       "16" + hint},
+       "velloquin-font: f.bdf does not look like a font file: it is a BDF font" + hint},
       {"arguments swapped", "velloquin-font to-bdf f.font f.bdf", "velloquin-font png f.bdf f.font",
-       1, "MaxCharWidth is 21587"},
+       1, "f.bdf does not look like a font file: it is a BDF font"},
       {"too short", "printf 'ab' >short.font", "velloquin-font show short.font", 1,
        "short.font does not look like a font file: it has 2 bytes, fewer than the 968 of the "
        "header and table" + hint},
