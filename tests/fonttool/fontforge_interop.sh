@@ -8,7 +8,7 @@ set -eu
 tool="$1"
 sample="$2"
 if ! command -v fontforge >/dev/null 2>&1; then
-  echo "fontforge is not installed (Debian package fontforge-nox): skipped"
+  echo "fontforge is not installed (Debian package fontforge): skipped"
   exit 77
 fi
 work=$(mktemp -d)
