@@ -178,6 +178,6 @@ void WarnUncoded(const FontFile::Font& font, const CharCodes& codes) {
   for (int i = codes.Count(); i < FontFormat::CharCount; ++i) widths += font.widths[i] > 0;
   if (widths == 0) return;
   Warn("left out characters " + std::to_string(codes.Count()) + ".." +
-       std::to_string(FontFormat::CharCount - 1) + ", which --codes gives no code (" +
+       std::to_string(FontFormat::CharCount - 1) + ", which the code list gives no code (" +
        Count(widths, "of them has", "of them have") + " a width above 0)");
 }

@@ -162,7 +162,7 @@ TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
   const ToolResult out = RunTool({"to-bdf", path, In("f.bdf"), "--codes", list});
   ASSERT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.err,
-            "velloquin-font: warning: left out characters 3..240, which --codes gives no code (1 "
+            "velloquin-font: warning: left out characters 3..240, which the code list gives no code (1 "
             "of them has a width above 0)\n");
   const std::string bdf = Slurp(In("f.bdf"));
   EXPECT_NE(bdf.find("COMMENT Character i has the i-th encoding of 0x41,0x2022-0x2023;"),

@@ -297,7 +297,7 @@ TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {
   dir.Put("s.font", SmallFont());
   const ToolResult two = RunShell("velloquin-font to-psf s.font two.psf --codes 0x41,0x42,0x1F600", dir.dir.Dir().string());
   ASSERT_EQ(two.status, 0) << two.err;
-  EXPECT_EQ(two.err, "velloquin-font: warning: left out characters 3..240, which --codes gives no "
+  EXPECT_EQ(two.err, "velloquin-font: warning: left out characters 3..240, which the code list gives no "
                      "code (238 of them have a width above 0)\n"
                      "velloquin-font: warning: 1 code above U+FFFF, which the Linux console takes "
                      "as their last 16 bits (setfont loads U+1F600 as U+F600): U+1F600\n");
@@ -419,7 +419,7 @@ TEST(ToPsf, AFontFromPsfKeepsEveryCodeOfItsGlyphs) {
   const ToolResult changed = RunShell("velloquin-font to-psf x.font changed.psf", dir.dir.Dir().string());
   ASSERT_EQ(changed.status, 0) << changed.err;
   EXPECT_EQ(changed.err,
-            "velloquin-font: warning: left out characters 2..240, which --codes gives no code (1 of "
+            "velloquin-font: warning: left out characters 2..240, which the code list gives no code (1 of "
             "them has a width above 0)\n"
             "velloquin-font: warning: left out the shared codes of 1 code that no character has in "
             "0x41,0x391: U+0042\n"
