@@ -77,8 +77,8 @@ CharCodes CodesOption(const Arguments& arguments,
 std::optional<CharCodes> GivenCodes(const Arguments& arguments);
 
 // The two options' lines for a command's help: CodesHelp for the commands that read a
-// font (--first-code defaults to 32), ImportCodesHelp for from-bdf and from-psf (the
-// input's own codes by default).
+// font (--first-code defaults to 32), ImportCodesHelp for the imports that bring codes
+// (from-bdf, from-psf, from-hex, from-ttf: the input's own codes by default).
 inline constexpr const char* CodesListHelp =
     R"(  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
                   codes and ranges separated by commas, decimal or hexadecimal, at

@@ -117,7 +117,7 @@ with width 0; a code given twice among those taken is refused. A glyph 8 wide gi
 its character width 8, one 16 wide width 16; MaxCharWidth is the widest glyph taken,
 CharHeight 16.
 
-)" + std::string(CodesHelp) +
+)" + ImportCodesHelp +
               R"(  --quiet         no warning about skipped glyphs
 
 FILE.props beside FILE keeps the codes taken, and ascent 14: Unifont's glyphs stand on

@@ -77,7 +77,7 @@ ascent - 1, the ascent being the rows above the baseline that they reach.
   --height H      CharHeight, 1 to 16 (default: the rows from the top of the highest
                   lit pixel to the bottom of the lowest, up to 16, or 65535 with
                   --force)
-)" + std::string(CodesHelp) +
+)" + ImportCodesHelp +
               R"(  --shift         move a glyph whose lit pixels start left of its origin (the
                   hook of J, italics) right by that much, and widen a glyph to its
                   lit pixels, as far as MaxCharWidth allows
