@@ -35,7 +35,7 @@ int Run(const Arguments& arguments) {
 Command DiffCommand() {
   return {"diff",
           "diff A B [--no-props] [--force]",
-          "compare two fonts as the editor shows them",
+          "compare two fonts as the sheet draws them",
           R"(Usage: velloquin-font diff A B [--no-props] [--force]
 
 Compares the fonts A and B as a user sees them in the editor and prints what
