@@ -272,10 +272,10 @@ TEST(CharCodes, RunsAndListsBothWays) {
       {"65,0x40-0x42", "--codes '65,0x40-0x42' holds code 0x41 twice"},
       {"-5", "'-5' in --codes must be a whole number"},
   };
-  for (const auto& [list, message] : bad) {
-    EXPECT_THAT([&] { CharCodes::List(list); },
-                testing::ThrowsMessage<UsageError>(testing::HasSubstr(message)))
-        << list;
+  for (const auto& c : bad) {
+    EXPECT_THAT([&] { CharCodes::List(c.first); },
+                testing::ThrowsMessage<UsageError>(testing::HasSubstr(c.second)))
+        << c.first;
   }
 
   const Arguments both({"--first-code", "0", "--codes", "1-2"}, {"--first-code", "--codes"}, {});
