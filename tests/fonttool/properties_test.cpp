@@ -272,7 +272,10 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
 
 // The real system call failing: each fsync of a pair's write in turn (the two temporary
 // files, then the directory) fails, and the command leaves neither file and says so.
+// The leak checker of a sanitizer build cannot run under ptrace, so it is off there.
 TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
+  const std::string traced =
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null ";
   ASSERT_EQ(Run("velloquin-font new f.font --max-width 2 --height 2 && "
                 "velloquin-font show f.font > f.txt && rm f.font").status, 0);
   dir.Put("f.txt", "MaxCharWidth 2 CharHeight 2\nascent 1\n" +
@@ -282,8 +285,7 @@ TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
                                     "from-text f.txt p.font"}) {
     for (int n = 1; n <= 3; ++n) {
       const ToolResult result =
-          Run("strace -f -o /dev/null -e inject=fsync:error=EIO:when=" + std::to_string(n) +
-              " velloquin-font " + command);
+          Run(traced + "-e inject=fsync:error=EIO:when=" + std::to_string(n) + " velloquin-font " + command);
       EXPECT_EQ(result.status, 1) << command << " " << n;
       EXPECT_NE(result.err.find(" (Input/output error); neither p.font.props nor p.font was written\n"),
                 std::string::npos)
@@ -291,8 +293,7 @@ TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
       EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command << " " << n;
     }
     // The fourth fsync is past the pair's: it is written.
-    const ToolResult result =
-        Run("strace -f -o /dev/null -e inject=fsync:error=EIO:when=4 velloquin-font " + command);
+    const ToolResult result = Run(traced + "-e inject=fsync:error=EIO:when=4 velloquin-font " + command);
     EXPECT_EQ(result.status, 0) << command << ": " << result.err;
     EXPECT_EQ(Run("velloquin-font show p.font 0").out.substr(0, 37),
               "MaxCharWidth 2 CharHeight 2\nascent 1\n");
