@@ -183,6 +183,8 @@ TEST(FromPsf, RefusesBrokenAndHostileInputsWithAMessage) {
        "it ends after 104 bytes, before its 512 glyphs of 16 bytes end (at byte 8196)"},
       {"psf1 table", std::string("\x36\x04\x02\x01", 4) + std::string(256, '\0') + std::string("\x41\x00\xFF\xFF\x42", 5),
        "its Unicode table ends inside the entry of glyph 1"},
+      {"psf1 surrogate", std::string("\x36\x04\x02\x01", 4) + std::string(256, '\0') + std::string("\x41\x00\xFF\xDF\xFF\xFF", 6),
+       "the Unicode entry of glyph 0 holds U+DFFF, a surrogate, which is no character (at byte 262)"},
       {"psf2 header", Psf2Header(0, 1, 2, 2, 4).substr(0, 31), "its PSF 2 header is cut short"},
       {"version", "\x72\xB5\x4A\x86" + Le32(1) + Psf2Header(0, 1, 2, 2, 4).substr(8) + glyph4x2,
        "it is PSF 2 of version 1, not 0"},

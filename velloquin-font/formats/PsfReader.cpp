@@ -110,6 +110,12 @@ void ReadTable1(std::string_view bytes, std::size_t at, PsfFont& psf) {
       const int code = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
       at += 2;
       if (code == 0xFFFF) break;
+      if (code >= 0xD800 && code <= 0xDFFF) {
+        // A surrogate is no character, and would be no UTF-8 in a PSF 2 written of it.
+        throw PsfError{"the Unicode entry of glyph " + std::to_string(glyph) + " holds U+" +
+                       Hex(static_cast<unsigned>(code), 4) + ", a surrogate, which is no character (at byte " +
+                       std::to_string(at - 2) + ")"};
+      }
       if (code == 0xFFFE) {
         sequences = true;
       } else if (!sequences) {
