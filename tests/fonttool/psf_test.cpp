@@ -428,6 +428,15 @@ TEST(ToPsf, AFontFromPsfKeepsEveryCodeOfItsGlyphs) {
             "velloquin-font: warning: left out 1 shared code that other characters have as their "
             "own: U+0391\n");
   EXPECT_EQ(GetTable(dir, "changed.psf"), (std::map<int, std::vector<int>>{{0, {0x391}}, {0x41, {0x41, 0x410}}}));
+
+  // A surrogate written into the properties file by hand is no character: refused.
+  dir.Put("x.font.props", "codes 0x41\nshared-codes 0x41=0xD800\n");
+  const ToolResult surrogate = RunShell("velloquin-font to-psf x.font s.psf", dir.dir.Dir().string());
+  EXPECT_EQ(surrogate.status, 1);
+  EXPECT_NE(surrogate.err.find("character 0 (U+0041) has a surrogate among its shared codes (U+D800)"),
+            std::string::npos)
+      << surrogate.err;
+  EXPECT_FALSE(fs::exists(dir.In("s.psf")));
 }
 
 // Without --codes, the font's own codes from U+0020 up, one a glyph, are the code map.

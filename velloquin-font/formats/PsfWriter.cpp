@@ -56,6 +56,11 @@ std::vector<std::vector<int>> TableCodes(const CharCodes& codes, const std::vect
       continue;
     }
     for (const int other : shared) {
+      if (other >= 0xD800 && other <= 0xDFFF) {
+        throw Exception(Character(i, code) + " has a surrogate among its shared codes (U+" +
+                        Hex(static_cast<unsigned>(other), 4) +
+                        "), which is no character: a console font's table holds characters only");
+      }
       if (codes.Index(other) >= 0) {
         clashing.push_back(other);
       } else if (options.psf1 && other > LargestUcs2Code) {
