@@ -63,9 +63,7 @@ int RunFromBdf(const Arguments& arguments) {
   options.charHeight = sizes.charHeight;
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
-  // An existing FILE (or its properties) is refused before the work, not only at its end.
-  RefuseExistingOutput(path);
-  RefuseExistingProperties(path);
+  RefuseExistingFont(path);
   BdfImport imported;
   FontProperties properties;
   try {

@@ -11,9 +11,7 @@ int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "TEXT FILE");
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
-  // An existing FILE is refused before the work, not only at its end.
-  RefuseExistingOutput(path);
-  RefuseExistingProperties(path);
+  RefuseExistingFont(path);
   const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
   FontFile::Font font;
   FontProperties properties;

@@ -38,9 +38,7 @@ int RunFromHex(const Arguments& arguments) {
     options.codes = CodesOption(arguments);
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
-  // An existing FILE (or its properties) is refused before the work, not only at its end.
-  RefuseExistingOutput(path);
-  RefuseExistingProperties(path);
+  RefuseExistingFont(path);
   const std::string text = ReadInput(input, MaxHexSize, Excess::Refused);
   HexImport imported;
   try {

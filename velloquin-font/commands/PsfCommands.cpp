@@ -47,9 +47,7 @@ int RunFromPsf(const Arguments& arguments) {
   options.charHeight = sizes.charHeight;
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
-  // An existing FILE (or its properties) is refused before the work, not only at its end.
-  RefuseExistingOutput(path);
-  RefuseExistingProperties(path);
+  RefuseExistingFont(path);
   PsfImport imported;
   try {
     imported = ImportPsf(ParsePsf(ReadInput(input, MaxPsfSize, Excess::Refused)), options);

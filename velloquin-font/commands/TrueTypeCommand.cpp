@@ -22,9 +22,7 @@ int RunFromTtf(const Arguments& arguments) {
   options.sizes = ReadSizeOptions(arguments);
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
-  // An existing FILE (or its properties) is refused before the work, not only at its end.
-  RefuseExistingOutput(path);
-  RefuseExistingProperties(path);
+  RefuseExistingFont(path);
   const std::string bytes = ReadInput(input, MaxTrueTypeSize, Excess::Refused);
   TrueTypeImport imported;
   try {

@@ -156,6 +156,11 @@ void RefuseExistingProperties(const std::string& fontPath) {
   if (!path.empty()) RefuseExistingOutput(path);
 }
 
+void RefuseExistingFont(const std::string& fontPath) {
+  RefuseExistingOutput(fontPath);
+  RefuseExistingProperties(fontPath);
+}
+
 void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Font& font,
                                 const FontProperties& properties) {
   const std::string path = PropertiesPath(fontPath);

@@ -78,6 +78,11 @@ FontProperties ReadProperties(const std::string& fontPath, bool toReplace = fals
 // Throws Exception when the properties file of a new font at fontPath exists already.
 void RefuseExistingProperties(const std::string& fontPath);
 
+// Throws Exception when a new font at fontPath or its properties file exists already
+// (RefuseExistingOutput and RefuseExistingProperties): for the commands that make a
+// font, so that they refuse before their work, not only at its end.
+void RefuseExistingFont(const std::string& fontPath);
+
 // Writes font as a new font file to fontPath with its properties beside it, both
 // refused when they exist. The properties file is written only for a regular file and
 // only when something is known. Both land together or neither does (Files.h's
