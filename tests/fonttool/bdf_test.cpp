@@ -404,6 +404,7 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     const BdfFont bdf = ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", {c.glyph}));
     BdfImportOptions options;
     options.maxCharWidth = c.maxCharWidth.value_or(4);
+    options.charHeight = 4;
     options.sizeLimit = 65535;
     const std::string line = "glyph \"" + c.glyph.name + "\" (encoding 65, line 4): " + c.problem;
     EXPECT_THAT([&] { ImportBdf(bdf, options); },
@@ -508,6 +509,41 @@ TEST(BdfImport, WithoutCodesTheFontsOwnEncodingsFromTheSpaceUpAreTaken) {
   EXPECT_EQ(imported.warnings,
             std::vector<std::string>{"skipped 3 glyphs without an encoding in 0x20,0x12C,0x2022: "
                                      "\"c-1\" (-1), \"c0\" (0), \"c31\" (31)"});
+}
+
+// BDF lets glyphs reach below FONT_DESCENT, as otf2bdf's descenders do: the default
+// CharHeight takes them in, the ascent staying where the font puts it, up to the 16 rows
+// a character shows.
+TEST(BdfImport, GlyphsBelowTheDescentMakeTheFontTaller) {
+  const std::string header =
+      "FONTBOUNDINGBOX 3 6 0 -3\nSTARTPROPERTIES 2\nFONT_ASCENT 3\nFONT_DESCENT 1\nENDPROPERTIES\n";
+  const std::vector<Glyph> glyphs = {
+      {"j", 32, 3, "2 5 0 -3", {"40", "00", "40", "40", "80"}},  // three rows below
+      {"x", 33, 3, "3 2 0 0", {"A0", "40"}},
+  };
+  const BdfFont bdf = ParseBdf(Bdf(header, glyphs));
+  BdfImport imported = ImportBdf(bdf, {});
+  EXPECT_EQ(imported.ascent, 3);
+  EXPECT_EQ(imported.font.charHeight, 6);
+  EXPECT_EQ(Rows(imported.font, 0, 3, 6), (Picture{"...", ".#.", "...", ".#.", ".#.", "#.."}));
+  EXPECT_EQ(Rows(imported.font, 1, 3, 6), (Picture{"...", "#.#", ".#.", "...", "...", "..."}));
+
+  // A height given is kept: the descender does not fit it.
+  BdfImportOptions given;
+  given.charHeight = 4;
+  EXPECT_THAT([&] { ImportBdf(bdf, given); },
+              ThrowsMessage<Exception>(StrEq(
+                  "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"j\" (encoding 32, "
+                  "line 8): its pixels in columns 0..1, rows 1..5 do not fit columns 0..2, rows 0..3")));
+  // The glyphs not taken count for nothing.
+  given = {};
+  given.codes = CharCodes::List("33");
+  EXPECT_EQ(ImportBdf(bdf, given).font.charHeight, 4);
+
+  // At most 16 rows: a glyph reaching further does not fit.
+  const BdfFont deep = ParseBdf(Bdf(header, {{"deep", 32, 1, "1 1 0 -14", {"80"}}}));
+  EXPECT_THAT([&] { ImportBdf(deep, {}); },
+              ThrowsMessage<Exception>(HasSubstr("rows 16..16 do not fit columns 0..0, rows 0..15")));
 }
 
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {

@@ -115,6 +115,29 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
   }
 }
 
+// otf2bdf writes FONT_DESCENT 2 for DejaVu Sans Mono at 12 pixels, though _ g j p q y
+// reach 3 rows below the baseline, as BDF allows: from-bdf takes the font as it is,
+// 11 rows above the baseline and 3 below, g whole as otf2bdf drew it.
+TEST(FromBdf, TakesOtf2bdfsGlyphsBelowItsDescent) {
+  ASSERT_EQ(RunShell("command -v otf2bdf", "/").status, 0) << "otf2bdf is not installed";
+  ToolDirectory dir;
+  RunShell("otf2bdf -r 72 -p 12 -l 32_126 " + Mono + " -o mono.bdf", dir.dir.Dir().string());
+  const std::string bdf = Slurp(dir.In("mono.bdf"));
+  ASSERT_NE(bdf.find("FONT_DESCENT 2\n"), std::string::npos) << bdf.substr(0, 1000);
+  ASSERT_NE(bdf.find("FONTBOUNDINGBOX 7 13 0 -3\n"), std::string::npos) << bdf.substr(0, 1000);
+  const ToolResult made = RunTool({"from-bdf", dir.In("mono.bdf"), dir.In("mono.font")});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(Property(Slurp(dir.In("mono.font.props")), "ascent"), "11");
+  const std::string shown = RunTool({"show", dir.In("mono.font"), "U+0067"}).out;
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "MaxCharWidth 7 CharHeight 14");
+  EXPECT_EQ(shown.substr(shown.find("char ")),
+            "char 71 U+0067 offset 3240 width 7\n"
+            ".......\n.......\n.......\n.......\n"
+            "..####.\n.#...#.\n.#...#.\n.#...#.\n.#...#.\n.#...#.\n..####.\n"
+            ".....#.\n.#...#.\n..###..\n\n");
+}
+
 // The baseline lies under row ascent - 1, the top of the highest glyph (the ring of Å)
 // at row 0 and the descender of g below it: otf2bdf -p 8 draws T 6 rows above the
 // baseline, g from 4 above to 2 below, Å 7 above.

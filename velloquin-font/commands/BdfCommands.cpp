@@ -154,7 +154,9 @@ ascent - 1.
                   taken, or the _VELLOQUIN_MAX_CHAR_WIDTH that to-bdf writes when
                   larger)
   --height H      CharHeight, 1 to 16 (default: the ascent plus FONT_DESCENT, else
-                  plus the depth of FONTBOUNDINGBOX below the baseline)
+                  plus the depth of FONTBOUNDINGBOX below the baseline; more when
+                  the glyphs taken reach further down, as BDF allows: down to
+                  their lowest lit pixel, at most 16 rows)
   --ascent N      row 0 is N rows above the baseline instead of the font's ascent,
                   N from 0 to 65535: a smaller N drops empty rows at the top, so
                   that a tall font fits 16 rows with its descenders

@@ -135,7 +135,16 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
   FontFile::Font& font = result.font;
   const int fontMaximum = bdf.maxCharWidth.value_or(0);
   font.maxCharWidth = options.maxCharWidth.value_or(std::max(widestAdvance, fontMaximum));
-  font.charHeight = options.charHeight.value_or(ascent + descent);
+  // BDF lets glyphs reach below FONT_DESCENT (otf2bdf's descenders do): the height
+  // grows to the lowest lit pixel of the glyphs taken, as far as a character shows.
+  int lowest = -1;  // the row of the lowest lit pixel
+  for (const BdfGlyph* glyph : glyphs) {
+    if (!glyph) continue;
+    const int top = ascent - (glyph->box.y + glyph->box.height);
+    ForEachLitPixel(*glyph, [&](int, int r) { lowest = std::max(lowest, top + r); });
+  }
+  const int needed = std::min(lowest + 1, RowCount);
+  font.charHeight = options.charHeight.value_or(std::max(ascent + descent, needed));
   const bool taken = std::any_of(glyphs.begin(), glyphs.end(), [](auto glyph) { return glyph; });
   const std::string widthOrigin =
       options.maxCharWidth          ? ""

@@ -35,7 +35,9 @@ struct BdfImport {
 //   FONTBOUNDINGBOX. The descent is FONT_DESCENT, else the depth of FONTBOUNDINGBOX
 //   below the baseline.
 // - MaxCharWidth defaults to the widest DWIDTH of the glyphs taken (or the font's
-//   MaxCharWidthProperty, when larger); CharHeight to the ascent plus the descent.
+//   MaxCharWidthProperty, when larger); CharHeight to the ascent plus the descent, or
+//   to the rows down to the lowest lit pixel of the glyphs taken when they reach
+//   further (BDF allows that), at most 16.
 // - A character's width is its glyph's DWIDTH. With shift, a glyph whose lit pixels
 //   start left of its origin moves right by that much, and a glyph whose lit pixels
 //   reach past its width is widened to them, up to MaxCharWidth.
