@@ -237,6 +237,61 @@ TEST(FromTtf, RefusesGlyphsTooLargeNamingTheSizeThatFits) {
   EXPECT_EQ(run("quiet.font", "20", {"--crop", "--quiet"}).err, "");
 }
 
+// The refusal names first what makes every glyph fit at the size asked, then the
+// largest smaller size that fits as asked, though fitting does not grow with the size:
+// DejaVu Serif's ASCII fits at 5 pixels, not at 6 to 14 (hinting moves ink past an
+// advance), and fits at 9 with --shift. DejaVu Serif Italic's slant needs a MaxCharWidth
+// wider than its advances as well.
+TEST(FromTtf, TheAdviceKeepsTheSizeFirstAndFindsTheLargestSizeThatFits) {
+  ToolDirectory dir;
+  const std::string Serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  const std::string Italic = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf";
+  struct Case {
+    std::string font;
+    std::string size;
+    std::vector<std::string> options;
+    std::string advice;  // the refusal's last lines
+  };
+  const std::vector<Case> cases = {
+      {Serif, "9", {}, "With --shift every glyph fits at --size 9.\nAt --size 5 every glyph fits.\n"},
+      {Serif, "9", {"--shift", "--max-width", "7"},
+       "With --max-width 9 every glyph fits at --size 9.\nAt --size 7 every glyph fits.\n"},
+      {Italic, "8", {},
+       "With --shift --max-width 9 every glyph fits at --size 8.\nAt --size 2 every glyph fits.\n"},
+      // Mono's descenders at 20 pixels reach past 16 rows: only a smaller size serves.
+      {Mono, "20", {}, "At --size 15 every glyph fits.\n"},
+  };
+  const auto run = [&](const Case& c, const std::string& size, std::vector<std::string> more) {
+    std::vector<std::string> args = {"from-ttf", c.font, dir.In("x.font"), "--size", size,
+                                     "--codes", "0x20-0x7E"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), more.begin(), more.end());
+    fs::remove(dir.In("x.font"));
+    fs::remove(dir.In("x.font.props"));
+    return RunTool(args);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font + " at " + c.size);
+    const ToolResult refused = run(c, c.size, {});
+    ASSERT_EQ(refused.status, 1) << refused.err;
+    EXPECT_TRUE(refused.err.ends_with("\n" + c.advice)) << refused.err;
+    EXPECT_EQ(refused.err.find("\nWith ") == std::string::npos, !c.advice.starts_with("With "))
+        << refused.err;
+    EXPECT_FALSE(fs::exists(dir.In("x.font")));
+    // Each advice taken fits.
+    const std::size_t with = refused.err.find("\nWith ");
+    if (with != std::string::npos) {
+      std::istringstream words(refused.err.substr(with + 6));
+      std::vector<std::string> more;
+      for (std::string word; words >> word && word != "every";) more.push_back(word);
+      const ToolResult remedied = run(c, c.size, more);
+      EXPECT_EQ(remedied.status, 0) << remedied.err;
+    }
+    const std::string smaller = c.advice.substr(c.advice.find("At --size ") + 10);
+    EXPECT_EQ(run(c, smaller.substr(0, smaller.find(' ')), {}).status, 0);
+  }
+}
+
 // The font comes from the standard input as well as from a file, read whole first.
 TEST(FromTtf, ReadsTheStandardInput) {
   ToolDirectory dir;
