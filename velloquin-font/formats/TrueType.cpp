@@ -343,7 +343,12 @@ std::string Remedy(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharC
     TrueTypeImportOptions unbounded = remedied;
     unbounded.sizes = {};
     unbounded.sizes.limit = FontFile::ForcedLimit;
-    const Layout need = LayOut(face, glyphs, codes, unbounded, options.pixelSize, false);
+    Layout need;
+    try {
+      need = LayOut(face, glyphs, codes, unbounded, options.pixelSize, false);
+    } catch (const TrueTypeError&) {
+      return "";
+    }
     if (need.neededWidth > largest || need.neededRows > std::min(RowCount, options.sizes.limit))
       continue;
     std::string text = shift && !options.shift ? " --shift" : "";
