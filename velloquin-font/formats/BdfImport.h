@@ -46,5 +46,6 @@ struct BdfImport {
 //   crop its width is cut to MaxCharWidth and such pixels are dropped.
 // Throws BdfError when two glyphs share an encoding; Exception when MaxCharWidth or
 // CharHeight is outside 1 .. sizeLimit, or, without crop, when glyphs do not fit (the
-// message has a line for each of the first 20). With crop, warnings name the glyphs cut.
+// message has a line for each of the first 20, then names the --height or --ascent
+// that makes every glyph fit, when one does). With crop, warnings name the glyphs cut.
 BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options);
