@@ -33,10 +33,14 @@ std::size_t PrintableSequence(std::string_view text) {
     if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
   // Invisible format characters (bidirectional overrides and isolates, zero-width
   // spaces and joiners, the byte-order mark, the soft hyphen) can make a line read
-  // other than it is: they are escaped like control characters.
+  // other than it is, and the line and paragraph separators (U+2028, U+2029) end a
+  // line as LF and NEL do: they are escaped like control characters.
   char32_t code = lead & (0xFF >> (length + 1));
   for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(i) & 0x3F);
-  if (QChar::category(code) == QChar::Other_Format) return 0;
+  const QChar::Category category = QChar::category(code);
+  if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+      category == QChar::Separator_Paragraph)
+    return 0;
   return length;
 }
 

@@ -14,7 +14,8 @@ void Warn(const std::string& text);
 
 // text as it may stand inside a message: control characters (C0, DEL, C1), invisible
 // format characters (Unicode category Cf: bidirectional controls, zero-width
-// characters, the byte-order mark, the soft hyphen) and bytes that are not UTF-8
+// characters, the byte-order mark, the soft hyphen), the line and paragraph separators
+// U+2028 and U+2029 and bytes that are not UTF-8
 // become \xHH escapes, one a byte, so a file name or a word from a file can
 // neither break the message's line nor send commands to a terminal. Everything else
 // is kept as it is.

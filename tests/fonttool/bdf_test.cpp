@@ -371,6 +371,7 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     std::optional<int> maxCharWidth;
     std::string problem;
     Picture cropped;  // the character's top rows after --crop, min(width, 16) columns
+    std::string advice = {};  // what the refusal names that makes it fit
   };
   const std::vector<Case> cases = {
       {{"left", 65, 3, "2 1 -1 3", {"C0"}},
@@ -384,11 +385,13 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
       {{"high", 65, 1, "1 2 0 3", {"80", "80"}},
        {},
        "its pixels in columns 0..0, rows -1..0 do not fit columns 0..0, rows 0..3",
-       {"#"}},
+       {"#"},
+       "\nWith --ascent 5 every glyph fits."},
       {{"low", 65, 1, "1 1 0 -1", {"80"}},
        {},
        "its pixels in columns 0..0, rows 4..4 do not fit columns 0..0, rows 0..3",
-       {"."}},
+       {"."},
+       "\nWith --height 5 every glyph fits."},
       {{"wide", 65, 6, "1 1 0 3", {"80"}}, 4, "width 6 is above MaxCharWidth 4", {"#..."}},
       {{"huge", 65, 20, "20 1 0 3", {"FFFFF0"}},
        20,
@@ -404,11 +407,12 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     const BdfFont bdf = ParseBdf(Bdf("FONTBOUNDINGBOX 4 4 0 0\n", {c.glyph}));
     BdfImportOptions options;
     options.maxCharWidth = c.maxCharWidth.value_or(4);
+    options.charHeight = 4;
     options.sizeLimit = 65535;
     const std::string line = "glyph \"" + c.glyph.name + "\" (encoding 65, line 4): " + c.problem;
     EXPECT_THAT([&] { ImportBdf(bdf, options); },
                 ThrowsMessage<Exception>(
-                    StrEq("1 glyph does not fit (--crop cuts them to fit):\n  " + line)))
+                    StrEq("1 glyph does not fit (--crop cuts them to fit):\n  " + line + c.advice)))
         << c.glyph.name;
     options.crop = true;
     const BdfImport imported = ImportBdf(bdf, options);
@@ -510,6 +514,52 @@ TEST(BdfImport, WithoutCodesTheFontsOwnEncodingsFromTheSpaceUpAreTaken) {
                                      "\"c-1\" (-1), \"c0\" (0), \"c31\" (31)"});
 }
 
+// BDF lets glyphs reach below FONT_DESCENT, as otf2bdf's descenders do: the default
+// CharHeight takes them in, the ascent staying where the font puts it, up to the 16 rows
+// a character shows.
+TEST(BdfImport, GlyphsBelowTheDescentMakeTheFontTaller) {
+  const std::string header =
+      "FONTBOUNDINGBOX 3 6 0 -3\nSTARTPROPERTIES 2\nFONT_ASCENT 3\nFONT_DESCENT 1\nENDPROPERTIES\n";
+  const std::vector<Glyph> glyphs = {
+      {"j", 32, 3, "2 5 0 -3", {"40", "00", "40", "40", "80"}},  // three rows below
+      {"x", 33, 3, "3 2 0 0", {"A0", "40"}},
+  };
+  const BdfFont bdf = ParseBdf(Bdf(header, glyphs));
+  BdfImport imported = ImportBdf(bdf, {});
+  EXPECT_EQ(imported.ascent, 3);
+  EXPECT_EQ(imported.font.charHeight, 6);
+  EXPECT_EQ(Rows(imported.font, 0, 3, 6), (Picture{"...", ".#.", "...", ".#.", ".#.", "#.."}));
+  EXPECT_EQ(Rows(imported.font, 1, 3, 6), (Picture{"...", "#.#", ".#.", "...", "...", "..."}));
+
+  // A height given is kept: the descender does not fit it.
+  BdfImportOptions given;
+  given.charHeight = 4;
+  EXPECT_THAT([&] { ImportBdf(bdf, given); },
+              ThrowsMessage<Exception>(StrEq(
+                  "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"j\" (encoding 32, "
+                  "line 8): its pixels in columns 0..1, rows 1..5 do not fit columns 0..2, rows 0..3\n"
+                  "With --height 6 every glyph fits.")));
+  // The glyphs not taken count for nothing.
+  given = {};
+  given.codes = CharCodes::List("33");
+  EXPECT_EQ(ImportBdf(bdf, given).font.charHeight, 4);
+
+  // At most 16 rows: a glyph reaching further does not fit, unless a smaller ascent
+  // drops the empty rows above it.
+  const BdfFont deep = ParseBdf(Bdf(header, {{"deep", 32, 1, "1 1 0 -14", {"80"}}}));
+  EXPECT_THAT([&] { ImportBdf(deep, {}); },
+              ThrowsMessage<Exception>(testing::EndsWith("rows 16..16 do not fit columns 0..0, rows 0..15")));
+  const BdfFont high = ParseBdf(
+      Bdf("FONTBOUNDINGBOX 1 17 0 -7\nSTARTPROPERTIES 2\nFONT_ASCENT 10\nFONT_DESCENT 1\nENDPROPERTIES\n",
+          {{"tall", 32, 1, "1 14 0 -7", Picture(14, "80")}}));
+  EXPECT_THAT([&] { ImportBdf(high, {}); },
+              ThrowsMessage<Exception>(testing::EndsWith(
+                  "rows 3..16 do not fit columns 0..0, rows 0..15\nWith --ascent 7 every glyph fits.")));
+  BdfImportOptions lower;
+  lower.ascent = 7;
+  EXPECT_EQ(ImportBdf(high, lower).font.charHeight, 14);
+}
+
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
   const BdfFont tall = ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {{"a", 65, 8, "1 1 0 19", {"80"}}}));
   EXPECT_THAT([&] { ImportBdf(tall, {}); },
@@ -556,7 +606,8 @@ TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
       [&] { ImportBdf(bdf, lower); },
       ThrowsMessage<Exception>(StrEq(
           "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"dot\" (encoding 33, "
-          "line 17): its pixels in columns 0..0, rows -1..-1 do not fit columns 0..1, rows 0..2")));
+          "line 17): its pixels in columns 0..0, rows -1..-1 do not fit columns 0..1, rows 0..2\n"
+          "With --ascent 3 every glyph fits.")));
   lower.crop = true;
   BdfImport imported = ImportBdf(bdf, lower);
   EXPECT_EQ(imported.font.charHeight, 3);

@@ -20,10 +20,12 @@ class EditTest : public ::testing::Test {
   ToolResult Run(const std::string& commandLine) const {
     return RunShell(commandLine, dir.dir.Dir().string());
   }
-  // A font of MaxCharWidth 6 and CharHeight 4 from show's text: chars holds the lines of
-  // its first characters (the others are blank, of width 0), props its properties file.
-  void MakeFont(const std::string& name, const std::string& chars, const std::string& props) {
-    std::string text = "MaxCharWidth 6 CharHeight 4\n" + chars;
+  // A font of MaxCharWidth 6 and CharHeight height from show's text: chars holds the
+  // lines of its first characters (the others are blank, of width 0), props its
+  // properties file.
+  void MakeFont(const std::string& name, const std::string& chars, const std::string& props,
+                int height = 4) {
+    std::string text = "MaxCharWidth 6 CharHeight " + std::to_string(height) + "\n" + chars;
     for (int i = static_cast<int>(std::count(chars.begin(), chars.end(), 'c')); i < 241; ++i)
       text += "char " + std::to_string(i) + " offset 0 width 0\n";
     dir.Put(name + ".txt", text);
@@ -163,8 +165,7 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
   const ToolResult below = Run("velloquin-font edit short.font 0 --from f.font");
   EXPECT_EQ(below.status, 1);
   EXPECT_NE(below.err.find(
-                "character 0 (U+0020): --from f.font gives lit pixels below row 2, the last of "
-                "CharHeight"),
+                "character 0 (U+0020): lit pixels in row 3, below row 2, the last of CharHeight"),
             std::string::npos)
       << below.err;
   EXPECT_EQ(Slurp(dir.In("short.font")), shortBefore);
@@ -179,6 +180,64 @@ TEST_F(EditTest, RefusalsLeaveTheFontAsItWas) {
             "char 0 U+0041 offset 968 width 4\n....\n....\n....\n##..\n\n");
   EXPECT_EQ(fs::status(dir.In("f.font")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Whether a character fits is decided on the result of all its operations, and lit
+// pixels below CharHeight, which render and every outside format drop, never fit
+// unless the character had them before.
+TEST_F(EditTest, FitIsDecidedOnTheResult) {
+  // t.font, 6 rows tall, holds the L two rows lower as its character 0.
+  MakeFont("t.font", "char 0 offset 0 width 4\n....\n....\n#...\n#...\n#...\n###.\n", "", 6);
+  const std::string tall = Slurp(dir.In("t.font"));
+  // h.font is the same font read as 4 rows tall: its L's foot lies below CharHeight, as
+  // the editor keeps it.
+  dir.Put("h.font", tall.substr(0, 2) + '\x04' + tall.substr(3));
+  struct Case {
+    std::string operations;
+    int status;
+    std::string err;       // all of standard error
+    std::string expected;  // character 0 as show prints it, when the edit is done
+  };
+  const std::string L = "char 0 U+0041 offset 968 width 4\n#...\n#...\n#...\n###.\n\n";
+  const std::string refused = "velloquin-font: 1 glyph does not fit (--crop cuts them to fit):\n  ";
+  const std::vector<Case> cases = {
+      {"--shift down", 1,
+       refused + "character 0 (U+0041): lit pixels in row 4, below row 3, the last of CharHeight\n",
+       ""},
+      {"--from t.font", 1,
+       refused + "character 0 (U+0041): lit pixels in rows 4..5, below row 3, the last of "
+                 "CharHeight\n",
+       ""},
+      // Below CharHeight for a step, back up by the next.
+      {"--shift down=2 --shift up=2", 0, "", L},
+      {"--from t.font --shift up=2", 0, "", L},
+      {"--shift down=2 --crop", 0,
+       "velloquin-font: warning: cropped character 0 (U+0041): lit pixels in rows 4..5, below "
+       "row 3, the last of CharHeight\n",
+       "char 0 U+0041 offset 968 width 4\n....\n....\n#...\n#...\n\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir.In("f.font"));
+    fs::remove(dir.In("f.font.props"));
+    MakeFont("f.font", Chars, "codes 0x41-0x43\n");
+    const std::string before = Slurp(dir.In("f.font"));
+    const ToolResult edit = Run("velloquin-font edit f.font 0 " + c.operations);
+    EXPECT_EQ(edit.status, c.status) << c.operations;
+    EXPECT_EQ(edit.err, c.err) << c.operations;
+    if (c.status != 0) {
+      EXPECT_EQ(Slurp(dir.In("f.font")), before) << c.operations;
+    } else {
+      EXPECT_EQ(Shown().substr(0, Shown().find("char 1")), c.expected) << c.operations;
+    }
+  }
+
+  // Pixels the character had below CharHeight before stay where they are.
+  const ToolResult inverted = Run("velloquin-font edit h.font 0 --invert");
+  ASSERT_EQ(inverted.status, 0) << inverted.err;
+  const std::string after = Slurp(dir.In("h.font"));
+  dir.Put("h.font", after.substr(0, 2) + '\x06' + after.substr(3));
+  EXPECT_EQ(Shown("h.font").substr(0, Shown("h.font").find("char 1")),
+            "char 0 U+0020 offset 968 width 4\n####\n####\n.###\n.###\n#...\n###.\n\n");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "Exception.h"
 #include "Messages.h"
 #include "Pictures.h"
@@ -112,6 +115,36 @@ TEST(HexImport, TakesTheCodesAskedForAndRefusesWhatCannotBeMeant) {
   } catch (const HexError& error) {
     EXPECT_EQ(error.line, 3);
     EXPECT_EQ(error.problem, "the glyph of U+0041 was given on line 1 already");
+  }
+}
+
+// Unifont writes some glyphs 24 or 32 pixels wide, which no character holds: a file
+// holding one is refused only when the glyph is taken.
+TEST(HexImport, AGlyphWiderThanSixteenIsRefusedOnlyWhenTaken) {
+  const std::vector<HexGlyph> glyphs =
+      ParseHex(A + "\n1F600:" + std::string(128, 'F') + "\n3000:" + std::string(96, 'F') + "\n");
+  ASSERT_EQ(glyphs.size(), 3u);
+  EXPECT_EQ(glyphs[1].width, 32);
+  EXPECT_EQ(glyphs[2].width, 24);
+  const HexImport asked = ImportHex(glyphs, {.codes = CharCodes::List("0x41")});
+  EXPECT_EQ(asked.font.maxCharWidth, 8);
+  EXPECT_EQ(asked.warnings, std::vector<std::string>{
+                                "skipped 2 glyphs without a code in 0x41: U+1F600, U+3000"});
+  for (const auto& [codes, line, problem] : {
+           std::tuple{std::optional<CharCodes>{}, 2,
+                      "the glyph of U+1F600 is 32 pixels wide; a character has at most 16 columns "
+                      "(--codes can leave it out)"},
+           std::tuple{std::optional{CharCodes::List("0x41,0x3000")}, 3,
+                      "the glyph of U+3000 is 24 pixels wide; a character has at most 16 columns "
+                      "(--codes can leave it out)"},
+       }) {
+    try {
+      ImportHex(glyphs, {.codes = codes});
+      ADD_FAILURE() << problem;
+    } catch (const HexError& error) {
+      EXPECT_EQ(error.line, line);
+      EXPECT_EQ(error.problem, problem);
+    }
   }
 }
 

@@ -186,6 +186,8 @@ TEST(Messages, ControlCharactersAndBrokenTextAreEscaped) {
       {"a\u200bb\u200f", "a\\xe2\\x80\\x8bb\\xe2\\x80\\x8f"},  // zero width, a mark
       {"\ufeffa\u2060", "\\xef\\xbb\\xbfa\\xe2\\x81\\xa0"},    // byte-order mark, joiner
       {"\u061c\u00ad", "\\xd8\\x9c\\xc2\\xad"},                  // Arabic letter mark, soft hyphen
+      // The line and paragraph separators end a line as LF does.
+      {"a\u2028b\u2029", "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9"},
       {"\u00e9\u2010\u05d0", "\u00e9\u2010\u05d0"},  // letters and a hyphen stay
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(Shown(text), shown);

@@ -153,6 +153,7 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
       {"codes 0x41,0x41\n", "1: codes '0x41,0x41' holds code 0x41 twice"},
       {"codes 0x41-0x40\n", "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
       {"family Bad\x1B[1m\n", "1: 'family' holds control characters or bytes that are not UTF-8"},
+      {"weight Bold\u2028Italic\n", "1: 'weight' holds control characters or bytes that are not UTF-8"},
       {"shared-codes 0x41=0x391;0x42=0x391\n", "1: shared-codes holds code 0x391 twice"},
       {"shared-codes 0x41=0x42;0x42=0x43\n", "1: shared-codes holds code 0x42 twice"},
       {"shared-codes 0x41\n", "1: shared-codes group '0x41' is not CODE=LIST"},

@@ -115,6 +115,29 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
   }
 }
 
+// otf2bdf writes FONT_DESCENT 2 for DejaVu Sans Mono at 12 pixels, though _ g j p q y
+// reach 3 rows below the baseline, as BDF allows: from-bdf takes the font as it is,
+// 11 rows above the baseline and 3 below, g whole as otf2bdf drew it.
+TEST(FromBdf, TakesOtf2bdfsGlyphsBelowItsDescent) {
+  ASSERT_EQ(RunShell("command -v otf2bdf", "/").status, 0) << "otf2bdf is not installed";
+  ToolDirectory dir;
+  RunShell("otf2bdf -r 72 -p 12 -l 32_126 " + Mono + " -o mono.bdf", dir.dir.Dir().string());
+  const std::string bdf = Slurp(dir.In("mono.bdf"));
+  ASSERT_NE(bdf.find("FONT_DESCENT 2\n"), std::string::npos) << bdf.substr(0, 1000);
+  ASSERT_NE(bdf.find("FONTBOUNDINGBOX 7 13 0 -3\n"), std::string::npos) << bdf.substr(0, 1000);
+  const ToolResult made = RunTool({"from-bdf", dir.In("mono.bdf"), dir.In("mono.font")});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(Property(Slurp(dir.In("mono.font.props")), "ascent"), "11");
+  const std::string shown = RunTool({"show", dir.In("mono.font"), "U+0067"}).out;
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "MaxCharWidth 7 CharHeight 14");
+  EXPECT_EQ(shown.substr(shown.find("char ")),
+            "char 71 U+0067 offset 3240 width 7\n"
+            ".......\n.......\n.......\n.......\n"
+            "..####.\n.#...#.\n.#...#.\n.#...#.\n.#...#.\n.#...#.\n..####.\n"
+            ".....#.\n.#...#.\n..###..\n\n");
+}
+
 // The baseline lies under row ascent - 1, the top of the highest glyph (the ring of Å)
 // at row 0 and the descender of g below it: otf2bdf -p 8 draws T 6 rows above the
 // baseline, g from 4 above to 2 below, Å 7 above.
@@ -212,6 +235,61 @@ TEST(FromTtf, RefusesGlyphsTooLargeNamingTheSizeThatFits) {
   EXPECT_NE(cropped.err.find("warning: cropped the glyph of U+"), std::string::npos) << cropped.err;
   EXPECT_NE(RunTool({"show", dir.In("cropped.font"), "0"}).out.find("CharHeight 16\n"), std::string::npos);
   EXPECT_EQ(run("quiet.font", "20", {"--crop", "--quiet"}).err, "");
+}
+
+// The refusal names first what makes every glyph fit at the size asked, then the
+// largest smaller size that fits as asked, though fitting does not grow with the size:
+// DejaVu Serif's ASCII fits at 5 pixels, not at 6 to 14 (hinting moves ink past an
+// advance), and fits at 9 with --shift. DejaVu Serif Italic's slant needs a MaxCharWidth
+// wider than its advances as well.
+TEST(FromTtf, TheAdviceKeepsTheSizeFirstAndFindsTheLargestSizeThatFits) {
+  ToolDirectory dir;
+  const std::string Serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  const std::string Italic = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf";
+  struct Case {
+    std::string font;
+    std::string size;
+    std::vector<std::string> options;
+    std::string advice;  // the refusal's last lines
+  };
+  const std::vector<Case> cases = {
+      {Serif, "9", {}, "With --shift every glyph fits at --size 9.\nAt --size 5 every glyph fits.\n"},
+      {Serif, "9", {"--shift", "--max-width", "7"},
+       "With --max-width 9 every glyph fits at --size 9.\nAt --size 7 every glyph fits.\n"},
+      {Italic, "8", {},
+       "With --shift --max-width 9 every glyph fits at --size 8.\nAt --size 2 every glyph fits.\n"},
+      // Mono's descenders at 20 pixels reach past 16 rows: only a smaller size serves.
+      {Mono, "20", {}, "At --size 15 every glyph fits.\n"},
+  };
+  const auto run = [&](const Case& c, const std::string& size, std::vector<std::string> more) {
+    std::vector<std::string> args = {"from-ttf", c.font, dir.In("x.font"), "--size", size,
+                                     "--codes", "0x20-0x7E"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), more.begin(), more.end());
+    fs::remove(dir.In("x.font"));
+    fs::remove(dir.In("x.font.props"));
+    return RunTool(args);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font + " at " + c.size);
+    const ToolResult refused = run(c, c.size, {});
+    ASSERT_EQ(refused.status, 1) << refused.err;
+    EXPECT_TRUE(refused.err.ends_with("\n" + c.advice)) << refused.err;
+    EXPECT_EQ(refused.err.find("\nWith ") == std::string::npos, !c.advice.starts_with("With "))
+        << refused.err;
+    EXPECT_FALSE(fs::exists(dir.In("x.font")));
+    // Each advice taken fits.
+    const std::size_t with = refused.err.find("\nWith ");
+    if (with != std::string::npos) {
+      std::istringstream words(refused.err.substr(with + 6));
+      std::vector<std::string> more;
+      for (std::string word; words >> word && word != "every";) more.push_back(word);
+      const ToolResult remedied = run(c, c.size, more);
+      EXPECT_EQ(remedied.status, 0) << remedied.err;
+    }
+    const std::string smaller = c.advice.substr(c.advice.find("At --size ") + 10);
+    EXPECT_EQ(run(c, smaller.substr(0, smaller.find(' ')), {}).status, 0);
+  }
 }
 
 // The font comes from the standard input as well as from a file, read whole first.

@@ -201,8 +201,8 @@ TEST_F(UnifontTest, RefusalsNameTheFileAndLineAndWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"velloquin-font from-hex bad.hex out.font",
-       "velloquin-font: bad.hex:3: the glyph has 8 hex digits, not 32 (8 x 16 pixels) or 64 (16 x "
-       "16): '0042:00000000'\n"},
+       "velloquin-font: bad.hex:3: the glyph has 8 hex digits, not 32 (8 x 16 pixels), 64 (16 x "
+       "16), 96 (24 x 16) or 128 (32 x 16): '0042:00000000'\n"},
       {"velloquin-font from-hex - out.font < bad.hex", "velloquin-font: -:3: the glyph has 8"},
       {"velloquin-font from-hex twice.hex out.font",
        "velloquin-font: twice.hex:2: the glyph of U+0041 was given on line 1 already\n"},

@@ -30,11 +30,14 @@ void CheckGlyphs(const std::vector<HexGlyph>& glyphs, int lines) {
   int previous = 0;
   for (const HexGlyph& glyph : glyphs) {
     Check(glyph.code >= 0 && glyph.code <= 0x10FFFF, "code ", glyph.code);
-    Check(glyph.width == 8 || glyph.width == 16, "width ", glyph.width);
+    Check(glyph.width == 8 || glyph.width == 16 || glyph.width == 24 || glyph.width == 32,
+          "width ", glyph.width);
     Check(glyph.line > previous && glyph.line <= lines, "line ", glyph.line, " after ", previous);
     previous = glyph.line;
     if (glyph.width == 8)
       for (const std::uint16_t row : glyph.rows) Check((row & 0xFF) == 0, "8 wide, row ", row);
+    if (glyph.width > 16)
+      for (const std::uint16_t row : glyph.rows) Check(row == 0, glyph.width, " wide, row ", row);
   }
 }
 

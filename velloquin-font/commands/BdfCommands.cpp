@@ -154,7 +154,9 @@ ascent - 1.
                   taken, or the _VELLOQUIN_MAX_CHAR_WIDTH that to-bdf writes when
                   larger)
   --height H      CharHeight, 1 to 16 (default: the ascent plus FONT_DESCENT, else
-                  plus the depth of FONTBOUNDINGBOX below the baseline)
+                  plus the depth of FONTBOUNDINGBOX below the baseline; more when
+                  the glyphs taken reach further down, as BDF allows: down to
+                  their lowest lit pixel, at most 16 rows)
   --ascent N      row 0 is N rows above the baseline instead of the font's ascent,
                   N from 0 to 65535: a smaller N drops empty rows at the top, so
                   that a tall font fits 16 rows with its descenders
@@ -170,8 +172,9 @@ A glyph does not fit when its width is above MaxCharWidth, or when it has a lit 
 outside its character: left of column 0, at or past the column of its width, above
 row 0 or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). Without
 --crop such glyphs are refused, the first 20 named with their encodings and lines,
-and nothing is written. FILE is written to a temporary file and renamed into place
-when whole; a file size limit or a full disk leaves nothing behind.
+and nothing is written; where a taller --height or another --ascent makes every
+glyph fit, the refusal names it. FILE is written to a temporary file and renamed
+into place when whole; a file size limit or a full disk leaves nothing behind.
 
 FILE.props beside FILE keeps the codes, the ascent and the BDF's FAMILY_NAME and
 WEIGHT_NAME, for the commands that read FILE (see "props"); it must not exist yet

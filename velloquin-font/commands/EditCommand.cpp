@@ -91,8 +91,10 @@ int SourceIndex(int i, const std::optional<CharCodes>& codes, const Source& sour
 }
 
 // Applies steps to character i of font. Returns what did not fit ("" when all did), each
-// part already dropped as --crop drops it: pixels moved out of the bitmap or below
-// CharHeight, a width changed to one above MaxCharWidth (cut to it).
+// part already dropped as --crop drops it: pixels a shift moved out of the bitmap, lit
+// pixels the result has below CharHeight that the character did not have there, a width
+// changed to one above MaxCharWidth (cut to it). The fit is that of the result: a step
+// may leave pixels below CharHeight that a later one brings back.
 std::string Edit(const std::vector<Step>& steps, const std::map<std::string, Source>& sources,
                  const std::optional<CharCodes>& codes, FontFile::Font& font, int i) {
   std::vector<std::string> problems;
@@ -100,6 +102,7 @@ std::string Edit(const std::vector<Step>& steps, const std::map<std::string, Sou
   int& width = font.widths[i];
   CharRows& rows = font.rows[i];
   const int widthBefore = width;
+  const CharRows before = rows;
   for (const Step& step : steps) {
     if (step.option == "--flip") {
       rows = step.horizontal ? FlipHorizontal(rows, width, font.charHeight)
@@ -120,16 +123,22 @@ std::string Edit(const std::vector<Step>& steps, const std::map<std::string, Sou
       const int j = SourceIndex(i, codes, source, step.from);
       rows = ShownGlyph(source.font, j).RowWords();
       width = source.font.widths[j];
-      bool below = false;
-      for (int r = shownRows; r < RowCount; ++r) {
-        below = below || rows[r] != 0;
-        rows[r] = 0;
-      }
-      if (below) {
-        problems.push_back(step.text + " gives lit pixels below row " +
-                           std::to_string(shownRows - 1) + ", the last of CharHeight");
-      }
     }
+  }
+  // Pixels below CharHeight are not shown, and the outside formats drop them: those
+  // the character had there before (the editor keeps them) stay, new ones do not fit.
+  int high = RowCount, low = -1;
+  for (int r = shownRows; r < RowCount; ++r) {
+    if ((rows[r] & ~before[r]) == 0) continue;
+    high = std::min(high, r), low = r;
+    rows[r] &= before[r];
+  }
+  if (low >= 0) {
+    problems.push_back("lit pixels in row" + (high == low ? " " + std::to_string(high)
+                                                          : "s " + std::to_string(high) + ".." +
+                                                                std::to_string(low)) +
+                       ", below row " + std::to_string(shownRows - 1) +
+                       ", the last of CharHeight");
   }
   if (width != widthBefore && width > font.maxCharWidth) {
     problems.push_back("width " + std::to_string(width) + " is above MaxCharWidth " +
@@ -219,14 +228,18 @@ Operations:
                   codes in their properties files, else the one of the same index
 
 Flips and --invert change only the pixels the character shows; the pixels past its
-width or below CharHeight stay as they are. A character does not fit when --shift
-moves a lit pixel out of the 16 x 16 bitmap, when --from gives it lit pixels below
-CharHeight, or when its width changed to one above MaxCharWidth; then the font is
-refused, the first 20 such characters named, and FONT is left as it was.
+width or below CharHeight stay as they are. Whether a character fits is decided on
+the result of all its operations: it does not fit when --shift moved a lit pixel out
+of the 16 x 16 bitmap, when it ends with lit pixels below CharHeight that it did not
+have there before (render and the outside formats drop such pixels), or when its
+width changed to one above MaxCharWidth. So --shift down is refused where it moves
+lit pixels past CharHeight, and --from F --shift up=4 takes a character of a taller
+font that fits once moved up. A character that does not fit refuses the font, the
+first 20 such characters named, and FONT is left as it was.
 
   --crop    drop what does not fit instead of refusing (the pixels moved out or
-            below CharHeight, the width above MaxCharWidth cut to it), with a warning
-            for each character cropped
+            newly lit below CharHeight, the width above MaxCharWidth cut to it), with
+            a warning for each character cropped
   --quiet   no warnings about cropped characters
   --force   read FONT and FONT2 even when they do not look like fonts (shorter than
             968 bytes, or MaxCharWidth or CharHeight outside 1 to 16)

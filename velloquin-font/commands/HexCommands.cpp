@@ -100,9 +100,10 @@ Reads IN.hex (- for the standard input; at most 16 MiB) in GNU Unifont's hex for
 and writes its glyphs as a new font file FILE (- for the standard output), which must
 not exist yet, laid out as "new" lays out a font. Each line of IN.hex is a glyph
 "CODE:HEX", CODE its code point (hexadecimal, up to 10FFFF) and HEX its 16 rows top to
-bottom: 32 hex digits for a glyph 8 pixels wide, 64 for one 16 wide. Blank lines and
-lines starting with # are skipped; any other line is refused as "IN.hex:LINE:
-problem", and nothing is written.
+bottom: 32 hex digits for a glyph 8 pixels wide, 64 for one 16 wide (96 and 128 for
+glyphs 24 and 32 wide, which a character cannot hold: refused when taken, skipped like
+any other glyph when not). Blank lines and lines starting with # are skipped; any
+other line is refused as "IN.hex:LINE: problem", and nothing is written.
 
 Without --first-code or --codes, the characters take the file's own codes from U+0020
 up in rising order, the first 241 of them (so the Unifont of Debian's unifont package,

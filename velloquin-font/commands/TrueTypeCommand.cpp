@@ -86,8 +86,10 @@ ascent - 1, the ascent being the rows above the baseline that they reach.
 A glyph does not fit when its advance is above MaxCharWidth, or when it has a lit
 pixel outside its character: left of column 0, at or past the column of its width,
 or below row min(H, 16) - 1 (a character has at most 16 x 16 pixels). Without --crop
-such glyphs are refused, the first 20 named with their codes, with a smaller --size
-at which every glyph fits and one pixel more does not, and nothing is written. A
+such glyphs are refused, the first 20 named with their codes, and nothing is written.
+The refusal names first what makes every glyph fit at PX (--shift, a larger
+--max-width or --height), when that does, then the largest smaller --size at which
+every glyph fits with the options given. A
 file that is no font FreeType reads, a font without a Unicode character map or
 without a glyph for any of the codes, one with a glyph more than 1024 pixels across
 at PX, and one that needs more than 64 MiB of memory at PX are refused.

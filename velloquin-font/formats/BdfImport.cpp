@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "FontFile.h"
 #include "Glyph.h"
@@ -95,9 +96,44 @@ std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const Ch
   return warning;
 }
 
-}  // namespace
+BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advise);
 
-BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
+// The options that make every glyph of bdf fit where options leave some out of the rows,
+// as the command line writes them, the ink reaching from row highest to row lowest of
+// the ascent used: a --height that reaches the lowest row when the one given is
+// shorter, else an --ascent that puts the highest row at row 0 (with a --height of the
+// ink's rows where needed); "" when none does.
+std::string RowsRemedy(const BdfFont& bdf, const BdfImportOptions& options, int ascent,
+                       int highest, int lowest) {
+  if (highest > lowest) return "";
+  const int span = lowest - highest + 1;
+  std::vector<std::pair<BdfImportOptions, std::string>> candidates;
+  if (options.charHeight && *options.charHeight <= lowest && lowest < RowCount) {
+    BdfImportOptions taller = options;
+    taller.charHeight = lowest + 1;
+    candidates.emplace_back(taller, "--height " + std::to_string(lowest + 1));
+  }
+  if (highest != 0 && span <= RowCount && ascent - highest >= 0) {
+    BdfImportOptions moved = options;
+    moved.ascent = ascent - highest;
+    const std::string text = "--ascent " + std::to_string(ascent - highest);
+    if (!options.charHeight || *options.charHeight >= span) candidates.emplace_back(moved, text);
+    moved.charHeight = span;
+    candidates.emplace_back(moved, text + " --height " + std::to_string(span));
+  }
+  for (const auto& [candidate, text] : candidates) {
+    try {
+      Import(bdf, candidate, false);
+      return text;
+    } catch (const Exception&) {
+      // Other glyphs, or other columns, do not fit either way.
+    }
+  }
+  return "";
+}
+
+// ImportBdf; with advise, a refusal of glyphs that do not fit names the RowsRemedy.
+BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advise) {
   const BdfBox& box = bdf.boundingBox;
   const int ascent = options.ascent.value_or(bdf.ascent.value_or(box.height + box.y));
   const int descent = bdf.descent.value_or(-box.y);
@@ -135,7 +171,19 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
   FontFile::Font& font = result.font;
   const int fontMaximum = bdf.maxCharWidth.value_or(0);
   font.maxCharWidth = options.maxCharWidth.value_or(std::max(widestAdvance, fontMaximum));
-  font.charHeight = options.charHeight.value_or(ascent + descent);
+  // BDF lets glyphs reach below FONT_DESCENT (otf2bdf's descenders do): the height
+  // grows to the lowest lit pixel of the glyphs taken, as far as a character shows.
+  int highest = INT_MAX, lowest = -1;  // the rows of the highest and lowest lit pixels
+  for (const BdfGlyph* glyph : glyphs) {
+    if (!glyph) continue;
+    const int top = ascent - (glyph->box.y + glyph->box.height);
+    ForEachLitPixel(*glyph, [&](int, int r) {
+      highest = std::min(highest, top + r);
+      lowest = std::max(lowest, top + r);
+    });
+  }
+  const int needed = std::min(lowest + 1, RowCount);
+  font.charHeight = options.charHeight.value_or(std::max(ascent + descent, needed));
   const bool taken = std::any_of(glyphs.begin(), glyphs.end(), [](auto glyph) { return glyph; });
   const std::string widthOrigin =
       options.maxCharWidth          ? ""
@@ -156,8 +204,21 @@ BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
     const std::string problems = PlaceGlyph(*glyphs[i], ascent, options.shift, font, i);
     if (!problems.empty()) misfits.push_back(Describe(*glyphs[i]) + ": " + problems);
   }
-  ReportMisfits(misfits, options.crop, result.warnings);
+  try {
+    ReportMisfits(misfits, options.crop, result.warnings);
+  } catch (const Exception& error) {
+    const std::string remedy =
+        advise ? RowsRemedy(bdf, options, ascent, highest, lowest) : std::string();
+    if (remedy.empty()) throw;
+    throw Exception(std::string(error.what()) + "\nWith " + remedy + " every glyph fits.");
+  }
 
   if (!skipped.empty()) result.warnings.push_back(SkippedWarning(skipped, codes));
   return result;
+}
+
+}  // namespace
+
+BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options) {
+  return Import(bdf, options, true);
 }

@@ -35,7 +35,9 @@ struct BdfImport {
 //   FONTBOUNDINGBOX. The descent is FONT_DESCENT, else the depth of FONTBOUNDINGBOX
 //   below the baseline.
 // - MaxCharWidth defaults to the widest DWIDTH of the glyphs taken (or the font's
-//   MaxCharWidthProperty, when larger); CharHeight to the ascent plus the descent.
+//   MaxCharWidthProperty, when larger); CharHeight to the ascent plus the descent, or
+//   to the rows down to the lowest lit pixel of the glyphs taken when they reach
+//   further (BDF allows that), at most 16.
 // - A character's width is its glyph's DWIDTH. With shift, a glyph whose lit pixels
 //   start left of its origin moves right by that much, and a glyph whose lit pixels
 //   reach past its width is widened to them, up to MaxCharWidth.
@@ -44,5 +46,6 @@ struct BdfImport {
 //   crop its width is cut to MaxCharWidth and such pixels are dropped.
 // Throws BdfError when two glyphs share an encoding; Exception when MaxCharWidth or
 // CharHeight is outside 1 .. sizeLimit, or, without crop, when glyphs do not fit (the
-// message has a line for each of the first 20). With crop, warnings name the glyphs cut.
+// message has a line for each of the first 20, then names the --height or --ascent
+// that makes every glyph fit, when one does). With crop, warnings name the glyphs cut.
 BdfImport ImportBdf(const BdfFont& bdf, const BdfImportOptions& options);

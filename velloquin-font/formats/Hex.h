@@ -22,8 +22,9 @@ constexpr std::size_t MaxHexSize = std::size_t{16} << 20;
 struct HexGlyph {
   int code = 0;
   int line = 0;                 // from 1
-  int width = 0;                // 8 or 16
-  FontFormat::CharRows rows{};  // column c is bit 15 - c, as in the font file
+  int width = 0;                // 8, 16, 24 or 32
+  FontFormat::CharRows rows{};  // column c is bit 15 - c, as in the font file; blank
+                                // for a glyph wider than 16, which no character takes
 };
 
 // A line of a hex file that is not a glyph, a comment or blank; the caller names the file.
@@ -33,7 +34,8 @@ struct HexError {
 };
 
 // The glyphs of text in the order of its lines. A line is "CODE:HEX" (CODE 1 to 8 hex
-// digits, at most 10FFFF; HEX 32 or 64 hex digits, either case), blank, or a comment
+// digits, at most 10FFFF; HEX 32, 64, 96 or 128 hex digits, either case: Unifont's
+// glyphs 8, 16, 24 and 32 pixels wide), blank, or a comment
 // starting with '#'; spaces, tabs and a CR may end any line. Throws HexError at the
 // first other line. A glyph takes about as many bytes as its line, so the memory is
 // bounded by a small multiple of the size of text.
@@ -55,7 +57,8 @@ struct HexImport {
 // is the glyph of code codes.Code(i), of width 8 or 16 as the glyph is wide; a character
 // without a glyph is blank with width 0. MaxCharWidth is the widest glyph taken,
 // CharHeight 16. A warning counts the glyphs left out and names the first few. Throws
-// HexError for a code given twice among those taken, Exception when no glyph is taken.
+// HexError for a code given twice among those taken or a glyph taken that is wider than
+// 16 (the glyphs left out may be any width), Exception when no glyph is taken.
 HexImport ImportHex(const std::vector<HexGlyph>& glyphs, const HexImportOptions& options);
 
 // The font as a hex file: a line for each character with a code and a width above 0,

@@ -42,12 +42,14 @@ bool ParseLine(std::string_view line, int number, HexGlyph& glyph) {
   if (value > 0x10FFFF) throw fail("the code is above 10FFFF, the last Unicode code point");
   if (!std::all_of(bits.begin(), bits.end(), IsHexDigit))
     throw fail("the glyph holds a character that is not a hex digit");
-  if (bits.size() != 32 && bits.size() != 64)
+  if (bits.size() != 32 && bits.size() != 64 && bits.size() != 96 && bits.size() != 128)
     throw fail("the glyph has " + std::to_string(bits.size()) +
-               " hex digits, not 32 (8 x 16 pixels) or 64 (16 x 16)");
+               " hex digits, not 32 (8 x 16 pixels), 64 (16 x 16), 96 (24 x 16) or 128 (32 x 16)");
   glyph.code = static_cast<int>(value);
   glyph.line = number;
-  glyph.width = bits.size() == 32 ? 8 : 16;
+  glyph.width = static_cast<int>(bits.size() / 4);
+  glyph.rows = {};
+  if (glyph.width > ColumnCount) return true;  // refused only when taken
   const std::size_t perRow = bits.size() / RowCount;
   for (int r = 0; r < RowCount; ++r) {
     const unsigned row = HexValue(bits.substr(r * perRow, perRow));
@@ -106,6 +108,13 @@ HexImport ImportHex(const std::vector<HexGlyph>& glyphs, const HexImportOptions&
     if (lineOf[i] != 0) {
       throw HexError{glyph.line, "the glyph of " + CodeName(glyph.code) + " was given on line " +
                                      std::to_string(lineOf[i]) + " already"};
+    }
+    if (glyph.width > ColumnCount) {
+      throw HexError{glyph.line, "the glyph of " + CodeName(glyph.code) + " is " +
+                                     std::to_string(glyph.width) +
+                                     " pixels wide; a character has at most " +
+                                     std::to_string(ColumnCount) +
+                                     " columns (--codes can leave it out)"};
     }
     lineOf[i] = glyph.line;
     font.widths[i] = glyph.width;

@@ -214,13 +214,37 @@ struct Layout {
   FontFile::Font font;
   int ascent = 0;
   std::vector<std::string> misfits;
+  // What the glyphs need to fit: the widest advance, or with shift the widest of a glyph
+  // widened to its ink; the rows from the top of the ink to its bottom.
+  int neededWidth = 0;
+  int neededRows = 0;
 };
 
+// The width a glyph takes with shift: its advance, widened to its ink moved right of
+// the origin.
+int ShiftedWidth(FT_GlyphSlot slot, int& moved) {
+  int inkLeft = INT_MAX, inkRight = INT_MIN;
+  ForEachLitPixel(slot, [&](int x, int) {
+    inkLeft = std::min(inkLeft, x);
+    inkRight = std::max(inkRight, x);
+  });
+  moved = 0;
+  if (inkLeft > inkRight) return Advance(slot);
+  moved = std::max(0, -inkLeft);
+  return std::max(Advance(slot), inkRight + moved + 1);
+}
+
 // The font of the glyphs (index of each character, 0 for none) at pixelSize; with
-// firstMisfit, stops at the first glyph that does not fit.
+// firstMisfit, only whether they fit: it stops at the first glyph that does not (the
+// misfits then name at most one, and the font is not whole).
 Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes& codes,
               const TrueTypeImportOptions& options, int pixelSize, bool firstMisfit) {
   SetSize(face, pixelSize);
+  const SizeOptions& sizes = options.sizes;
+  // No glyph fits rows past these, nor an advance past the MaxCharWidth.
+  const int shownRows = std::min(sizes.charHeight.value_or(RowCount), RowCount);
+  const int widthLimit = sizes.maxCharWidth.value_or(sizes.limit);
+  Layout layout;
   // The extent of the ink above and below the baseline, and the widest advance.
   int top = INT_MIN, bottom = INT_MAX, widest = 0;
   for (int i = 0; i < CharCount; ++i) {
@@ -231,16 +255,21 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
       top = std::max(top, y + 1);
       bottom = std::min(bottom, y);
     });
+    // At a size far too large, the first glyphs tell.
+    if (firstMisfit && (widest > widthLimit || (top > bottom && top - bottom > shownRows))) {
+      layout.misfits.push_back("the glyph of " + CodeName(codes.Code(i)));
+      return layout;
+    }
   }
   if (top == INT_MIN) {  // no ink: the face's own metrics
     top = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     bottom = static_cast<int>(face->size->metrics.descender >> 6);
   }
-  Layout layout;
   layout.ascent = std::max(0, top);
   const int descent = std::max(0, -bottom);
+  layout.neededWidth = widest;
+  layout.neededRows = layout.ascent + descent;
   FontFile::Font& font = layout.font;
-  const SizeOptions& sizes = options.sizes;
   font.maxCharWidth = sizes.maxCharWidth.value_or(std::clamp(widest, 1, sizes.limit));
   font.charHeight = sizes.charHeight.value_or(std::clamp(layout.ascent + descent, 1, sizes.limit));
 
@@ -251,15 +280,9 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
     int width = Advance(slot);
     int moved = 0;  // columns the glyph moves right
     if (options.shift) {
-      int inkLeft = INT_MAX, inkRight = INT_MIN;
-      ForEachLitPixel(slot, [&](int x, int) {
-        inkLeft = std::min(inkLeft, x);
-        inkRight = std::max(inkRight, x);
-      });
-      if (inkLeft <= inkRight) {
-        moved = std::max(0, -inkLeft);
-        width = std::max(width, std::min(inkRight + moved + 1, font.maxCharWidth));
-      }
+      const int shifted = ShiftedWidth(slot, moved);
+      layout.neededWidth = std::max(layout.neededWidth, shifted);
+      width = std::max(width, std::min(shifted, font.maxCharWidth));
     }
     if (width > font.maxCharWidth) {
       problems = "width " + std::to_string(width) + " is above MaxCharWidth " +
@@ -294,24 +317,66 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
   return layout;
 }
 
-// A size below options.pixelSize at which every glyph fits while at one pixel more
-// some do not (the largest such when fitting grows with the size, as it nearly always
-// does), or 0 when the glyphs do not fit at 1 pixel either. A binary search: a few
-// renderings of the font, not one a size.
+// Whether every glyph fits at pixelSize with options; false also when a glyph cannot be
+// rendered at that size.
+bool Fits(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes& codes,
+          const TrueTypeImportOptions& options, int pixelSize) {
+  try {
+    return LayOut(face, glyphs, codes, options, pixelSize, true).misfits.empty();
+  } catch (const TrueTypeError&) {
+    return false;
+  }
+}
+
+// The options that make every glyph fit at options.pixelSize, added to those given, as
+// the command line writes them ("--shift --max-width 9"), keeping to the fewest: a
+// larger MaxCharWidth or CharHeight where the given one is too small, else also --shift;
+// "" when none does (a glyph needs more than 16 x 16 pixels, or the glyphs fit already).
+std::string Remedy(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes& codes,
+                   const TrueTypeImportOptions& options) {
+  const int largest = std::min(ColumnCount, options.sizes.limit);
+  for (const bool shift : {false, true}) {
+    if (options.shift && !shift) continue;
+    TrueTypeImportOptions remedied = options;
+    remedied.shift = shift;
+    // What the glyphs need, found with their sizes unbounded.
+    TrueTypeImportOptions unbounded = remedied;
+    unbounded.sizes = {};
+    unbounded.sizes.limit = FontFile::ForcedLimit;
+    Layout need;
+    try {
+      need = LayOut(face, glyphs, codes, unbounded, options.pixelSize, false);
+    } catch (const TrueTypeError&) {
+      return "";
+    }
+    if (need.neededWidth > largest || need.neededRows > std::min(RowCount, options.sizes.limit))
+      continue;
+    std::string text = shift && !options.shift ? " --shift" : "";
+    SizeOptions& sizes = remedied.sizes;
+    // Without --max-width, MaxCharWidth is the widest advance, which ink widened by
+    // --shift may pass.
+    if (need.neededWidth > sizes.maxCharWidth.value_or(need.font.maxCharWidth)) {
+      sizes.maxCharWidth = need.neededWidth;
+      text += " --max-width " + std::to_string(need.neededWidth);
+    }
+    if (sizes.charHeight && *sizes.charHeight < need.neededRows) {
+      sizes.charHeight = need.neededRows;
+      text += " --height " + std::to_string(need.neededRows);
+    }
+    if (!text.empty() && Fits(face, glyphs, codes, remedied, options.pixelSize)) return text.substr(1);
+  }
+  return "";
+}
+
+// The largest size below options.pixelSize at which every glyph fits, or 0 when none
+// does. Fitting does not always grow with the size (hinting moves ink past an advance
+// at some sizes, not at others), so every size is tried, from the largest down; at a
+// size far too large the first few glyphs tell.
 int FittingSize(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes& codes,
                 const TrueTypeImportOptions& options) {
-  int fits = 0, misfits = options.pixelSize;
-  while (misfits - fits > 1) {
-    const int size = fits + (misfits - fits) / 2;
-    bool fit = false;
-    try {
-      fit = LayOut(face, glyphs, codes, options, size, true).misfits.empty();
-    } catch (const TrueTypeError&) {
-      // A glyph that cannot be rendered at this size: the size does not serve.
-    }
-    (fit ? fits : misfits) = size;
-  }
-  return fits;
+  for (int size = options.pixelSize - 1; size >= 1; --size)
+    if (Fits(face, glyphs, codes, options, size)) return size;
+  return 0;
 }
 
 // The face's codes from OwnCodesStart up, as CharCodes::OfGlyphs takes them (every code
@@ -371,8 +436,12 @@ TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOption
   try {
     ReportMisfits(layout.misfits, options.crop, result.warnings);
   } catch (const Exception& error) {
+    const std::string remedy = Remedy(face, glyphs, codes, options);
     const int size = FittingSize(face, glyphs, codes, options);
     throw Exception(std::string(error.what()) + "\n" +
+                    (remedy.empty() ? ""
+                                    : "With " + remedy + " every glyph fits at --size " +
+                                          std::to_string(options.pixelSize) + ".\n") +
                     (size ? "At --size " + std::to_string(size) + " every glyph fits."
                           : "No smaller --size fits every glyph either."));
   }

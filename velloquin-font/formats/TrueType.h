@@ -69,10 +69,11 @@ struct TrueTypeImport {
 // Unicode character map, cannot be set to the size, has no glyph for any of the codes,
 // a glyph cannot be loaded or rendered or is more than MaxGlyphPixels across, or
 // FreeType would need more than MaxFreeTypeMemory. Throws Exception, without crop, when
-// glyphs do not fit: the message has a line for each of the first 20 and names a
-// smaller size at which every glyph fits while one pixel more does not (found by a
-// binary search). With crop, warnings name the glyphs cut. The memory is bounded by
-// the bytes and MaxFreeTypeMemory, the work by the glyphs' size.
+// glyphs do not fit: the message has a line for each of the first 20, then names the
+// options that make every glyph fit at the size asked (--shift, a larger --max-width or
+// --height) when some do, then the largest smaller size at which every glyph fits as
+// asked. With crop, warnings name the glyphs cut. The memory is bounded by the bytes
+// and MaxFreeTypeMemory, the work by the glyphs' size.
 TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOptions& options);
 
 // Makes FreeType's allocations fail past limit bytes (MaxFreeTypeMemory when 0), as
