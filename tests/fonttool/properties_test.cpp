@@ -203,7 +203,8 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
 TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"ascent 2\nsize 3\n",
-       "2: unknown key 'size' (known: codes, first-code, shared-codes, ascent, family, weight)"},
+       "2: unknown key 'size' (known: codes, first-code, shared-codes, ascent, family, weight, "
+       "slant)"},
       {"\n\nascent\n", "3: 'ascent' has no value"},
       {"ascent 2\nascent 3\n", "2: 'ascent' is given twice"},
       {"codes 0x41\nfirst-code 3\n", "2: 'first-code' and 'codes' cannot be given together"},
@@ -211,7 +212,8 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
       {"codes 0x41\ncodes 0x42\n", "2: 'codes' is given twice"},
       {"ascent x\n", "1: ascent must be a whole number from 0 to 65535, not 'x'"},
       {"codes 0x41,0x41\n", "1: codes '0x41,0x41' holds code 0x41 twice"},
-      {"codes 0x41-0x40\n", "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
+      {"codes 0x41-0x40\n",
+       "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
       {"family Bad\x1B[1m\n", "1: 'family' holds control characters or bytes that are not UTF-8"},
       {"shared-codes 0x41=0x391;0x42=0x391\n", "1: shared-codes holds code 0x391 twice"},
       {"shared-codes 0x41=0x42;0x42=0x43\n", "1: shared-codes holds code 0x42 twice"},
@@ -263,18 +265,20 @@ TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
   const auto before = FilesIn(dir.dir.Dir());
   EXPECT_EQ(Run("velloquin-font props f.font").out,
             "# first-code 32 (default)\n# ascent 3 (default: CharHeight)\n"
-            "# family f (default: the font file's name)\n# weight Medium (default)\n");
+            "# family f (default: the font file's name)\n# weight Medium (default)\n"
+            "# slant R (default)\n");
   ASSERT_EQ(Run("velloquin-font props f.font --ascent 2 --codes 0x41-0x5A").status, 0);
   ASSERT_EQ(Run("velloquin-font props f.font --family 'Tiny' --weight Bold").status, 0);
   const std::string props = "codes 0x41-0x5A\nascent 2\nfamily Tiny\nweight Bold\n";
-  EXPECT_EQ(Run("velloquin-font props f.font").out, props);
+  EXPECT_EQ(Run("velloquin-font props f.font").out, props + "# slant R (default)\n");
   EXPECT_NE(Slurp(In("f.font.props")).find("\n" + props), std::string::npos);
   auto after = FilesIn(dir.dir.Dir());
   after.erase("f.font.props");
   EXPECT_EQ(after, before) << "only the properties file is new";
   const ToolResult high = Run("velloquin-font props f.font --ascent 4");
   EXPECT_EQ(high.status, 2);
-  EXPECT_EQ(Run("velloquin-font props f.font").out, props) << "a refused change changes nothing";
+  EXPECT_EQ(Run("velloquin-font props f.font").out, props + "# slant R (default)\n")
+      << "a refused change changes nothing";
 }
 
 TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
@@ -294,8 +298,9 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
   ASSERT_EQ(Run("cp F.font G.font && velloquin-font props G.font --ascent 10 --family Other").status, 0);
   const ToolResult differ = Run("velloquin-font diff F.font G.font");
   EXPECT_EQ(differ.status, 1);
-  EXPECT_EQ(differ.out, "F.font | G.font\ncodes 0x20-0x7E | (none)\nascent 11 | 10\nfamily Fixed | Other\n"
-                        "weight Medium | (none)\n\n");
+  EXPECT_EQ(differ.out,
+            "F.font | G.font\ncodes 0x20-0x7E | (none)\nascent 11 | 10\nfamily Fixed | Other\n"
+            "weight Medium | (none)\nslant R | (none)\n\n");
   for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"}) fs::remove(In(name));
 
   // A font without properties gives a text without them, and a font without them back.
