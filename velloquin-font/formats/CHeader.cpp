@@ -207,9 +207,11 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
        "   GFXfont: include the library's header (or declare them as it does) first.\n"
        "   Each glyph holds the lit pixels of a character as the editor shows it, the\n"
        "   box around them packed row after row, first pixel in bit 7; yOffset counts\n"
-       "   from the cursor's row, the baseline: the lowest of the " +
-       Count(ascent, "row") + " above it" +
-       (options.ascent ? "" : " (no ascent was given:\n   the baseline is under the last row)") +
+       "   from the cursor's row, which row " +
+       std::to_string(baselineRow) +
+       " of the character stands on as the\n   library's fonts do: the lowest of the " +
+       Count(ascent, "row") + " above the baseline" +
+       (options.ascent ? "" : "\n   (no ascent was given: the baseline is under the last row)") +
        ". */\n";
   h += GfxOpening(n);
   h += "#define " + n + "_FIRST_CODE " + std::to_string(first) + "\n";
