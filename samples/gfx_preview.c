@@ -6,7 +6,7 @@
    pgm_read_word; here they are plain reads. `first` and `last` count as bytes, as the
    library compares them with an 8-bit character; each glyph's bits run over its box,
    most significant bit first; the box stands at xOffset, yOffset from the cursor, whose
-   y is the baseline; the cursor moves on by xAdvance.
+   y is the baseline row (the bottom row of an H); the cursor moves on by xAdvance.
 
      cc -DFONT_HEADER='"my.h"' -DFONT=my_font samples/gfx_preview.c -o preview
      ./preview 'Hello'

@@ -207,8 +207,9 @@ TEST(BdfWriter, WritesTheVisiblePartOfEveryCharacter) {
             0u)
       << text.substr(0, 400);
   for (const char* expected :
-       {"AVERAGE_WIDTH 31\n", "FONT_ASCENT 2\nFONT_DESCENT 0\n_VELLOQUIN_MAX_CHAR_WIDTH 3\n"
-        "ENDPROPERTIES\nCHARS 240\n",
+       {"AVERAGE_WIDTH 31\n",
+        "FONT_ASCENT 2\nFONT_DESCENT 0\n_VELLOQUIN_MAX_CHAR_WIDTH 3\n"
+        "_VELLOQUIN_CODES \"first-code 65\"\nENDPROPERTIES\nCHARS 240\n",
         "STARTCHAR uni0041\nENCODING 65\nSWIDTH 1500 0\nDWIDTH 3 0\nBBX 3 2 0 0\nBITMAP\n"
         "A0\n40\nENDCHAR\nSTARTCHAR uni0043\n",
         "STARTCHAR uni0043\nENCODING 67\nSWIDTH 10000 0\nDWIDTH 20 0\nBBX 16 2 0 0\nBITMAP\n"
@@ -558,6 +559,38 @@ TEST(BdfImport, GlyphsBelowTheDescentMakeTheFontTaller) {
   BdfImportOptions lower;
   lower.ascent = 7;
   EXPECT_EQ(ImportBdf(high, lower).font.charHeight, 14);
+}
+
+// The codes to-bdf wrote a font under put each glyph back at its character, the blank
+// ones of width 0 it left out included, while every glyph's encoding is among them;
+// a font whose glyphs are not (changed elsewhere since) is taken by its own encodings.
+TEST(BdfImport, TheCodesToBdfWroteKeepEachCharacterAtItsIndex) {
+  struct Case {
+    std::string property;        // the CodesProperty line's value
+    std::vector<int> encodings;  // the glyphs'
+    std::string codes;           // CharCodes::Text() of the codes taken
+    std::vector<int> widths;     // of characters 0 to 3
+  };
+  const std::vector<Case> cases = {
+      {"\"first-code 32\"", {0x20, 0x22, 0x23}, "32..272", {1, 0, 1, 1}},
+      {"\"codes 0x41,0x43,0x2022,0x45\"", {0x41, 0x2022}, "0x41,0x43,0x2022,0x45", {1, 0, 1, 0}},
+      {"\"first-code 32\"", {0x20, 0x22, 0x10}, "0x20,0x22", {1, 1, 0, 0}},  // 0x10 is not in it
+      {"\"codes 0x41\"", {0x41, 0x43}, "0x41,0x43", {1, 1, 0, 0}},
+      {"\"ascent 3\"", {0x20, 0x22}, "0x20,0x22", {1, 1, 0, 0}},  // no codes in it
+      {"\"first-code x\"", {0x20, 0x22}, "0x20,0x22", {1, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Glyph> glyphs;
+    for (int code : c.encodings)
+      glyphs.push_back({"c" + std::to_string(code), code, 1, "1 1 0 0", {"80"}});
+    const std::string header = "FONTBOUNDINGBOX 1 1 0 0\nSTARTPROPERTIES 1\n" +
+                               std::string(CodesProperty) + " " + c.property + "\nENDPROPERTIES\n";
+    const BdfImport imported = ImportBdf(ParseBdf(Bdf(header, glyphs)), {});
+    EXPECT_EQ(imported.codes.Text(), c.codes) << c.property;
+    EXPECT_EQ(std::vector<int>(imported.font.widths.begin(), imported.font.widths.begin() + 4),
+              c.widths)
+        << c.property;
+  }
 }
 
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {

@@ -177,7 +177,7 @@ TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
   // from-bdf keeps the codes, the ascent and the BDF's names beside the font.
   EXPECT_EQ(RunTool({"show", In("back.font"), "0-3"}).out,
             "MaxCharWidth 4 CharHeight 2\ncodes 0x41,0x2022-0x2023\nascent 2\nfamily f\n"
-            "weight Medium\n\n"
+            "weight Medium\nslant R\n\n"
             "char 0 U+0041 offset 968 width 3\n#.#\n.#.\n\n"
             "char 1 U+2022 offset 1000 width 4\n####\n#..#\n\n"
             "char 2 U+2023 offset 1032 width 1\n#\n.\n\n"

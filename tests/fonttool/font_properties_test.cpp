@@ -274,7 +274,7 @@ TEST(FontProperties, TheReaderReadsWhatTheWriterWrites) {
   const std::vector<std::string> texts = {
       "",
       "first-code 0\n",
-      "codes 0x20-0x7E,0xA0-0x131\nascent 11\nfamily Fixed\nweight Medium\n",
+      "codes 0x20-0x7E,0xA0-0x131\nascent 11\nfamily Fixed\nweight Medium\nslant I\n",
       "codes 0x10FFFF\nascent 0\nfamily Ünïcode names\n",
       "codes 0x41-0x42\nshared-codes 0x41=0x391,0x410-0x412;0x42=0x10,0x10FFFF\n",
   };

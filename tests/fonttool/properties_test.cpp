@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 
 #include "FileText.h"
 #include "TempFile.h"
@@ -71,20 +72,64 @@ TEST_F(PropertiesTest, TheFileGivesTheDefaultsAndOptionsWin) {
             "0x41-0x43,0x2022)\n");
 }
 
-// Reviewing a change in git with the recipes of show's and diff's help. git hands a
-// textconv or a difftool a copy of the font without its properties file (and the
-// working tree's font itself, with them), so only --no-props gives both sides alike:
-// a flip of two pixels shows as those two rows, and as those two pixels.
+// The commands of README's recipe for fonts under version control that set a
+// repository up: its "echo" and "git config" lines.
+std::string ReadmeGitRecipe() {
+  const std::string readme =
+      Slurp((fs::path(SAMPLE_FONT_PATH).parent_path().parent_path() / "README.md").string());
+  const std::size_t section = readme.find("### Fonts under version control");
+  const std::size_t start = readme.find("```sh\n", section);
+  const std::size_t end = readme.find("```", start + 6);
+  EXPECT_NE(section, std::string::npos);
+  std::string commands;
+  std::istringstream lines(readme.substr(start + 6, end - start - 6));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("echo ", 0) == 0 || line.rfind("git config ", 0) == 0) commands += line + " && ";
+  return commands;
+}
+
+// The hunk headers of a diff, one a line: what follows "@@ ... @@ ".
+std::string HunkHeaders(const std::string& diff) {
+  std::string headers;
+  const std::regex header("\n@@ [^@]* @@ ?([^\n]*)");
+  for (std::sregex_iterator it(diff.begin(), diff.end(), header), end; it != end; ++it)
+    headers += (*it)[1].str() + "\n";
+  return headers;
+}
+
+// Reviewing a change in git with README's recipe and the recipe of diff's help. git
+// hands a textconv or a difftool a copy of the font without its properties file (and
+// the working tree's font itself, with them), so only the file alone gives both sides
+// alike: a flip of two pixels shows as those two rows, and as those two pixels; each
+// hunk is headed by the character changed, even for a change in its first rows or its
+// width; and a font that edit lays out anew shows only what the edit changed.
 TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
   ASSERT_EQ(Run("command -v git").status, 0) << "git is missing";
   dir.Put("f.font", Slurp(SAMPLE_FONT_PATH));
   dir.Put("f.font.props", std::string("codes 0x20-0x7E,0xA0-0x131\nascent 12\n"));
+  // The sample font with its characters' bitmaps stored last to first: not the layout
+  // of new, which edit gives it.
+  const std::string sample = Slurp(SAMPLE_FONT_PATH);
+  std::string turned = sample;
+  for (int i = 0; i < 241; ++i) {
+    const int from = static_cast<unsigned char>(sample[4 + 4 * i]) |
+                     static_cast<unsigned char>(sample[5 + 4 * i]) << 8;
+    const int to = 968 + (240 - i) * 32;
+    turned[4 + 4 * i] = static_cast<char>(to & 0xFF);
+    turned[5 + 4 * i] = static_cast<char>(to >> 8);
+    turned.replace(to, 32, sample.substr(from, 32));
+  }
+  dir.Put("g.font", turned);
+  ASSERT_EQ(Run("velloquin-font show --review g.font").out,
+            Run("velloquin-font show --review '" SAMPLE_FONT_PATH "'").out);
   // No setting of the user's or the system's: only the repository's own.
   const std::string git = "GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git ";
-  const ToolResult made = Run(
-      git + "init -q . && " + git + "config diff.velloquin.textconv 'velloquin-font show --no-props' && " +
-      git + "config diff.velloquin.xfuncname '^char .*' && echo '*.font diff=velloquin' > .gitattributes && " +
-      git + "add . && " + git + "-c user.name=Test -c user.email=test@example.org commit -q -m font");
+  const std::string commit = git + "add . && " + git +
+                             "-c user.name=Test -c user.email=test@example.org commit -q -m font";
+  const std::string recipe = ReadmeGitRecipe();
+  ASSERT_NE(recipe.find("textconv"), std::string::npos) << recipe;
+  const ToolResult made = Run("export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null && git init -q . && " +
+                              recipe + commit);
   ASSERT_EQ(made.status, 0) << made.out << made.err;
 
   // Character 33 ("A", at 2024): row 6 column 0 lit, row 9 column 3 lit.
@@ -101,7 +146,7 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
             "diff --git a/f.font b/f.font\n"
             "--- a/f.font\n"
             "+++ b/f.font\n"
-            "@@ -601,10 +601,10 @@ char 33 offset 2024 width 8\n"
+            "@@ -737,10 +737,10 @@ char U+0041\n"
             " ........\n"
             " ....#...\n"
             " ...#.#..\n"
@@ -138,12 +183,28 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
             "........ | ........\n"
             "........ | ........\n"
             "\n");
+
+  // A pixel of A's first row and B's width: each hunk is headed by its own character.
+  ASSERT_EQ(Run(commit).status, 0);
+  font = Slurp(In("f.font"));
+  font[2024 + 1] = static_cast<char>(font[2024 + 1] ^ 0x80);  // row 0, column 0
+  dir.Put("f.font", font);
+  ASSERT_EQ(Run("velloquin-font edit f.font U+0042 --width 7").status, 0);
+  const ToolResult firstRows = Run(git + "diff");
+  EXPECT_EQ(HunkHeaders(firstRows.out), "char U+0041\nchar U+0042\n") << firstRows.out;
+
+  // The first edit lays g.font out anew; only the character flipped shows.
+  ASSERT_EQ(Run("velloquin-font edit g.font U+0041 --flip h").status, 0);
+  ASSERT_NE(Slurp(In("g.font")).substr(4, 4), turned.substr(4, 4)) << "not laid out anew";
+  const ToolResult relaid = Run(git + "diff g.font");
+  EXPECT_EQ(HunkHeaders(relaid.out), "char U+0041\n") << relaid.out;
 }
 
 TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"ascent 2\nsize 3\n",
-       "2: unknown key 'size' (known: codes, first-code, shared-codes, ascent, family, weight)"},
+       "2: unknown key 'size' (known: codes, first-code, shared-codes, ascent, family, weight, "
+       "slant)"},
       {"\n\nascent\n", "3: 'ascent' has no value"},
       {"ascent 2\nascent 3\n", "2: 'ascent' is given twice"},
       {"codes 0x41\nfirst-code 3\n", "2: 'first-code' and 'codes' cannot be given together"},
@@ -151,7 +212,8 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
       {"codes 0x41\ncodes 0x42\n", "2: 'codes' is given twice"},
       {"ascent x\n", "1: ascent must be a whole number from 0 to 65535, not 'x'"},
       {"codes 0x41,0x41\n", "1: codes '0x41,0x41' holds code 0x41 twice"},
-      {"codes 0x41-0x40\n", "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
+      {"codes 0x41-0x40\n",
+       "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
       {"family Bad\x1B[1m\n", "1: 'family' holds control characters or bytes that are not UTF-8"},
       {"weight Bold\u2028Italic\n", "1: 'weight' holds control characters or bytes that are not UTF-8"},
       {"shared-codes 0x41=0x391;0x42=0x391\n", "1: shared-codes holds code 0x391 twice"},
@@ -204,18 +266,20 @@ TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
   const auto before = FilesIn(dir.dir.Dir());
   EXPECT_EQ(Run("velloquin-font props f.font").out,
             "# first-code 32 (default)\n# ascent 3 (default: CharHeight)\n"
-            "# family f (default: the font file's name)\n# weight Medium (default)\n");
+            "# family f (default: the font file's name)\n# weight Medium (default)\n"
+            "# slant R (default)\n");
   ASSERT_EQ(Run("velloquin-font props f.font --ascent 2 --codes 0x41-0x5A").status, 0);
   ASSERT_EQ(Run("velloquin-font props f.font --family 'Tiny' --weight Bold").status, 0);
   const std::string props = "codes 0x41-0x5A\nascent 2\nfamily Tiny\nweight Bold\n";
-  EXPECT_EQ(Run("velloquin-font props f.font").out, props);
+  EXPECT_EQ(Run("velloquin-font props f.font").out, props + "# slant R (default)\n");
   EXPECT_NE(Slurp(In("f.font.props")).find("\n" + props), std::string::npos);
   auto after = FilesIn(dir.dir.Dir());
   after.erase("f.font.props");
   EXPECT_EQ(after, before) << "only the properties file is new";
   const ToolResult high = Run("velloquin-font props f.font --ascent 4");
   EXPECT_EQ(high.status, 2);
-  EXPECT_EQ(Run("velloquin-font props f.font").out, props) << "a refused change changes nothing";
+  EXPECT_EQ(Run("velloquin-font props f.font").out, props + "# slant R (default)\n")
+      << "a refused change changes nothing";
 }
 
 TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
@@ -235,8 +299,9 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
   ASSERT_EQ(Run("cp F.font G.font && velloquin-font props G.font --ascent 10 --family Other").status, 0);
   const ToolResult differ = Run("velloquin-font diff F.font G.font");
   EXPECT_EQ(differ.status, 1);
-  EXPECT_EQ(differ.out, "F.font | G.font\ncodes 0x20-0x7E | (none)\nascent 11 | 10\nfamily Fixed | Other\n"
-                        "weight Medium | (none)\n\n");
+  EXPECT_EQ(differ.out,
+            "F.font | G.font\ncodes 0x20-0x7E | (none)\nascent 11 | 10\nfamily Fixed | Other\n"
+            "weight Medium | (none)\nslant R | (none)\n\n");
   for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"}) fs::remove(In(name));
 
   // A font without properties gives a text without them, and a font without them back.

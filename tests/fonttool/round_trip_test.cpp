@@ -2,8 +2,10 @@
 // must look the same (every character's width and shown pixels) and keep every
 // property the format has room for, taken from the properties file as the commands
 // take it. The fonts: the sample font (no properties file), X11's 6x13 brought in from
-// BDF (codes with gaps, an ascent, names) and a Terminus console font brought in from
-// PSF (codes sharing glyphs).
+// BDF (codes with gaps, an ascent, names), a Terminus console font brought in from
+// PSF (codes sharing glyphs) and the sample font with a blank character of width 0 in
+// the middle (U+0060, which to-bdf leaves out). Through BDF, each comes back byte for
+// byte, every character at its index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +57,7 @@ struct Format {
   std::string back;  // reads FILE into back/NAME.font
   std::vector<std::string> kept;  // the properties the format has room for
   // The fonts whose shape the format holds, none for every font: hex holds glyphs 8 or
-  // 16 wide and 16 high only.
+  // 16 wide and 16 high only, and neither it nor PSF holds a character's index.
   std::vector<std::string> fonts = {};
 };
 
@@ -63,29 +65,48 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
   for (const char* program : {"pcf2bdf", "zcat"})
     ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0) << program << " is missing";
   const std::vector<Format> formats = {
-      {"bdf", "to-bdf orig/NAME.font out.bdf", "from-bdf out.bdf back/NAME.font",
-       {"codes", "ascent", "family", "weight"}},
-      {"psf", "to-psf orig/NAME.font out.psf", "from-psf out.psf back/NAME.font",
-       {"codes", "shared-codes"}},
-      {"text", "show orig/NAME.font > out.txt", "from-text out.txt back/NAME.font",
-       {"codes", "shared-codes", "ascent", "family", "weight"}},
-      {"hex", "to-hex orig/NAME.font out.hex", "from-hex out.hex back/NAME.font", {"codes"},
+      {"bdf",
+       "to-bdf orig/NAME.font out.bdf",
+       "from-bdf out.bdf back/NAME.font",
+       {"codes", "ascent", "family", "weight", "slant"}},
+      // A PSF keeps no character of width 0 either, and from-psf takes the codes there
+      // are: the font with a gap is BDF's case.
+      {"psf",
+       "to-psf orig/NAME.font out.psf",
+       "from-psf out.psf back/NAME.font",
+       {"codes", "shared-codes"},
+       {"sample", "fixed", "terminus"}},
+      {"text",
+       "show orig/NAME.font > out.txt",
+       "from-text out.txt back/NAME.font",
+       {"codes", "shared-codes", "ascent", "family", "weight", "slant"}},
+      {"hex",
+       "to-hex orig/NAME.font out.hex",
+       "from-hex out.hex back/NAME.font",
+       {"codes"},
        {"sample", "terminus"}},
   };
   ToolDirectory dir;
   const std::string work = dir.dir.Dir().string();
   fs::create_directory(dir.In("orig"));
-  const ToolResult made = RunShell(
-      "cp '" SAMPLE_FONT_PATH "' orig/sample.font && "
-      "zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > 6x13.bdf && "
-      "velloquin-font from-bdf 6x13.bdf orig/fixed.font --quiet && "
-      "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus16.psf.gz orig/terminus.font --quiet",
-      work);
+  const ToolResult made =
+      RunShell("cp '" SAMPLE_FONT_PATH
+               "' orig/sample.font && "
+               "zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > 6x13.bdf && "
+               "velloquin-font from-bdf 6x13.bdf orig/fixed.font --quiet && "
+               "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus16.psf.gz "
+               "orig/terminus.font --quiet && "
+               "cp orig/sample.font orig/gap.font && velloquin-font edit orig/gap.font U+0060 "
+               "--clear --width 0",
+               work);
   ASSERT_EQ(made.status, 0) << made.err;
   // What the fonts hold: what each round trip must keep.
   EXPECT_EQ(Properties("orig/sample.font", work),
-            (std::map<std::string, std::string>{{"first-code", "32"}, {"ascent", "16"},
-                                                {"family", "sample"}, {"weight", "Medium"}}));
+            (std::map<std::string, std::string>{{"first-code", "32"},
+                                                {"ascent", "16"},
+                                                {"family", "sample"},
+                                                {"weight", "Medium"},
+                                                {"slant", "R"}}));
   const auto fixed = Properties("orig/fixed.font", work);
   EXPECT_EQ(fixed.at("codes"), "0x20-0x7E,0xA0-0x131");
   EXPECT_EQ(fixed.at("ascent"), "11");
@@ -93,7 +114,7 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
   EXPECT_EQ(Properties("orig/terminus.font", work).at("shared-codes").substr(0, 23),
             "0x20=0xA0,0x2000-0x200A");
 
-  for (const std::string name : {"sample", "fixed", "terminus"}) {
+  for (const std::string name : {"sample", "fixed", "terminus", "gap"}) {
     const auto original = Properties("orig/" + name + ".font", work);
     const std::string pixels = Pixels("orig/" + name + ".font", work);
     for (const Format& format : formats) {
@@ -109,6 +130,9 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(Pixels("back/" + name + ".font", work), pixels);
+      if (format.name == "bdf") {
+        EXPECT_EQ(RunShell("cmp orig/" + name + ".font back/" + name + ".font", work).status, 0);
+      }
       const auto back = Properties("back/" + name + ".font", work);
       for (const std::string& key : format.kept) {
         // first-code N and codes LIST are one property, however written.

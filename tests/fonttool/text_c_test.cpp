@@ -316,11 +316,12 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
 // 16 bits wide, count by their first (low) byte; a character is a byte, drawn when it
 // lies between those two bytes. A glyph's bits follow one another over its box, most
 // significant bit first, a byte ending anywhere in a row; its box stands at xOffset and
-// yOffset from the cursor, whose y is the baseline; the cursor moves on by xAdvance,
+// yOffset from the cursor, whose y is the baseline row (the bottom row of an H is drawn
+// on it); the cursor moves on by xAdvance,
 // and '\n' takes it to x 0 and yAdvance down ('\r' is skipped). The text wraps nowhere
 // (as after setTextWrap(false)).
 // Standard input: the text's bytes in decimal. Arguments: W H, a picture W x H with the
-// cursor starting at (0, the ascent), or "bounds": the text's bounds as getTextBounds
+// cursor starting at (0, the ascent - 1), or "bounds": the text's bounds as getTextBounds
 // gives them for a cursor at (0, 0), printed as "bounds X1 Y1 W H", and the text drawn
 // into a picture of that size. Prints the picture as render does ('#' lit, '.' dark),
 // "outside" for a pixel off it and "not in PROGMEM" when PROGMEM is defined but the
@@ -427,10 +428,11 @@ int main(int argc, char **argv) {
   static uint8_t text[4096];
   int count = 0, x = 0, y, row, k;
   unsigned long c;
+  /* The cursor's y is the baseline row, the lowest row above the baseline. */
 #ifdef vq_ASCENT
-  y = vq_ASCENT;
+  y = vq_ASCENT - 1;
 #else
-  y = vq_HEIGHT;
+  y = vq_HEIGHT - 1;
 #endif
 #ifdef PROGMEM
   if ((uintptr_t)vq_bitmap % 64u || (uintptr_t)vq_glyphs % 64u || (uintptr_t)&vq_font % 64u)
@@ -537,7 +539,7 @@ TEST_F(TextAndCTest, GfxHeaderOfTheSampleFontDrawsAsTheLibraryReadsIt) {
   const ToolResult drawn = RunShell("./draw bounds < text", dir.Dir().string());
   ASSERT_EQ(drawn.status, 0);
   EXPECT_EQ(drawn.out,
-            "bounds 1 -10 38 14\n"
+            "bounds 1 -9 38 14\n"
             "..........#...........................\n"
             "...........................##....#.#..\n"
             "#.....#....................#..........\n"
@@ -552,6 +554,128 @@ TEST_F(TextAndCTest, GfxHeaderOfTheSampleFontDrawsAsTheLibraryReadsIt) {
             ".....................#.............#..\n"
             ".................#...#............#...\n"
             "..................###............##...\n");
+}
+
+// The library's own placement, as facts of the library: its converter wrote 'H' of
+// FreeSans9pt7b as {462, 11, 13, 13, 1, -12} (bitmapOffset, width, height, xAdvance,
+// xOffset, yOffset), and its drawChar draws a custom font's glyph bit by bit over the
+// box, a lit bit of row yy, column xx at (x + xOffset + xx, y + yOffset + yy) for a
+// cursor at (x, y): the bottom row of its H lands on the cursor's row. Ours, drawn the
+// same way after it from the same cursor, must stand on that row too; and a code the
+// font lacks (U+0060 here) must not end the run.
+constexpr const char* LibraryDrawing = R"(#include <stdio.h>
+#include <string.h>
+#include <stdint.h>
+
+typedef struct {
+  uint16_t bitmapOffset;
+  uint8_t width, height, xAdvance;
+  int8_t xOffset, yOffset;
+} GFXglyph;
+
+typedef struct {
+  uint8_t *bitmap;
+  GFXglyph *glyph;
+  uint16_t first, last;
+  uint8_t yAdvance;
+} GFXfont;
+
+#include "font.h"
+
+/* FreeSans9pt7b's 'H' entry; its bitmap here is its box, every bit lit. */
+static const GFXglyph sans_h = {0, 11, 13, 13, 1, -12};
+static const uint8_t solid[18] = {255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                  255, 255, 255, 255, 255, 255, 255, 255, 255};
+
+static char canvas[16][26];
+
+static void draw_char(const uint8_t *bitmap, const GFXglyph *glyph, int x, int y) {
+  uint16_t bo = glyph->bitmapOffset;
+  uint8_t w = glyph->width, h = glyph->height, xx, yy, bits = 0, bit = 0;
+  int8_t xo = glyph->xOffset, yo = glyph->yOffset;
+  for (yy = 0; yy < h; yy++)
+    for (xx = 0; xx < w; xx++) {
+      if (!(bit++ & 7)) bits = bitmap[bo++];
+      if (bits & 0x80) {
+        if (y + yo + yy < 0 || y + yo + yy >= 16 || x + xo + xx < 0 || x + xo + xx >= 25)
+          printf("outside\n");
+        else
+          canvas[y + yo + yy][x + xo + xx] = '#';
+      }
+      bits <<= 1;
+    }
+}
+
+static const GFXglyph *glyph_of(unsigned char c) {
+  if (c < vq_font.first || c > vq_font.last) return NULL;
+  return &vq_font.glyph[c - vq_font.first];
+}
+
+int main(void) {
+  const int y = 14; /* setCursor(0, 14), for the library's H and for ours */
+  int x = 0, row;
+  const char *text = "H`g";
+  for (row = 0; row < 16; ++row) memset(canvas[row], '.', 25);
+  draw_char(solid, &sans_h, x, y);
+  x += sans_h.xAdvance;
+  for (; *text; ++text) {
+    const GFXglyph *glyph = glyph_of((unsigned char)*text);
+    if (!glyph) {
+      printf("no glyph for %c\n", *text);
+      continue;
+    }
+    draw_char(vq_font.bitmap, glyph, x, y);
+    x += glyph->xAdvance;
+  }
+  printf("x %d\n", x);
+  for (row = 0; row < 16; ++row) printf("%s\n", canvas[row]);
+  return 0;
+}
+)";
+
+TEST_F(TextAndCTest, GfxGlyphsStandOnTheLibrarysBaselineRow) {
+  // H and g of a 6 x 10 font whose baseline is under row 7 (ascent 8); g goes one row
+  // below it. The font has no U+0060.
+  FontBuilder builder(6, 10);
+  builder.AllChars(6)
+      .Picture(7, {"......", "#...#.", "#...#.", "#####.", "#...#.", "#...#.", "#...#.", "#...#."})
+      .Picture(37, {"......", "......", "......", ".###..", "....#.", ".####.", "#...#.", ".####.",
+                    "....#."});
+  const std::string font = Put("hg.font", builder.Build());
+  ASSERT_EQ(RunTool({"props", font, "--codes", "0x41-0x5F,0x61-0x7A", "--ascent", "8"}).status, 0);
+  const ToolResult made = RunTool({"to-c", font, In("font.h"), "--name", "vq", "--layout", "gfx"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string header = Slurp(In("font.h"));
+  EXPECT_NE(header.find("#define vq_FIRST_CODE 65\n#define vq_LAST_CODE 122\n"), std::string::npos);
+  EXPECT_NE(header.find("  {0, 5, 7, 6, 0, -6}, /* 7: U+0048 */\n"), std::string::npos) << header;
+  EXPECT_NE(header.find(", 0, 0, 0, 0, 0}, /* U+0060: none */\n"), std::string::npos) << header;
+  EXPECT_EQ(made.err, "");
+  Put("main.c", std::string(LibraryDrawing));
+  const ToolResult built =
+      RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c 2>&1", dir.Dir().string());
+  ASSERT_EQ(built.status, 0) << built.out;
+  const ToolResult drawn = RunShell("./draw", dir.Dir().string());
+  ASSERT_EQ(drawn.status, 0);
+  // The library's H in columns 1 to 11, ours from 13, g from 19: both H's bottom rows
+  // on row 14, the cursor's; U+0060 draws nothing and moves the cursor by nothing.
+  EXPECT_EQ(drawn.out,
+            "x 25\n"
+            ".........................\n"
+            ".........................\n"
+            ".###########.............\n"
+            ".###########.............\n"
+            ".###########.............\n"
+            ".###########.............\n"
+            ".###########.............\n"
+            ".###########.............\n"
+            ".###########.#...#.......\n"
+            ".###########.#...#.......\n"
+            ".###########.#####..###..\n"
+            ".###########.#...#.....#.\n"
+            ".###########.#...#..####.\n"
+            ".###########.#...#.#...#.\n"
+            ".###########.#...#..####.\n"
+            ".......................#.\n");
 }
 
 TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
@@ -571,11 +695,11 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
            "  /* 3: U+0023 */ 0xA0,\n"
            "  /* 4: U+0024 */ 0xA0,\n",
            "static const GFXglyph vq_glyphs[224] vq_STORAGE = {\n"
-           "  {0, 9, 10, 9, 0, -7}, /* 0: U+0020 */\n"
-           "  {12, 16, 2, 20, 0, -7}, /* 1: U+0021 */\n"
+           "  {0, 9, 10, 9, 0, -6}, /* 0: U+0020 */\n"
+           "  {12, 16, 2, 20, 0, -6}, /* 1: U+0021 */\n"
            "  {16, 0, 0, 0, 0, 0}, /* 2: U+0022 */\n"
-           "  {16, 3, 1, 3, 0, -7}, /* 3: U+0023 */\n"
-           "  {17, 3, 1, 255, 1, -7}, /* 4: U+0024 */\n",
+           "  {16, 3, 1, 3, 0, -6}, /* 3: U+0023 */\n"
+           "  {17, 3, 1, 255, 1, -6}, /* 4: U+0024 */\n",
            "static const GFXfont vq_font vq_STORAGE = {\n"
            "  (uint8_t *)vq_bitmap, (GFXglyph *)vq_glyphs, vq_FIRST_CODE, vq_LAST_CODE, 10\n};\n"})
     EXPECT_NE(made.out.find(line), std::string::npos) << "no\n" << line << "\nin\n" << made.out;
@@ -587,17 +711,23 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
             "velloquin-font: warning: 17 characters are left out: the gfx layout holds U+0020 to "
             "U+00FF only (the first left out: 224, U+0100)\n");
 
-  // Characters outside the run are left out, said so; a run must start within a byte.
+  // Characters outside the run are left out, said so; a code inside it that the font
+  // lacks (U+0044) gets an empty glyph; a run must start within a byte.
   const ToolResult listed = RunTool({"to-c", edge, "-", "--name", "vq", "--layout", "gfx",
                                      "--codes", "0x41-0x43,0x263A,0x45,0x10FFFF"});
   ASSERT_EQ(listed.status, 0) << listed.err;
-  EXPECT_NE(listed.out.find("#define vq_FIRST_CODE 65\n#define vq_LAST_CODE 67\n"),
+  EXPECT_NE(listed.out.find("#define vq_FIRST_CODE 65\n#define vq_LAST_CODE 69\n"),
             std::string::npos);
   EXPECT_EQ(listed.out.find("vq_ASCENT"), std::string::npos);
-  EXPECT_NE(listed.out.find("static const GFXglyph vq_glyphs[3] "), std::string::npos);
+  EXPECT_NE(listed.out.find("static const GFXglyph vq_glyphs[5] "), std::string::npos);
+  EXPECT_NE(listed.out.find("/* 2: U+0043 */\n  {16, 0, 0, 0, 0, 0}, /* U+0044: none */\n"),
+            std::string::npos)
+      << listed.out;
   EXPECT_EQ(listed.err,
-            "velloquin-font: warning: 3 characters are left out: the gfx layout holds U+0041 to "
-            "U+0043 only (the first left out: 3, U+263A)\n");
+            "velloquin-font: warning: 1 character is wider than 255 (the first: 4, width 300); "
+            "xAdvance holds 255 for them\n"
+            "velloquin-font: warning: 2 characters are left out: the gfx layout holds U+0041 to "
+            "U+0045 only (the first left out: 3, U+263A)\n");
   struct Refusal {
     std::vector<std::string> options;
     std::string message;

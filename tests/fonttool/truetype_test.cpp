@@ -83,7 +83,8 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
     }
     const std::string properties = Slurp(dir.In("ours.font.props"));
     EXPECT_EQ(Property(properties, "family"), c.font == Mono ? "DejaVu Sans Mono" : "DejaVu Sans");
-    EXPECT_EQ(Property(properties, "weight"), "Book");
+    EXPECT_EQ(Property(properties, "weight"), "Medium");
+    EXPECT_EQ(Property(properties, "slant"), "R");
     const std::string header = RunTool({"show", dir.In("ours.font"), "0"}).out;
     std::istringstream words(header);
     std::string word, width, height;
@@ -138,6 +139,67 @@ TEST(FromBdf, TakesOtf2bdfsGlyphsBelowItsDescent) {
             ".....#.\n.#...#.\n..###..\n\n");
 }
 
+// fontconfig lists a BDF's weight and slant as FreeType reads WEIGHT_NAME (a name that
+// starts with B is bold) and SLANT: our BDF of each face must be listed as otf2bdf's
+// BDF of the same face is; DejaVu Sans Mono is regular (weight 80, slant 0), not bold
+// for its style name "Book", and its Bold Oblique bold and italic (200, 100).
+TEST(FromTtf, BdfStyleReadsAsFontconfigReadsOtf2bdfs) {
+  ASSERT_EQ(RunShell("command -v fc-scan && command -v otf2bdf", "/").status, 0)
+      << "fontconfig or otf2bdf is missing (./test.sh installs them)";
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+  struct Case {
+    std::string face;
+    std::string listed;  // fontconfig's "weight slant"
+    std::string props;   // the style lines of the properties file
+  };
+  for (const Case& c : std::vector<Case>{
+           {"DejaVuSansMono", "80 0", "weight Medium\nslant R\n"},
+           {"DejaVuSansMono-BoldOblique", "200 100", "weight Bold\nslant I\n"},
+           {"DejaVuSerif-Italic", "", "weight Medium\nslant I\n"},
+           {"DejaVuSans-Bold", "", "weight Bold\nslant R\n"},
+       }) {
+    SCOPED_TRACE(c.face);
+    ToolDirectory dir;
+    const std::string work = dir.dir.Dir().string();
+    const ToolResult made =
+        RunShell("velloquin-font from-ttf " + dejavu + c.face +
+                     ".ttf ours.font --size 12 --codes 0x41-0x5A --crop --quiet && "
+                     "velloquin-font to-bdf ours.font ours.bdf && "
+                     "otf2bdf -r 72 -p 12 " +
+                     dejavu + c.face + ".ttf -o theirs.bdf; test -s theirs.bdf",
+                 work);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string props = Slurp(dir.In("ours.font.props"));
+    EXPECT_NE(props.find(c.props), std::string::npos) << props;
+    const std::string format = " --format '%{weight} %{slant}'";
+    const ToolResult ours = RunShell("fc-scan ours.bdf" + format, work);
+    const ToolResult theirs = RunShell("fc-scan theirs.bdf" + format, work);
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    EXPECT_EQ(ours.out, theirs.out);
+    if (!c.listed.empty()) {
+      EXPECT_EQ(ours.out, c.listed);
+    }
+  }
+
+  // The slant of to-bdf's option, and of the properties file, as fontconfig lists it:
+  // italic 100, oblique 110 (and a Medium that is not roman, weight 100).
+  ToolDirectory dir;
+  const std::string work = dir.dir.Dir().string();
+  ASSERT_EQ(RunShell("velloquin-font new f.font --max-width 4 --height 4 && "
+                     "velloquin-font to-bdf f.font o.bdf --slant O && "
+                     "velloquin-font props f.font --slant I --weight Bold && "
+                     "velloquin-font to-bdf f.font i.bdf",
+                     work)
+                .status,
+            0);
+  EXPECT_EQ(RunShell("fc-scan o.bdf --format '%{weight} %{slant}'", work).out, "100 110");
+  EXPECT_EQ(RunShell("fc-scan i.bdf --format '%{weight} %{slant}'", work).out, "200 100");
+  const ToolResult wrong = RunShell("velloquin-font to-bdf f.font x.bdf --slant Italic", work);
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err.substr(0, wrong.err.find('\n')),
+            "velloquin-font: to-bdf: --slant must be R, I, O, RI, RO or OT, not 'Italic'");
+}
+
 // The baseline lies under row ascent - 1, the top of the highest glyph (the ring of Å)
 // at row 0 and the descender of g below it: otf2bdf -p 8 draws T 6 rows above the
 // baseline, g from 4 above to 2 below, Å 7 above.
@@ -152,7 +214,8 @@ TEST(FromTtf, StandsTheGlyphsOnTheBaseline) {
             "codes 0x54,0x67,0xC5\n"
             "ascent 7\n"
             "family DejaVu Sans Mono\n"
-            "weight Book\n"
+            "weight Medium\n"
+            "slant R\n"
             "\n"
             "char 0 U+0054 offset 968 width 5\n"
             ".....\n#####\n..#..\n..#..\n..#..\n..#..\n..#..\n.....\n.....\n"

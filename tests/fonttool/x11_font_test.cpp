@@ -287,7 +287,7 @@ TEST(X11Fonts, NamesComeBackAsGiven) {
     const ToolResult in = RunShell("velloquin-font from-bdf " + bdf + " back.font --quiet", dir.Dir().string());
     ASSERT_EQ(in.status, 0) << bdf << ": " << in.err;
     EXPECT_EQ(RunShell("velloquin-font props back.font", dir.Dir().string()).out,
-              "first-code 32\nascent 3\nfamily " + family + "\nweight " + weight + "\n")
+              "first-code 32\nascent 3\nfamily " + family + "\nweight " + weight + "\nslant R\n")
         << bdf;
     fs::remove(dir.Dir() / "back.font");
     fs::remove(dir.Dir() / "back.font.props");

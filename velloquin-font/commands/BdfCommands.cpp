@@ -43,6 +43,7 @@ int RunToBdf(const Arguments& arguments) {
   options.family = names.family.value_or(
       path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
   options.weight = names.weight.value_or(options.weight);
+  options.slant = names.slant.value_or(options.slant);
   Output output(arguments.Positional()[1], Existing::Replaced);
   output.Write(WriteBdf(font, options));
   output.Commit();
@@ -73,6 +74,7 @@ int RunFromBdf(const Arguments& arguments) {
       imported.warnings.insert(imported.warnings.begin(), InputLine(input, read->first) + ": " + read->second);
     properties.family = bdf.family;
     properties.weight = bdf.weight;
+    properties.slant = bdf.slant;
   } catch (const BdfError& error) {
     throw Exception(InputLine(input, error.Line()) + ": " + error.Problem());
   }
@@ -89,12 +91,12 @@ int RunFromBdf(const Arguments& arguments) {
 
 Command ToBdfCommand() {
   return {"to-bdf",
-          "to-bdf FILE OUT.bdf [--ascent N] [--family NAME] [--weight NAME] [--first-code C] "
-          "[--codes LIST] [--quiet] [--force]",
+          "to-bdf FILE OUT.bdf [--ascent N] [--family NAME] [--weight NAME] [--slant S] "
+          "[--first-code C] [--codes LIST] [--quiet] [--force]",
           "convert a font to BDF 2.1",
           R"(Usage: velloquin-font to-bdf FILE OUT.bdf [--ascent N] [--family NAME]
-                              [--weight NAME] [--first-code C] [--codes LIST]
-                              [--quiet] [--force]
+                              [--weight NAME] [--slant S] [--first-code C]
+                              [--codes LIST] [--quiet] [--force]
 
 Writes FILE as a BDF 2.1 font to OUT.bdf (replacing it; - for the standard output),
 for the font tools that read BDF. Character i becomes the glyph with encoding i + C
@@ -109,9 +111,11 @@ The font's properties follow the X11 conventions over the glyphs written:
 FONTBOUNDINGBOX is the union of their boxes, AVERAGE_WIDTH their mean width in
 tenths, SPACING "C" when they all have one width and "P" otherwise, and each SWIDTH
 DWIDTH * 1000 / CharHeight, truncated (the point size is CharHeight at 72 dpi).
-_VELLOQUIN_MAX_CHAR_WIDTH keeps MaxCharWidth for from-bdf. The output depends only on
-the font, the options and the name of FILE. Pixels the editor does not show are not
-written, so from-bdf gives back every width and every pixel shown, and no more.
+_VELLOQUIN_MAX_CHAR_WIDTH keeps MaxCharWidth for from-bdf, and _VELLOQUIN_CODES the
+codes, so that from-bdf puts each glyph back at its character though characters of
+width 0 were left out. The output depends only on the font, the options and the name
+of FILE. Pixels the editor does not show are not written, so from-bdf gives back
+every width and every pixel shown, and no more.
 
   --ascent N      FONT_ASCENT N and FONT_DESCENT CharHeight - N, N from 0 to
                   CharHeight: the baseline lies under row N - 1 (default CharHeight:
@@ -120,13 +124,17 @@ written, so from-bdf gives back every width and every pixel shown, and no more.
   --weight NAME   the weight name (default Medium); both are written as given into
                   FAMILY_NAME and WEIGHT_NAME, so from-bdf gives them back; in the
                   XLFD name of the FONT line, the characters the XLFD forbids there
-                  (- ? * , ") and those outside printable ASCII become spaces
+                  (- ? * , ") and those outside printable ASCII become spaces.
+                  fontconfig and FreeType take a weight that starts with B as bold,
+                  any other as regular
+  --slant S       SLANT: R (roman, the default), I (italic), O (oblique), RI, RO
+                  (reverse italic, oblique) or OT (other)
 )" + std::string(CodesHelp) +
               R"(  --quiet         no warning about characters left out for want of a code
   --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
 )" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
-          {"--ascent", "--family", "--weight", "--first-code", "--codes"},
+          {"--ascent", "--family", "--weight", "--slant", "--first-code", "--codes"},
           {"--quiet", "--force"},
           RunToBdf};
 }
@@ -143,9 +151,11 @@ Command FromBdfCommand() {
 Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
 font file FILE (- for the standard output), which must not exist yet, laid out as
 "new" lays out a font. Character i takes the glyph with encoding i + C (or the i-th
-code of --codes); without either option, the font's own encodings from U+0020 upward
-in order, up to 241, are the characters' codes. Glyphs with other encodings (or none)
-are skipped with a warning, and characters without a glyph are blank with width 0. A character's width is its
+code of --codes); without either option, the codes a BDF written by to-bdf was
+written under (its _VELLOQUIN_CODES, while every glyph's encoding is among them), else
+the font's own encodings from U+0020 upward in order, up to 241, are the characters'
+codes. Glyphs with other encodings (or none) are skipped with a warning, and
+characters without a glyph are blank with width 0. A character's width is its
 glyph's DWIDTH. Row 0 is the top of the font's ascent (FONT_ASCENT, else the top of
 FONTBOUNDINGBOX, or N of --ascent); the glyphs stand on the baseline below row
 ascent - 1.
@@ -176,9 +186,9 @@ and nothing is written; where a taller --height or another --ascent makes every
 glyph fit, the refusal names it. FILE is written to a temporary file and renamed
 into place when whole; a file size limit or a full disk leaves nothing behind.
 
-FILE.props beside FILE keeps the codes, the ascent and the BDF's FAMILY_NAME and
-WEIGHT_NAME, for the commands that read FILE (see "props"); it must not exist yet
-either, and a failure leaves neither file.
+FILE.props beside FILE keeps the codes, the ascent and the BDF's FAMILY_NAME,
+WEIGHT_NAME and SLANT, for the commands that read FILE (see "props"); it must not
+exist yet either, and a failure leaves neither file.
 )",
           {"--max-width", "--height", "--ascent", "--first-code", "--codes"},
           {"--shift", "--crop", "--quiet", "--force"},

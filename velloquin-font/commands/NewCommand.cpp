@@ -32,11 +32,11 @@ int Run(const Arguments& arguments) {
 Command NewCommand() {
   return {"new",
           "new FILE --max-width W --height H [--width N] [--first-code C] [--codes LIST] "
-          "[--ascent N] [--family NAME] [--weight NAME] [--force]",
+          "[--ascent N] [--family NAME] [--weight NAME] [--slant S] [--force]",
           "write a blank font",
           R"(Usage: velloquin-font new FILE --max-width W --height H [--width N]
                            [--first-code C] [--codes LIST] [--ascent N]
-                           [--family NAME] [--weight NAME] [--force]
+                           [--family NAME] [--weight NAME] [--slant S] [--force]
 
 Writes a blank font to FILE (- for the standard output), which must not exist yet:
 MaxCharWidth W, CharHeight H and 241 characters of width N, all pixels dark. The
@@ -53,8 +53,8 @@ The font's properties, written to FILE.props beside it (which must not exist yet
 either) when any is given, and used by the other commands as their defaults:
 
 )" + std::string(PropertiesHelp) + CodesHelp,
-          {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent",
-           "--family", "--weight"},
+          {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent", "--family",
+           "--weight", "--slant"},
           {"--force"},
           Run};
 }

@@ -9,7 +9,8 @@
 namespace {
 
 bool ChangesProperties(const Arguments& arguments) {
-  for (const char* option : {"--codes", "--first-code", "--ascent", "--family", "--weight"})
+  for (const char* option :
+       {"--codes", "--first-code", "--ascent", "--family", "--weight", "--slant"})
     if (arguments.Has(option)) return true;
   return false;
 }
@@ -40,6 +41,7 @@ int Run(const Arguments& arguments) {
             " (default: the font file's name)\n";
   }
   if (!properties.weight) text += "# weight Medium (default)\n";
+  if (!properties.slant) text += "# slant R (default)\n";
   WriteOutput("-", text, Existing::Replaced);
   return 0;
 }
@@ -49,10 +51,10 @@ int Run(const Arguments& arguments) {
 Command PropsCommand() {
   return {"props",
           "props FILE [--first-code C] [--codes LIST] [--ascent N] [--family NAME] "
-          "[--weight NAME] [--force]",
+          "[--weight NAME] [--slant S] [--force]",
           "print or change a font's properties",
           R"(Usage: velloquin-font props FILE [--first-code C] [--codes LIST] [--ascent N]
-                             [--family NAME] [--weight NAME] [--force]
+                             [--family NAME] [--weight NAME] [--slant S] [--force]
 
 A font file has no room for the code of each character, its baseline or its names;
 they are kept beside it in FILE.props, which the commands that read FILE use as their
@@ -67,10 +69,11 @@ The properties belong to the file: through a symbolic link they are those of the
 file it names, beside that file. A font read as -, /dev/stdin, /dev/fd/N or from
 anything but a regular file has none.
 
-)" + std::string(PropertiesHelp) + CodesHelp +
+)" + std::string(PropertiesHelp) +
+              CodesHelp +
               R"(  --force         read FILE even when it does not look like a font
 )",
-          {"--first-code", "--codes", "--ascent", "--family", "--weight"},
+          {"--first-code", "--codes", "--ascent", "--family", "--weight", "--slant"},
           {"--force"},
           Run};
 }

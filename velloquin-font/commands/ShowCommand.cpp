@@ -16,9 +16,11 @@ int Run(const Arguments& arguments) {
   const std::vector<std::string>& positional = arguments.Positional();
   // Ranges, not the characters they hold: thousands of "0-240" cost no more than one.
   // --no-props: FILE alone, as version control hands a copy of it without its properties.
-  const bool alone = arguments.Flag("--no-props");
+  // --review: for a textconv, which likewise gets the file alone.
+  const bool review = arguments.Flag("--review");
+  const bool alone = review || arguments.Flag("--no-props");
   const FontProperties properties = alone ? FontProperties{} : ReadProperties(positional[0]);
-  const CharCodes codes = properties.codes.value_or(CharCodes::Run(DefaultFirstCode));
+  const CharCodes codes = CodesOption(arguments, properties.codes);
   std::vector<std::pair<int, int>> ranges;
   for (std::size_t k = 1; k < positional.size(); ++k)
     ranges.push_back(CharacterRange(positional[k], codes));
@@ -26,12 +28,18 @@ int Run(const Arguments& arguments) {
 
   const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
   Output output("-", Existing::Replaced);
-  std::string text = TextHeader(font, properties);
+  std::string text = review ? "MaxCharWidth " + std::to_string(font.maxCharWidth) +
+                                  " CharHeight " + std::to_string(font.charHeight) + "\n\n"
+                            : TextHeader(font, properties);
   // Written a piece at a time, so that the text of many characters is never whole in memory.
   constexpr std::size_t Piece = 1 << 16;
   for (const auto& [first, last] : ranges) {
     for (int i = first; i <= last; ++i) {
-      text += TextOfChar(font, i, alone ? -1 : codes.Code(i));
+      text += review ? ReviewTextOfChar(font, i, codes.Code(i))
+                     : TextOfChar(font, i, alone && !arguments.Has("--codes") &&
+                                                   !arguments.Has("--first-code")
+                                               ? -1
+                                               : codes.Code(i));
       if (text.size() >= Piece) {
         output.Write(text);
         text.clear();
@@ -47,9 +55,11 @@ int Run(const Arguments& arguments) {
 
 Command ShowCommand() {
   return {"show",
-          "show FILE [INDEX...] [--no-props] [--force]",
+          "show FILE [INDEX...] [--no-props | --review] [--first-code C] [--codes LIST] "
+          "[--force]",
           "print characters as text",
-          R"(Usage: velloquin-font show FILE [INDEX...] [--no-props] [--force]
+          R"(Usage: velloquin-font show FILE [INDEX...] [--no-props | --review]
+                            [--first-code C] [--codes LIST] [--force]
 
 Prints the characters of FILE as text, for reading and for reviewing changes in
 version control: the whole font, or the characters INDEX (0 to 240, a range such
@@ -65,20 +75,30 @@ dark one in columns 0 to WIDTH - 1 (a character of width 0 has no row lines); a 
 line follows each character. A character has at most 16 columns and 16 rows, so
 wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
 
-  --no-props  show FILE alone: no property lines and no U+CODE on the char lines
-              (a U+XXXX INDEX names the code from 32 up). For version control,
-              which hands a copy of FILE without FILE.props to a textconv: as
-                git config diff.velloquin.textconv "velloquin-font show --no-props"
-                git config diff.velloquin.xfuncname "^char .*"
-              and "*.font diff=velloquin" in .gitattributes, git diff shows the
-              rows that changed, each hunk headed by its character's char line
-  --force     read FILE even when it does not look like a font (shorter than 968
-              bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+  --no-props      show FILE alone: no property lines, and no U+CODE on the char
+                  lines unless --first-code or --codes gives the codes (a U+XXXX
+                  INDEX names the code from 32 up)
+  --review        show FILE alone, for reviewing changes in version control, which
+                  hands a copy of FILE without FILE.props to a textconv: each
+                  character is "char U+CODE" (from 32 up, or by the options below),
+                  three blank lines, "width WIDTH" and its rows, with no offsets, so
+                  that a font laid out anew shows no change. As
+                    git config diff.velloquin.textconv "velloquin-font show --review"
+                    git config diff.velloquin.xfuncname "^char .*"
+                  and "*.font diff=velloquin" in .gitattributes, git diff shows the
+                  rows and widths that changed, each hunk headed by the char line of
+                  the character changed (with git's three lines of context). This
+                  text is not one that from-text reads.
+)" + std::string(CodesHelp) + R"(  --force         read FILE even when it does not look like a font (shorter than 968
+                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+
+The codes are those of --first-code or --codes, else FILE.props's; with --no-props
+or --review, from 32 up unless one of the options gives them.
 
 FILE is only read (read access is enough); one the editor has open is read as it
 stands, with a warning.
 )",
-          {},
-          {"--no-props", "--force"},
+          {"--first-code", "--codes"},
+          {"--no-props", "--review", "--force"},
           Run};
 }

@@ -124,9 +124,10 @@ searches them by halves, and NAME_FIRST_CODE is the list's first code. Character
 the list stay in the tables but no code reaches them.
 
 --layout gfx writes a GFXfont of the GFX graphics library instead, for the run of
-codes from character 0's code up to the last one the font has without a gap, at most
-0xFF: the library reads first and last as bytes and draws 8-bit characters.
-Characters with other codes are left out, with a warning counting them; a character
+codes from character 0's code up to the largest one the font has, at most 0xFF: the
+library reads first and last as bytes and draws 8-bit characters. A code in the run
+that the font lacks gets an empty glyph (no pixels, no advance), as the library's own
+fonts have. Characters with other codes are left out, with a warning counting them; a character
 0 whose code is above 0xFF is refused (--first-code or --codes choose which
 characters come first). The header does not declare GFXglyph and GFXfont: include
 the library's header before it. NAME_STORAGE is PROGMEM when PROGMEM is defined (the
@@ -143,7 +144,8 @@ NAME_LAST_CODE, NAME_HEIGHT, NAME_MAX_WIDTH, NAME_ASCENT when known, and
           yAdvance is CharHeight (above 255: 255, with a warning)
 The baseline is the ascent's rows below the top of the character: --ascent N, else
 FILE.props's ascent, else CharHeight (under the last row). Use it as
-display.setFont(&NAME_font), the cursor's y being the baseline.
+display.setFont(&NAME_font): as with the library's own fonts, the cursor's y is the
+baseline row, the lowest row above the baseline (row ascent - 1 of each character).
 
   --name NAME     the prefix of every name, a C identifier (default: FILE's name
                   without its extension, other characters than letters, digits and

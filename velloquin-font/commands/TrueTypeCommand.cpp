@@ -39,6 +39,7 @@ int RunFromTtf(const Arguments& arguments) {
   if (imported.ascent <= imported.font.charHeight) properties.ascent = imported.ascent;
   properties.family = imported.family;
   properties.weight = imported.weight;
+  properties.slant = imported.slant;
   WriteNewFontWithProperties(path, imported.font, properties);
   return 0;
 }
@@ -95,8 +96,9 @@ without a glyph for any of the codes, one with a glyph more than 1024 pixels acr
 at PX, and one that needs more than 64 MiB of memory at PX are refused.
 FILE is written to a temporary file and renamed into place when whole.
 
-FILE.props beside FILE keeps the codes, the ascent and the font's family and style
-names (as family and weight), for the commands that read FILE (see "props"); it must
+FILE.props beside FILE keeps the codes, the ascent, the font's family name and its
+style as BDF's readers read it: weight Bold for a bold face, else Medium, and slant I
+for an italic or oblique one, else R; for the commands that read FILE (see "props"); it must
 not exist yet either, and a failure leaves neither file.
 )",
           {"--size", "--max-width", "--height", "--first-code", "--codes"},

@@ -68,8 +68,10 @@ struct BdfFont {
   std::optional<int> ascent;        // the FONT_ASCENT property
   std::optional<int> descent;       // the FONT_DESCENT property
   std::optional<int> maxCharWidth;  // the MaxCharWidthProperty, which to-bdf writes
+  std::optional<std::string> codes;   // the CodesProperty, which to-bdf writes
   std::optional<std::string> family;  // FAMILY_NAME, when printable UTF-8
   std::optional<std::string> weight;  // WEIGHT_NAME, when printable UTF-8
+  std::optional<std::string> slant;   // SLANT, when IsSlant takes it
   std::vector<BdfGlyph> glyphs;     // in the file's order
   // What was read past, for the user: a line (from 1) and its problem.
   std::vector<std::pair<int, std::string>> warnings;
@@ -93,6 +95,18 @@ class BdfError : public Exception {
 
 // The property in which to-bdf keeps a font's MaxCharWidth, which BDF has no place for.
 inline constexpr const char* MaxCharWidthProperty = "_VELLOQUIN_MAX_CHAR_WIDTH";
+// The property in which to-bdf keeps the codes its characters were written under, as a
+// properties file's line ("first-code 32" or "codes 0x20-0x7E,0xA0-0x131"), so that
+// from-bdf puts every glyph back at its character even where blank ones were left out.
+inline constexpr const char* CodesProperty = "_VELLOQUIN_CODES";
+
+// Whether name is a slant of the X11 font names, which SLANT holds and fontconfig
+// reads: R (roman), I (italic), O (oblique), RI, RO (reverse italic, oblique), OT (other).
+inline bool IsSlant(std::string_view name) {
+  for (const std::string_view slant : {"R", "I", "O", "RI", "RO", "OT"})
+    if (name == slant) return true;
+  return false;
+}
 
 // The most of a BDF text that is read.
 constexpr std::size_t MaxBdfSize = std::size_t{256} << 20;

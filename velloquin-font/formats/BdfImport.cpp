@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FontFile.h"
+#include "FontProperties.h"
 #include "Glyph.h"
 #include "Messages.h"
 #include "Misfits.h"
@@ -96,6 +97,23 @@ std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const Ch
   return warning;
 }
 
+// The codes to-bdf wrote the font under (CodesProperty), when every glyph with an
+// encoding has its character among them; none otherwise: a font changed since, or
+// another program's, is taken by its own encodings.
+std::optional<CharCodes> WrittenCodes(const BdfFont& bdf) {
+  if (!bdf.codes) return std::nullopt;
+  std::optional<CharCodes> codes;
+  try {
+    codes = ParseProperties(*bdf.codes).codes;
+  } catch (const PropertiesError&) {
+    return std::nullopt;
+  }
+  if (!codes) return std::nullopt;
+  for (const BdfGlyph& glyph : bdf.glyphs)
+    if (glyph.encoding >= 0 && codes->Index(glyph.encoding) < 0) return std::nullopt;
+  return codes;
+}
+
 BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advise);
 
 // The options that make every glyph of bdf fit where options leave some out of the rows,
@@ -141,6 +159,8 @@ BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advis
   BdfImport result;
   if (options.codes) {
     result.codes = *options.codes;
+  } else if (const std::optional<CharCodes> written = WrittenCodes(bdf)) {
+    result.codes = *written;
   } else {
     std::vector<std::pair<int, int>> encodings;
     for (std::size_t g = 0; g < bdf.glyphs.size(); ++g)

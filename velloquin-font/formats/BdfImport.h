@@ -9,8 +9,9 @@
 #include "FontFile.h"
 
 struct BdfImportOptions {
-  // Character i takes code Code(i); when absent, CharCodes::OfGlyphs of the glyphs'
-  // encodings.
+  // Character i takes code Code(i); when absent, the codes to-bdf wrote the font under
+  // (CodesProperty) when every glyph's encoding is one of them, else CharCodes::OfGlyphs
+  // of the glyphs' encodings.
   std::optional<CharCodes> codes;
   std::optional<int> maxCharWidth;  // chosen from the glyphs when absent
   std::optional<int> charHeight;    // chosen from the font when absent

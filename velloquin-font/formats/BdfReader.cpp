@@ -216,8 +216,13 @@ void ReadProperties(LineReader& lines, BdfFont& font) {
         font.warnings.emplace_back(error.Line(), error.Problem() + "; the property is skipped");
       }
     }
+    if (keyword == CodesProperty) font.codes = StringValue(lines);
     if (keyword == "FAMILY_NAME") font.family = StringValue(lines);
     if (keyword == "WEIGHT_NAME") font.weight = StringValue(lines);
+    if (keyword == "SLANT") {
+      const std::optional<std::string> slant = StringValue(lines);
+      if (slant && IsSlant(*slant)) font.slant = slant;
+    }
   }
 }
 

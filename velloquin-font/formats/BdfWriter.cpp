@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BdfFont.h"
+#include "FontProperties.h"
 #include "Glyph.h"
 #include "Messages.h"
 
@@ -91,15 +92,15 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
          "; row 0 is the top of the ascent.");
   }
   line("FONT -Velloquin-" + XlfdField(family, "Untitled") + "-" + XlfdField(weight, "Medium") +
-       "-R-Normal--" + size + "-" + size + "0-72-72-" +
-       spacing + "-" + averageWidth + "-ISO10646-1");
+       "-" + options.slant + "-Normal--" + size + "-" + size + "0-72-72-" + spacing + "-" +
+       averageWidth + "-ISO10646-1");
   line("SIZE " + size + " 72 72");
   line("FONTBOUNDINGBOX " + fontBox);
-  line("STARTPROPERTIES 17");
+  line("STARTPROPERTIES 18");
   line("FOUNDRY \"Velloquin\"");
   line("FAMILY_NAME " + Quoted(family));
   line("WEIGHT_NAME " + Quoted(weight));
-  line("SLANT \"R\"");
+  line("SLANT \"" + options.slant + "\"");
   line("SETWIDTH_NAME \"Normal\"");
   line("ADD_STYLE_NAME \"\"");
   line("PIXEL_SIZE " + size);
@@ -113,6 +114,11 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
   line("FONT_ASCENT " + std::to_string(ascent));
   line("FONT_DESCENT " + std::to_string(height - ascent));
   line(std::string(MaxCharWidthProperty) + " " + std::to_string(font.maxCharWidth));
+  FontProperties codes;
+  codes.codes = options.codes;
+  std::string codesLine = PropertiesLines(codes);
+  codesLine.pop_back();  // its line end
+  line(std::string(CodesProperty) + " " + Quoted(codesLine));
   line("ENDPROPERTIES");
   line("CHARS " + std::to_string(count));
   for (const int i : written) {

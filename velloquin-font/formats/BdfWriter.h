@@ -15,6 +15,7 @@ struct BdfExportOptions {
   std::optional<int> ascent;       // FONT_ASCENT, 0 .. CharHeight; CharHeight when absent
   std::string family = "Untitled";  // FAMILY_NAME
   std::string weight = "Medium";    // WEIGHT_NAME
+  std::string slant = "R";          // SLANT, one that IsSlant takes
 };
 
 // The font's BDF 2.1 text.
@@ -30,10 +31,11 @@ struct BdfExportOptions {
 //   SPACING "C" when they all have one width (every box lies in its cell) and "P"
 //   otherwise, SWIDTH DWIDTH * 72000 / (point size * 72 dpi), truncated; the point
 //   size is CharHeight.
-// - MaxCharWidth goes into MaxCharWidthProperty. family and weight are FAMILY_NAME and
-//   WEIGHT_NAME as given, quoted as BDF quotes a string ('"' doubled); they must hold no
-//   control characters (an empty one is "Untitled" or "Medium"). In the XLFD name of the
-//   FONT line, the characters the XLFD forbids in a field ('-', '?', '*', ',', '"') and
-//   those outside printable ASCII become spaces.
+// - MaxCharWidth goes into MaxCharWidthProperty, the codes into CodesProperty. family and
+//   weight are FAMILY_NAME and WEIGHT_NAME as given, quoted as BDF quotes a string ('"'
+//   doubled); they must hold no control characters (an empty one is "Untitled" or
+//   "Medium"). slant is SLANT and the XLFD's slant field. In the XLFD name of the FONT
+//   line, the characters the XLFD forbids in a field ('-', '?', '*', ',', '"') and those
+//   outside printable ASCII become spaces.
 // The text depends on nothing else.
 std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options);

@@ -192,7 +192,11 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
   const std::string& n = options.name;
   const auto [first, last] = GfxRun(options.codes);
   const int ascent = options.ascent.value_or(font.charHeight);
-  if (ascent > 128)
+  // The library draws a glyph's row yOffset + k on the cursor's row + k, and the cursor
+  // stands on the baseline row itself, the lowest row above the baseline: row
+  // ascent - 1 of a character goes there, as the library's own converter puts it.
+  const int baselineRow = ascent - 1;
+  if (baselineRow > 128)
     throw Exception("The gfx layout cannot put the baseline " + std::to_string(ascent) +
                     " rows down: a glyph's yOffset is -128 to 127");
   std::string h;
@@ -203,9 +207,11 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
        "   GFXfont: include the library's header (or declare them as it does) first.\n"
        "   Each glyph holds the lit pixels of a character as the editor shows it, the\n"
        "   box around them packed row after row, first pixel in bit 7; yOffset counts\n"
-       "   from the baseline, " +
-       Count(ascent, "row") + " below the top of the character" +
-       (options.ascent ? "" : " (no ascent was given:\n   the baseline is under the last row)") +
+       "   from the cursor's row, which row " +
+       std::to_string(baselineRow) +
+       " of the character stands on as the\n   library's fonts do: the lowest of the " +
+       Count(ascent, "row") + " above the baseline" +
+       (options.ascent ? "" : "\n   (no ascent was given: the baseline is under the last row)") +
        ". */\n";
   h += GfxOpening(n);
   h += "#define " + n + "_FIRST_CODE " + std::to_string(first) + "\n";
@@ -216,6 +222,13 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
   std::size_t total = 0;
   for (int code = first; code <= last; ++code) {
     const int i = options.codes.Index(code);
+    // A code the font lacks gets an empty entry, as the library's converter writes one:
+    // no pixels and no advance.
+    if (i < 0) {
+      glyphs += "  {" + std::to_string(total) + ", 0, 0, 0, 0, 0}, /* U+" + Hex(code, 4) +
+                ": none */\n";
+      continue;
+    }
     const Glyph glyph = ShownGlyph(font, i);
     const InkBox ink = InkOf(glyph);
     std::vector<unsigned> bytes;
@@ -225,7 +238,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
         if (bit % 8 == 0) bytes.push_back(0);
         if (glyph.Lit(x, y)) bytes.back() |= 0x80u >> (bit % 8);
       }
-    const int yOffset = ink.rows == 0 ? 0 : ink.top - ascent;
+    const int yOffset = ink.rows == 0 ? 0 : ink.top - baselineRow;
     glyphs += "  {" + std::to_string(total) + ", " + std::to_string(ink.columns) + ", " +
               std::to_string(ink.rows) + ", " + std::to_string(std::min(font.widths[i], 255)) +
               ", " + std::to_string(ink.left) + ", " + std::to_string(yOffset) + "}, " +
@@ -257,7 +270,8 @@ std::pair<int, int> GfxRun(const CharCodes& codes) {
     throw Exception("The gfx layout holds codes 0 to 0xFF: character 0 is U+" +
                     Hex(static_cast<unsigned>(first), 4));
   int last = first;
-  while (last < Largest && codes.Index(last + 1) >= 0) ++last;
+  for (int i = 0; i < codes.Count(); ++i)
+    if (codes.Code(i) <= Largest) last = std::max(last, codes.Code(i));
   return {first, last};
 }
 

@@ -32,16 +32,19 @@ bool IsCIdentifier(const std::string& name);
 // with a digit or _ or be a keyword; "font" for "-".
 std::string CNameFromPath(const std::string& path);
 
-// The codes first..last that the gfx layout holds: from character 0's code up while the
-// font has a character for the next code, at most up to 0xFF: the GFX library reads
-// first and last as bytes and compares them with an 8-bit character. Throws Exception
-// when character 0's code is above 0xFF.
+// The codes first..last that the gfx layout holds: from character 0's code up to the
+// largest code of a character that is at most 0xFF (the GFX library reads first and
+// last as bytes and compares them with an 8-bit character); a code between them that
+// the font lacks gets an empty glyph. Throws Exception when character 0's code is above
+// 0xFF.
 std::pair<int, int> GfxRun(const CharCodes& codes);
 
 // The header's text. Only what the editor shows of each character is written (Glyph);
 // widths above 255 are written as 255. The accessors of the rows16, rows8 and pages
 // layouts read the arrays only through NAME_READ_BYTE, pgm_read_byte with NAME_PROGMEM;
-// the gfx layout's arrays are PROGMEM where the including file defines PROGMEM. In the gfx layout, without an ascent the baseline
-// is under the last row (as to-bdf puts it), and a CharHeight above 255 gives yAdvance
-// 255; throws Exception for an ascent above 128 (yOffset is 8 bits).
+// the gfx layout's arrays are PROGMEM where the including file defines PROGMEM. In the gfx
+// layout, row ascent - 1 of each character stands on the cursor's row, as the library
+// draws its own fonts (without an ascent the baseline is under the last row, as to-bdf
+// puts it), and a CharHeight above 255 gives yAdvance 255; throws Exception for an
+// ascent above 129 (yOffset is 8 bits).
 std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options);

@@ -72,7 +72,7 @@ std::string FontDifferences(const FontFile::Font& a, const FontFile::Font& b,
     if (valueA != valueB)
       header += std::string(name) + " " + std::to_string(valueA) + " | " + std::to_string(valueB) + "\n";
   }
-  for (const char* key : {"codes", "shared-codes", "ascent", "family", "weight"}) {
+  for (const char* key : {"codes", "shared-codes", "ascent", "family", "weight", "slant"}) {
     const std::string valueA = PropertyValue(propertiesA, key);
     const std::string valueB = PropertyValue(propertiesB, key);
     if (valueA != valueB) header += std::string(key) + " " + valueA + " | " + valueB + "\n";

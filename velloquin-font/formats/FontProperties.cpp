@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "BdfFont.h"
 #include "Exception.h"
 #include "Files.h"
 #include "Messages.h"
@@ -19,6 +20,10 @@ std::string_view Trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
+}
+
+std::string SlantProblem(const std::string& what, const std::string& value) {
+  return what + " must be R, I, O, RI, RO or OT, not '" + Excerpt(value) + "'";
 }
 
 // The value of a line "KEY value" for key; throws for what no property may hold.
@@ -56,8 +61,13 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
       if (Shown(value) != value)
         fail("'" + std::string(key) + "' holds control characters or bytes that are not UTF-8");
       name = value;
+    } else if (key == "slant") {
+      once(properties.slant.has_value());
+      if (!IsSlant(value)) fail(SlantProblem("slant", value));
+      properties.slant = value;
     } else {
-      fail("unknown key '" + Excerpt(key) + "' (known: codes, first-code, shared-codes, ascent, family, weight)");
+      fail("unknown key '" + Excerpt(key) +
+           "' (known: codes, first-code, shared-codes, ascent, family, weight, slant)");
     }
   } catch (const UsageError& error) {
     fail(error.what());
@@ -105,6 +115,7 @@ std::string PropertiesLines(const FontProperties& properties) {
   if (properties.ascent) text += "ascent " + std::to_string(*properties.ascent) + "\n";
   if (properties.family) text += "family " + *properties.family + "\n";
   if (properties.weight) text += "weight " + *properties.weight + "\n";
+  if (properties.slant) text += "slant " + *properties.slant + "\n";
   return text;
 }
 
@@ -117,12 +128,14 @@ std::string PropertyValue(const FontProperties& properties, const std::string& k
   }
   if (key == "shared-codes") return properties.sharedCodes ? properties.sharedCodes->Text() : none;
   if (key == "ascent") return properties.ascent ? std::to_string(*properties.ascent) : none;
+  if (key == "slant") return properties.slant.value_or(none);
   const std::optional<std::string>& name = key == "family" ? properties.family : properties.weight;
   return name ? *name : none;
 }
 
 bool IsPropertyLine(std::string_view line) {
-  for (const std::string_view key : {"codes ", "first-code ", "shared-codes ", "ascent ", "family ", "weight "})
+  for (const std::string_view key :
+       {"codes ", "first-code ", "shared-codes ", "ascent ", "family ", "weight ", "slant "})
     if (line.substr(0, key.size()) == key) return true;
   return false;
 }
@@ -211,6 +224,11 @@ FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, Fon
     if (value.empty() || Shown(value) != value)
       throw UsageError(std::string(option) + " '" + Shown(value) + "' is not a printable name");
     *name = value;
+  }
+  if (arguments.Has("--slant")) {
+    const std::string value = arguments.Text("--slant", "");
+    if (!IsSlant(value)) throw UsageError(SlantProblem("--slant", value));
+    base.slant = value;
   }
   return base;
 }

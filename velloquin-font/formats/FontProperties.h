@@ -19,6 +19,7 @@
 //   ascent 11
 //   family Fixed
 //   weight Medium
+//   slant R                        (the XLFD's: R, I, O, RI, RO or OT)
 //
 // Every key is optional and stands at most once; what is missing is not known, and
 // the commands use their defaults for it.
@@ -28,8 +29,9 @@ struct FontProperties {
   std::optional<int> ascent;  // rows above the baseline, 0 to 65535
   std::optional<std::string> family;
   std::optional<std::string> weight;
+  std::optional<std::string> slant;  // IsSlant (BdfFont.h)
 
-  bool Empty() const { return !codes && !sharedCodes && !ascent && !family && !weight; }
+  bool Empty() const { return !codes && !sharedCodes && !ascent && !family && !weight && !slant; }
   bool operator==(const FontProperties& other) const;
 };
 
@@ -54,8 +56,8 @@ std::string PropertiesText(const FontProperties& properties);
 // One "KEY value" line for each property known; what show prints in its header.
 std::string PropertiesLines(const FontProperties& properties);
 
-// The value of property key ("codes", "shared-codes", "ascent", "family" or "weight") as a message
-// shows it: "0x20-0x7E" or "first-code 32" for the codes, "(none)" when not known.
+// The value of property key ("codes", "shared-codes", "ascent", "family", "weight" or "slant") as a
+// message shows it: "0x20-0x7E" or "first-code 32" for the codes, "(none)" when not known.
 std::string PropertyValue(const FontProperties& properties, const std::string& key);
 
 // Whether line (without its line end) is a property line of PropertiesLines.
@@ -102,15 +104,19 @@ std::optional<int> AscentFor(const FontFile::Font& font, const std::string& font
                              const FontProperties& properties);
 
 // base with what arguments' --first-code C or --codes LIST, --ascent N (0 to charHeight),
-// --family NAME and --weight NAME set. Throws UsageError for a malformed value; names
-// must be printable UTF-8 and are kept without spaces around them.
+// --family NAME, --weight NAME and --slant S set. Throws UsageError for a malformed
+// value; names must be printable UTF-8 and are kept without spaces around them, a slant
+// one that IsSlant takes.
 FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base);
 
 // The lines of those options for a command's help (with CodesHelp).
 inline constexpr const char* PropertiesHelp =
     R"(  --ascent N      the rows above the baseline, 0 to the font's CharHeight
   --family NAME   the family name
-  --weight NAME   the weight name
+  --weight NAME   the weight name (Medium, Bold, ...: font tools that read BDF take
+                  one that starts with B as bold)
+  --slant S       the slant: R (roman), I (italic), O (oblique), RI, RO (reverse
+                  italic, oblique) or OT (other)
 )";
 
 // For the help of the commands that read a font's properties.

@@ -241,17 +241,37 @@ std::string TextHeader(const FontFile::Font& font, const FontProperties& propert
          std::to_string(font.charHeight) + "\n" + PropertiesLines(properties) + "\n";
 }
 
-std::string TextOfChar(const FontFile::Font& font, int index, int code) {
-  const Glyph glyph = ShownGlyph(font, index);
-  std::string text = "char " + std::to_string(index) +
-                     (code >= 0 ? " U+" + Hex(static_cast<unsigned>(code), 4) : "") + " offset " +
-                     std::to_string(font.offsets[index]) + " width " +
-                     std::to_string(glyph.Width()) + "\n";
+namespace {
+
+// The shown rows of glyph, a line each, and the blank line that ends a character.
+std::string RowsText(const Glyph& glyph) {
+  std::string text;
   for (int r = 0; r < glyph.Rows() && glyph.Columns() > 0; ++r) {
     for (int c = 0; c < glyph.Columns(); ++c) text += glyph.Lit(c, r) ? '#' : '.';
     text += '\n';
   }
   return text + '\n';
+}
+
+}  // namespace
+
+std::string TextOfChar(const FontFile::Font& font, int index, int code) {
+  const Glyph glyph = ShownGlyph(font, index);
+  return "char " + std::to_string(index) +
+         (code >= 0 ? " U+" + Hex(static_cast<unsigned>(code), 4) : "") + " offset " +
+         std::to_string(font.offsets[index]) + " width " + std::to_string(glyph.Width()) + "\n" +
+         RowsText(glyph);
+}
+
+std::string ReviewTextOfChar(const FontFile::Font& font, int index, int code) {
+  const Glyph glyph = ShownGlyph(font, index);
+  // A diff's hunk starts three lines of context above its first change and is headed by
+  // the nearest char line above that: three lines that never change keep the width and
+  // the first rows under their own char line.
+  return "char " +
+         (code >= 0 ? "U+" + Hex(static_cast<unsigned>(code), 4)
+                    : std::to_string(index) + " (no code)") +
+         "\n\n\n\nwidth " + std::to_string(glyph.Width()) + "\n" + RowsText(glyph);
 }
 
 FontFile::Font ParseText(std::string_view text, const TextReadOptions& options,

@@ -29,6 +29,13 @@ std::string TextHeader(const FontFile::Font& font, const FontProperties& propert
 // as the editor shows them, a blank line.
 std::string TextOfChar(const FontFile::Font& font, int index, int code);
 
+// Character index of font for reviewing changes (show --review), the same whatever the
+// font file's layout: "char U+CODE" (or "char INDEX (no code)"), three blank lines,
+// "width WIDTH", its rows as TextOfChar gives them and a blank line. The three lines
+// keep a change in the width or the first rows inside a diff hunk headed by the
+// character's own line (git's context is three lines). Not read back by from-text.
+std::string ReviewTextOfChar(const FontFile::Font& font, int index, int code);
+
 struct TextReadOptions {
   bool force = false;  // allow sizes up to 65535, and W and H of 0
 };

@@ -455,7 +455,10 @@ TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOption
   result.font = layout.font;
   result.ascent = layout.ascent;
   result.family = Name(face->family_name);
-  result.weight = Name(face->style_name);
+  // The style name ("Book", "Oblique") is no weight: BDF's readers take a WEIGHT_NAME
+  // that starts with B as bold. The face's own flags, as otf2bdf writes them.
+  result.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? "Bold" : "Medium";
+  result.slant = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? "I" : "R";
   return result;
 }
 
