@@ -75,11 +75,13 @@ void WritePair(const fs::path& dir, bool replace) {
 struct Step {
   OutputStep step;
   std::string file;
-  bool committing;  // the step belongs to the commit, whose message says what is on disk
+  // The message says what is on disk: every step but the first, which fails before the
+  // second output is known.
+  bool summarized;
 };
 const std::vector<Step> PairSteps = {
-    {OutputStep::Create, "n.font.props", false}, {OutputStep::Create, "n.font", false},
-    {OutputStep::Write, "n.font.props", false},  {OutputStep::Write, "n.font", false},
+    {OutputStep::Create, "n.font.props", false}, {OutputStep::Create, "n.font", true},
+    {OutputStep::Write, "n.font.props", true},   {OutputStep::Write, "n.font", true},
     {OutputStep::Sync, "n.font.props", true},    {OutputStep::Sync, "n.font", true},
     {OutputStep::Close, "n.font.props", true},   {OutputStep::Close, "n.font", true},
     {OutputStep::Rename, "n.font.props", true},  {OutputStep::Rename, "n.font", true},
@@ -116,7 +118,7 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
         const std::string font = (dir->Dir() / "n.font").string();
         EXPECT_EQ(std::string(error.what()) + (error.Reason().empty() ? "" : " (" + error.Reason() + ")"),
                   head + " (Input/output error)" +
-                      (!step.committing ? ""
+                      (!step.summarized ? ""
                        : replace        ? "; " + props + " and " + font + " are as they were"
                                         : "; neither " + props + " nor " + font + " was written"));
       }
