@@ -197,8 +197,7 @@ void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Fon
     const std::vector<std::string> lost = KeptKeys(properties);
     WriteOutput(fontPath, FontFile::Bytes(font), Existing::Refused);
     if (!lost.empty()) {
-      Warn((fontPath == "-" ? std::string("the standard output")
-                            : Shown(fontPath) + ", not a regular file,") +
+      Warn((fontPath == "-" ? std::string("the standard output") : Shown(fontPath)) +
            " has no properties file: the font's " + ListOf(lost) + " " +
            (lost.size() == 1 ? "is" : "are") + " not kept");
     }
