@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "ExceptionMatchers.h"
 #include "FileText.h"
 #include "Exception.h"
 #include "Files.h"
@@ -270,6 +271,27 @@ TEST(FontProperties, AFileReadToBeReplacedStaysLockedUntilItIsReplaced) {
   EXPECT_EQ(other(), 0);
   EXPECT_EQ(PropertiesLines(ParseProperties(Slurp(dir.Path() + ".props"))),
             "family A\nweight B\n");
+}
+
+// Two runs making one properties file: the one that finds it made meanwhile by the
+// other is refused as the other run's lock refuses it, and the other's change stays.
+TEST(FontProperties, APropertiesFileMadeMeanwhileIsLockedByAnotherProcess) {
+  TempFile dir(Bytes{}, "r.font");
+  fs::remove(dir.Path());
+  ForgetInputsForTests();
+  FontFile::Font font;
+  font.maxCharWidth = 2;
+  font.charHeight = 2;
+  WriteNewFont(dir.Path(), font);
+  bool found = true;
+  FontProperties properties = ReadProperties(dir.Path(), true, &found);
+  EXPECT_FALSE(found);
+  std::ofstream(dir.Path() + ".props") << "weight B\n";  // the other run, done
+  properties.family = "A";
+  EXPECT_THAT([&] { WriteProperties(dir.Path(), properties, Existing::Refused); },
+              testing::Throws<Exception>(MessageAndReason("Cannot write file " + dir.Path() + ".props",
+                                                          "locked by another process")));
+  EXPECT_EQ(Slurp(dir.Path() + ".props"), "weight B\n");
 }
 
 TEST(FontProperties, TheReaderReadsWhatTheWriterWrites) {
