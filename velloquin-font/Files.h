@@ -106,8 +106,9 @@ class Output {
 
   // Appends bytes. Throws Exception ("Cannot write file <path>", with the reason).
   void Write(std::string_view bytes);
-  // Puts the whole output in place: flushes the temporary file to disk and renames it
-  // onto the output. Throws Exception; the output is then as it was.
+  // Puts the whole output in place: flushes the temporary file to disk and links or
+  // renames it onto the output. Throws Exception; the output is then as it was. Once it
+  // is in place nothing throws: a directory that cannot be flushed is a warning.
   void Commit();
   // Whether the output lands in a regular file (through a temporary file), not in a
   // standard stream or device written directly.
@@ -170,22 +171,24 @@ class Output {
 // output is prepared (Add) and written before any is put in place; Commit then syncs
 // all their temporary files, renames them into place in the order they were added
 // (each existing file swapped with its new one, so that it is kept until the end) and
-// syncs their directories. A failure at any step, or SIGINT, SIGTERM or SIGHUP at any
-// moment before Commit returns, puts back every output that was placed (a new one is
+// syncs their directories. A failure at any step, or a signal that ends the program at
+// any moment before Commit returns, puts back every output that was placed (a new one is
 // removed, a replaced one gets its old file back) and removes every temporary file,
 // so each output is as it was. Commit's exception says so ("...; neither A nor B was
 // written"), or names what could not be put back and where its old file is.
 // What no program can undo: a crash (SIGKILL, power loss) between two renames leaves
 // the outputs renamed so far in place beside the others' old state (and, for a
-// replaced output, its old file and the temporary files as .velloquin-font-* names).
-// So add first the output that is harmless alone: a properties file without its font
-// is refused by the next run that would make that font, while a font without its
-// properties would be read with the wrong defaults. Until a directory is synced a
+// replaced output, its old file as a .velloquin-font-* name; so do named temporary
+// files where the file system has no unnamed ones). So add first the output that is
+// harmless alone: a properties file without its font is taken as left over by the next
+// run that makes that font, while a font without its properties would be read with
+// the wrong defaults. Until a directory is synced a
 // power loss may also lose any of its renames. Replacing needs a file system that can
 // swap two names (renameat2 RENAME_EXCHANGE: ext4, XFS, Btrfs, tmpfs); others are
 // refused before anything is placed. A failure while the outputs are prepared or
-// written (Add, Write) says so too: "...; neither A nor B was written". A standard stream or device in the group is
-// written as it is written to, and cannot be taken back.
+// written (Add, Write) says so too: "...; neither A nor B was written". A standard
+// stream or device in the group is written as it is written to, and cannot be taken
+// back.
 class OutputGroup {
  public:
   OutputGroup() = default;
