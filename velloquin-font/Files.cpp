@@ -152,6 +152,8 @@ void RemoveTemporaryOnSignals() {
     if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = OnEndingSignal;
+    // After the output is in place the handler returns: what it interrupted goes on.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     ForEachEndingSignal([&](int other) { sigaddset(&action.sa_mask, other); });
     ::sigaction(signal, &action, nullptr);
