@@ -1,7 +1,9 @@
 #include "Files.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,24 +58,32 @@ int& OpenOutputs() {
 // What a signal must undo before the program dies of it, one entry an Output in a
 // regular file: fixed buffers, as a handler may touch nothing else.
 struct PendingOutput {
-  char temporary[4096];  // the temporary file; empty when the entry is free
+  volatile sig_atomic_t active;  // the entry belongs to an Output
+  char temporary[4096];  // the temporary file's name; empty while it has none
   char target[4096];     // where it lands
   dev_t device;          // the temporary file's identity, to remove only it
   ino_t inode;
-  // Written: only the temporary file exists. Placed: a new output renamed into place.
-  // Swapped: an existing output swapped with the temporary file, which holds the old.
+  // Unnamed: the temporary file has no name, and vanishes with the program. Written: it
+  // has one. Placed: a new output linked or renamed into place. Swapped: an existing
+  // output swapped with the temporary file, which holds the old.
   volatile sig_atomic_t state;
 };
-enum : sig_atomic_t { Written, Placed, Swapped };
+enum : sig_atomic_t { Unnamed, Written, Placed, Swapped };
 // More than a command ever has open at once.
 constexpr int MaxPendingOutputs = 8;
 PendingOutput PendingOutputs[MaxPendingOutputs];
+// Set when an output was put in place for good: from then on a signal no longer ends
+// the run, which finishes and reports what it did.
+volatile sig_atomic_t Committed = 0;
 
-// Puts the output of entry back as it was; only async-signal-safe calls.
+// Puts the output of entry back as it was and frees the entry; only async-signal-safe
+// calls.
 void UndoPending(PendingOutput& entry) {
-  if (entry.temporary[0] == '\0') return;
+  if (!entry.active) return;
   struct stat info {};
   switch (entry.state) {
+    case Unnamed:
+      break;
     case Written:
       ::unlink(entry.temporary);
       break;
@@ -87,9 +97,26 @@ void UndoPending(PendingOutput& entry) {
       break;
   }
   entry.temporary[0] = '\0';
+  entry.active = 0;
 }
 
-void UndoOutputsAndDie(int signal) {
+// The signals whose default action ends the program and that a handler can catch,
+// leaving out the faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGSYS, SIGTRAP, SIGABRT). The real-time signals too; the count of those, or 0.
+constexpr int EndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                 SIGUSR2,   SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                                 SIGXCPU,   SIGIO,   SIGPWR,  SIGSTKFLT};
+template <typename Function>
+void ForEachEndingSignal(Function function) {
+  for (const int signal : EndingSignals) function(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) function(signal);
+}
+
+void OnEndingSignal(int signal) {
+  bool pending = false;
+  for (const PendingOutput& entry : PendingOutputs) pending = pending || entry.active;
+  // Done is done: the run goes on to its end and its exit status says so.
+  if (!pending && Committed) return;
   for (int k = MaxPendingOutputs - 1; k >= 0; --k) UndoPending(PendingOutputs[k]);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -102,7 +129,7 @@ class SignalsHeld {
   SignalsHeld() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    ForEachEndingSignal([&](int signal) { sigaddset(&set, signal); });
     ::sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -113,21 +140,24 @@ class SignalsHeld {
   sigset_t saved_;
 };
 
-// From now on an interrupt, a kill or a hang-up undoes the pending outputs before the
-// program dies of it. A signal that was ignored when the program started stays ignored.
+// From now on a signal that would end the program undoes the pending outputs before
+// the program dies of it. A signal that was ignored when the program started stays
+// ignored.
 void RemoveTemporaryOnSignals() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  ForEachEndingSignal([](int signal) {
     struct sigaction previous {};
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
-    action.sa_handler = UndoOutputsAndDie;
+    action.sa_handler = OnEndingSignal;
+    // After the output is in place the handler returns: what it interrupted goes on.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, other);
+    ForEachEndingSignal([&](int other) { sigaddset(&action.sa_mask, other); });
     ::sigaction(signal, &action, nullptr);
-  }
+  });
 }
 
 void (*BeforeRename)() = nullptr;
@@ -154,24 +184,41 @@ std::string SizeText(std::size_t bytes) {
                                               : Count(static_cast<long long>(bytes), "byte");
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  return directory.empty() ? "." : directory;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The descriptor that an output path names: "-" and /dev/stdout the standard output,
-// /dev/stderr, /dev/fd/N and /proc/self/fd/N.
+// /dev/stderr, and N in a directory that is this process's /proc/self/fd (or its
+// thread's), however it is reached: /dev/fd/N, //proc/self/fd/N, /dev/./fd/N.
 std::optional<int> NamedDescriptor(const std::string& path) {
   if (path == "-" || path == "/dev/stdout") return 1;
   if (path == "/dev/stderr") return 2;
-  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size() || path.size() > prefix.size() + 9)
-      continue;
-    const std::string digits = path.substr(prefix.size());
-    if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::stoi(digits);
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (name.empty() || name.size() > 9 ||
+      !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"})
+    if (path == prefix + name) return std::stoi(name);  // without /proc, by name alone
+  struct stat directory {};
+  if (::stat(DirectoryOf(path).c_str(), &directory) != 0) return std::nullopt;
+  for (const char* descriptors : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+    struct stat info {};
+    if (::stat(descriptors, &info) == 0 && SameFile(info, directory)) return std::stoi(name);
   }
   return std::nullopt;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::string directory = std::filesystem::path(path).parent_path().string();
-  return directory.empty() ? "." : directory;
+// Whether the directory of path is in /proc, whose links (/proc/self/fd/N, .../exe,
+// .../cwd) lead to what a process has open, not to names.
+bool InProc(const std::string& path) {
+  struct statfs info {};
+  return ::statfs(DirectoryOf(path).c_str(), &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
 }
 
 // path with its symbolic links followed to the name that is not one (which may not
@@ -312,9 +359,11 @@ std::optional<std::string> RegularFileOf(const std::string& path) {
   if (path == "-" || path == "/dev/stdin" || NamedDescriptor(path)) return std::nullopt;
   std::string name = path;
   for (int hops = 0; hops <= 40; ++hops) {
-    // The descriptors' names are links to whatever the descriptor has open, not names.
+    // The descriptors' names are links to whatever the descriptor has open, not names:
+    // known by where they are, and by name where /proc is not mounted.
     for (const std::string_view special : {"/proc/", "/dev/fd/", "/dev/std"})
       if (name.rfind(special, 0) == 0) return std::nullopt;
+    if (InProc(name)) return std::nullopt;
     struct stat info {};
     if (::lstat(name.c_str(), &info) != 0) {
       if (errno == ENOENT) return name;
@@ -356,9 +405,9 @@ void Output::Open() {
   const bool exists = ::stat(path_.c_str(), &info) == 0;
   if (!exists && errno != ENOENT) Fail(Reason(errno));  // a loop of links, a file for a directory
   if (exists) CheckNotAnInput(info);
-  if (existing_ == Existing::Refused) {
+  if (existing_ != Existing::Replaced) {
     struct stat link {};
-    if (::lstat(path_.c_str(), &link) == 0) Fail(Reason(EEXIST));
+    if (::lstat(path_.c_str(), &link) == 0) FailExists();
     target_ = path_;
     CreateTemporary(nullptr);
     return;
@@ -415,6 +464,9 @@ void Output::Release() {
     slot_ = -1;
   }
   temporary_.clear();
+  if (linkFd_ >= 0) ::close(linkFd_);
+  linkFd_ = -1;
+  toFile_ = false;
   if (lockFd_ >= 0) ::close(lockFd_);
   lockFd_ = -1;
   if (!released_) --OpenOutputs();
@@ -429,8 +481,9 @@ void Output::CheckNotAnInput(const struct stat& info) const {
 }
 
 void Output::CreateTemporary(const struct stat* replaced) {
+  const std::string directory = DirectoryOf(target_);
   // A short name of its own, so that any legal output name works.
-  std::string name = DirectoryOf(target_) + "/.velloquin-font-XXXXXX";
+  std::string name = directory + "/.velloquin-font-XXXXXX";
   if (name.size() >= sizeof PendingOutputs[0].temporary ||
       target_.size() >= sizeof PendingOutputs[0].target)
     Fail(Reason(ENAMETOOLONG));
@@ -439,20 +492,42 @@ void Output::CreateTemporary(const struct stat* replaced) {
   {
     const SignalsHeld held;
     int slot = 0;
-    while (slot < MaxPendingOutputs && PendingOutputs[slot].temporary[0] != '\0') ++slot;
+    while (slot < MaxPendingOutputs && PendingOutputs[slot].active) ++slot;
     if (slot == MaxPendingOutputs) throw std::logic_error("too many outputs at once");
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(Reason(errno));
+    // Without a name the file vanishes with the program, however it ends, until it is
+    // linked into place. It is linked through /proc, so that is tried first.
+    if (Injected(OutputStep::CreateUnnamed, path_) == 0) {
+      fd_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      if (fd_ >= 0) {
+        struct stat file {}, linked {};
+        linkFd_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_PATH | O_CLOEXEC);
+        if (linkFd_ < 0 || ::fstat(fd_, &file) != 0 || ::fstat(linkFd_, &linked) != 0 ||
+            file.st_dev != linked.st_dev || file.st_ino != linked.st_ino) {
+          if (linkFd_ >= 0) ::close(linkFd_);
+          linkFd_ = -1;
+          ::close(fd_);
+          fd_ = -1;
+        }
+      }
+    }
+    if (fd_ < 0) {
+      // The file system has no unnamed files (or there is no /proc): a named one, which
+      // the signals that can be caught remove.
+      fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+      if (fd_ < 0) Fail(Reason(errno));
+      temporary_ = name;
+    }
     ownsFd_ = true;
-    temporary_ = name;
+    toFile_ = true;
     struct stat info {};
     ::fstat(fd_, &info);
     PendingOutput& entry = PendingOutputs[slot];
     std::memcpy(entry.target, target_.c_str(), target_.size() + 1);
     entry.device = info.st_dev;
     entry.inode = info.st_ino;
-    entry.state = Written;
-    std::memcpy(entry.temporary, name.c_str(), name.size() + 1);
+    entry.state = temporary_.empty() ? Unnamed : Written;
+    std::memcpy(entry.temporary, temporary_.c_str(), temporary_.size() + 1);
+    entry.active = 1;
     slot_ = slot;
   }
   mode_t mode = CreationMode();
@@ -467,6 +542,34 @@ void Output::CreateTemporary(const struct stat* replaced) {
   if (::fchmod(fd_, mode) != 0) Fail(Reason(errno));
 }
 
+bool Output::LinkUnnamed(const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(linkFd_);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+void Output::NameUnnamed() {
+  // A name beside the output, as mkostemp would choose one.
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u;
+  const std::string prefix = DirectoryOf(target_) + "/.velloquin-font-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = prefix;
+    for (int k = 0; k < 6; ++k) {
+      seed = seed * 1103515245u + 12345u + static_cast<unsigned>(attempt);
+      name += letters[(seed >> 16) % (sizeof letters - 1)];
+    }
+    if (LinkUnnamed(name)) {
+      temporary_ = name;
+      PendingOutput& entry = PendingOutputs[slot_];
+      std::memcpy(entry.temporary, name.c_str(), name.size() + 1);
+      entry.state = Written;
+      return;
+    }
+    if (errno != EEXIST) Fail(Reason(errno));
+  }
+  Fail(Reason(EEXIST));
+}
+
 void Output::Write(std::string_view bytes) {
   if (const int error = Injected(OutputStep::Write, path_)) Fail(Reason(error));
   std::size_t done = 0;
@@ -479,7 +582,7 @@ void Output::Write(std::string_view bytes) {
 }
 
 void Output::Flush() {
-  if (!temporary_.empty()) {
+  if (toFile_) {
     if (const int error = Injected(OutputStep::Sync, path_)) Fail(Reason(error));
     if (::fsync(fd_) != 0) Fail(Reason(errno));
   }
@@ -495,7 +598,7 @@ void Output::Flush() {
 }
 
 void Output::Place(bool keepOld) {
-  if (temporary_.empty()) return;
+  if (!toFile_) return;
   if (const int error = Injected(OutputStep::Rename, path_)) Fail(Reason(error));
   if (BeforeRename) BeforeRename();
   const SignalsHeld held;
@@ -508,6 +611,9 @@ void Output::Place(bool keepOld) {
       Fail("the file was replaced or removed while it was written");
   }
   PendingOutput& entry = PendingOutputs[slot_];
+  // An unnamed file replacing another needs a name to be renamed from; a kill between
+  // the link and the rename is the one moment that leaves it behind.
+  if (temporary_.empty() && lockFd_ >= 0) NameUnnamed();
   if (lockFd_ >= 0 && keepOld) {
     // The old file takes the temporary file's name, to be put back or removed later.
     if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
@@ -519,18 +625,35 @@ void Output::Place(bool keepOld) {
     placed_ = true;
     return;
   }
-  // A file that did not exist is not replaced when one appeared meanwhile.
-  const bool renamed = lockFd_ >= 0 ? ::rename(temporary_.c_str(), target_.c_str()) == 0
-                                    : RenameNoReplace(temporary_, target_);
-  if (!renamed) Fail(Reason(errno));
+  // A file that did not exist is not replaced when one appeared meanwhile: a link
+  // refuses an existing name.
+  bool placed = false;
+  if (lockFd_ >= 0)
+    placed = ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  else if (temporary_.empty())
+    placed = LinkUnnamed(target_);
+  else
+    placed = RenameNoReplace(temporary_, target_);
+  if (!placed) {
+    if (errno == EEXIST) FailExists();
+    Fail(Reason(errno));
+  }
   if (keepOld) {
     entry.state = Placed;
     placed_ = true;
   } else {
-    entry.temporary[0] = '\0';
-    slot_ = -1;
-    temporary_.clear();
+    UnlistPending();
+    Committed = 1;
   }
+}
+
+void Output::UnlistPending() {
+  if (slot_ >= 0) {
+    PendingOutputs[slot_].temporary[0] = '\0';
+    PendingOutputs[slot_].active = 0;
+  }
+  slot_ = -1;
+  temporary_.clear();
 }
 
 std::string Output::Undo() {
@@ -540,6 +663,7 @@ std::string Output::Undo() {
     // Left as it is: the entry no longer undoes it either.
     const SignalsHeld held;
     PendingOutputs[slot_].temporary[0] = '\0';
+    PendingOutputs[slot_].active = 0;
     slot_ = -1;
     return Reason(error);
   }
@@ -557,6 +681,7 @@ std::string Output::Undo() {
     problem = Reason(errno);
   }
   entry.temporary[0] = '\0';
+  entry.active = 0;
   slot_ = -1;
   return problem;
 }
@@ -564,31 +689,51 @@ std::string Output::Undo() {
 void Output::Finish() {
   if (placed_ && PendingOutputs[slot_].state == Swapped) ::unlink(temporary_.c_str());
   placed_ = false;
-  if (slot_ >= 0) PendingOutputs[slot_].temporary[0] = '\0';
-  slot_ = -1;
-  temporary_.clear();
+  UnlistPending();
   committed_ = true;
 }
 
 void Output::Commit() {
   Flush();
-  if (!temporary_.empty()) {
-    const std::string target = target_;
+  if (toFile_) {
     Place(false);
+    // The output is in place: what follows cannot make it not done.
+    committed_ = true;
     if (AfterRename) AfterRename();
-    if (const int error = Injected(OutputStep::SyncDirectory, path_)) Fail(Reason(error));
-    if (const int error = SyncDirectory(DirectoryOf(target))) Fail(Reason(error));
+    int error = Injected(OutputStep::SyncDirectory, path_);
+    if (error == 0) error = SyncDirectory(DirectoryOf(target_));
+    if (error != 0) {
+      Warn(Shown(path_) + " is written, but its directory could not be flushed to disk (" +
+           Reason(error) + "): a crash of the system may still lose the change");
+    }
   }
   committed_ = true;
   Release();
 }
 
 Output& OutputGroup::Add(const std::string& path, Existing existing) {
-  outputs_.push_back(std::make_unique<Output>(path, existing));
+  try {
+    outputs_.push_back(std::make_unique<Output>(path, existing));
+  } catch (const Exception& error) {
+    // Named as a new output that was not written, or one left as it was.
+    struct stat info {};
+    const bool isNew = existing != Existing::Replaced || ::stat(path.c_str(), &info) != 0;
+    if (outputs_.empty()) throw;
+    throw Exception(UnwrittenMessage(error.what(), error.Reason(), {{path, isNew}}));
+  }
+  outputs_.back()->group_ = this;
   return *outputs_.back();
 }
 
+std::string OutputGroup::UnwrittenMessage(const std::string& message, const std::string& reason,
+                                          const std::vector<OutputState>& more) const {
+  std::string text = message;
+  if (!reason.empty()) text += " (" + reason + ")";
+  return text + "; " + Summary(std::vector<std::string>(outputs_.size()), more);
+}
+
 void OutputGroup::Commit() {
+  committing_ = true;
   try {
     for (const auto& output : outputs_) output->Flush();
     for (const auto& output : outputs_) {
@@ -608,12 +753,15 @@ void OutputGroup::Commit() {
     const std::vector<std::string> problems = UndoAll();
     std::string message = error.what();
     if (!error.Reason().empty()) message += " (" + error.Reason() + ")";
+    committing_ = false;
     throw Exception(message + "; " + Summary(problems));
   }
+  committing_ = false;
   {
     // All at once: a signal now finds either every output to undo or none.
     const SignalsHeld held;
     for (const auto& output : outputs_) output->Finish();
+    Committed = 1;
   }
   for (const auto& output : outputs_) output->Release();
 }
@@ -640,12 +788,14 @@ std::vector<std::string> OutputGroup::UndoAll() {
   return problems;
 }
 
-std::string OutputGroup::Summary(const std::vector<std::string>& problems) const {
+std::string OutputGroup::Summary(const std::vector<std::string>& problems,
+                                 const std::vector<OutputState>& more) const {
   std::vector<std::string> unwritten, unchanged, parts;
   for (std::size_t k = 0; k < outputs_.size(); ++k) {
     if (!problems[k].empty()) continue;
     (outputs_[k]->IsNew() ? unwritten : unchanged).push_back(Shown(outputs_[k]->path_));
   }
+  for (const auto& [path, isNew] : more) (isNew ? unwritten : unchanged).push_back(Shown(path));
   if (unwritten.size() == 1) parts.push_back(unwritten[0] + " was not written");
   if (unwritten.size() == 2)
     parts.push_back("neither " + unwritten[0] + " nor " + unwritten[1] + " was written");
@@ -673,13 +823,23 @@ void RefuseExistingOutput(const std::string& path) {
 void SetBeforeRenameForTests(void (*hook)()) { BeforeRename = hook; }
 void SetAfterRenameForTests(void (*hook)()) { AfterRename = hook; }
 void SetOutputStepHookForTests(int (*hook)(OutputStep, const std::string&)) { StepHook = hook; }
-void ForgetInputsForTests() { Inputs().clear(); }
+void ForgetInputsForTests() {
+  Inputs().clear();
+  Committed = 0;
+}
 
 void Output::Fail(const std::string& reason) const {
-  if (path_ == "-") throw Exception("Cannot write the standard output", reason);
-  throw Exception(
-      (existing_ == Existing::Refused ? "Cannot create file " : "Cannot write file ") + Shown(path_),
-      reason);
+  const std::string message =
+      path_ == "-" ? std::string("Cannot write the standard output")
+                   : (existing_ == Existing::Refused ? "Cannot create file " : "Cannot write file ") +
+                         Shown(path_);
+  // A group's output failing before the group commits: none of them was written.
+  if (group_ && !group_->committing_) throw Exception(group_->UnwrittenMessage(message, reason));
+  throw Exception(message, reason);
+}
+
+void Output::FailExists() const {
+  Fail(existing_ == Existing::Absent ? "locked by another process" : Reason(EEXIST));
 }
 
 void WriteOutput(const std::string& path, std::string_view bytes, Existing existing) {

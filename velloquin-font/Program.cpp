@@ -94,8 +94,9 @@ std::string ProgramHelp() {
       "standard output, as the input of from-bdf, from-psf, from-hex, from-ttf and\n"
       "from-text the standard input.\n"
       "\n"
-      "Exit status: 0 done, 1 failed, 2 a command line that cannot be meant; diff exits\n"
-      "with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";
+      "Exit status: 0 done (also when the output's directory could not be flushed to disk\n"
+      "afterwards, which a warning says), 1 failed, 2 a command line that cannot be meant;\n"
+      "diff exits with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";
   return text;
 }
 

@@ -3,6 +3,9 @@
 #include "Files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "Exception.h"
@@ -88,35 +93,107 @@ TEST(Output, TheRenameLandsOnlyOnTheFileThatWasLocked) {
   }
 }
 
-// A signal that ends the program while its output is still a temporary file: the
-// program removes it and dies of that signal, as the shell expects.
-TEST(Output, ASignalRemovesTheTemporaryFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    TempFile dir(Bytes{}, "unused");
-    fs::remove(dir.Path());
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      static int sent;
-      sent = signal;
-      SetBeforeRenameForTests([] { ::raise(sent); });
-      const std::string path = (dir.Dir() / "n.font").string();
-      char name[] = "velloquin-font", command[] = "new", w[] = "--max-width=2", h[] = "--height=2";
-      char* argv[] = {name, command, const_cast<char*>(path.c_str()), w, h, nullptr};
-      RunProgram(5, argv);
-      ::_exit(99);  // not reached: the signal ends the program
-    }
+// Runs "new" (fresh) or "to-hex" (replacing out.hex) in a child process with the rename
+// hooks set to before and after; returns the child's wait status.
+fs::path RunDir;
+int RunInChild(bool replace, void (*before)(), void (*after)()) {
+  const pid_t child = ::fork();
+  if (child != 0) {
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    EXPECT_EQ(Names(dir.Dir()), std::vector<std::string>{});
+    ::waitpid(child, &status, 0);
+    return status;
+  }
+  const struct rlimit noCore {0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT's core file is no part of the test
+  ForgetInputsForTests();
+  SetBeforeRenameForTests(before);
+  SetAfterRenameForTests(after);
+  const std::string font = (RunDir / "n.font").string(), hex = (RunDir / "out.hex").string();
+  char name[] = "velloquin-font", make[] = "new", convert[] = "to-hex", w[] = "--max-width=2",
+       h[] = "--height=2";
+  char* fresh[] = {name, make, const_cast<char*>(font.c_str()), w, h, nullptr};
+  char* replacing[] = {name, convert, const_cast<char*>(font.c_str()),
+                       const_cast<char*>(hex.c_str()), nullptr};
+  ::_exit(replace ? RunProgram(4, replacing) : RunProgram(5, fresh));
+}
+
+// A directory holding n.font, as "new" makes it, and an older out.hex.
+std::unique_ptr<TempFile> RunDirectory() {
+  auto dir = std::make_unique<TempFile>(Bytes{}, "unused");
+  fs::remove(dir->Path());
+  RunDir = dir->Dir();
+  EXPECT_EQ(RunInChild(false, nullptr, nullptr), 0);
+  Put(RunDir / "out.hex", "older\n");
+  return dir;
+}
+
+int Sent = 0;
+void RaiseSent() { ::raise(Sent); }
+
+// A signal that ends the program while its output is still a temporary file: the
+// program removes it and dies of that signal, as the shell expects. Once the output is
+// in place the run is done, and a signal no longer ends it: it reports success.
+TEST(Output, ASignalBeforeTheRenameUndoesAfterItIsNoFailure) {
+  for (const bool replace : {false, true}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                             SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+      SCOPED_TRACE(std::string(replace ? "replacing" : "new") + ", signal " + std::to_string(signal));
+      const auto dir = RunDirectory();
+      if (!replace) fs::remove(RunDir / "n.font");
+      const auto before = FilesIn(RunDir);
+      Sent = signal;
+      const int status = RunInChild(replace, RaiseSent, nullptr);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(FilesIn(RunDir), before);
+
+      const int done = RunInChild(replace, nullptr, RaiseSent);
+      EXPECT_TRUE(WIFEXITED(done) && WEXITSTATUS(done) == 0) << done;
+      EXPECT_EQ(Names(RunDir), (std::vector<std::string>{"n.font", "out.hex"}));
+      if (replace) {
+        EXPECT_EQ(Slurp(RunDir / "out.hex").substr(0, 5), "0020:");
+      }
+    }
   }
 }
 
-// The rename is made lasting by syncing the directory; when that fails, the file is in
-// place but the program says it could not be sure of it, and leaves nothing behind.
-TEST(Output, AFailedSyncOfTheDirectoryIsReported) {
+// SIGKILL cannot be caught: the temporary file has no name, and vanishes with the
+// program. Where the file system cannot make one without a name, a named one is
+// written, put in place and removed on a signal as well.
+int NoUnnamedFile(OutputStep step, const std::string&) {
+  return step == OutputStep::CreateUnnamed ? EOPNOTSUPP : 0;
+}
+std::vector<std::string> SeenBeforeRename;
+TEST(Output, AKillLeavesNoTemporaryFile) {
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replacing" : "new");
+    const auto dir = RunDirectory();
+    if (!replace) fs::remove(RunDir / "n.font");
+    const auto before = FilesIn(RunDir);
+    Sent = SIGKILL;
+    const int status = RunInChild(replace, RaiseSent, nullptr);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(FilesIn(RunDir), before);
+
+    SetOutputStepHookForTests(NoUnnamedFile);
+    SetBeforeRenameForTests([] { SeenBeforeRename = Names(RunDir); });
+    if (replace) {
+      ForgetInputsForTests();
+      WriteOutput((RunDir / "out.hex").string(), "new", Existing::Replaced);
+    } else {
+      WriteOutput((RunDir / "n.font").string(), "new", Existing::Refused);
+    }
+    SetBeforeRenameForTests(nullptr);
+    SetOutputStepHookForTests(nullptr);
+    ASSERT_EQ(SeenBeforeRename.size(), replace ? 3u : 2u);
+    EXPECT_EQ(SeenBeforeRename[0].substr(0, 16), ".velloquin-font-");
+    EXPECT_EQ(Names(RunDir), (std::vector<std::string>{"n.font", "out.hex"}));
+    EXPECT_EQ(Slurp(RunDir / (replace ? "out.hex" : "n.font")), "new");
+  }
+}
+
+// The rename is made lasting by syncing the directory. When that fails, the file is in
+// place all the same: the run is done, and says that a crash may still lose it.
+TEST(Output, AFailedSyncOfTheDirectoryIsAWarning) {
   TempFile dir(Bytes{}, "unused");
   fs::remove(dir.Path());
   fs::create_directory(dir.Dir() / "sub");
@@ -125,12 +202,37 @@ TEST(Output, AFailedSyncOfTheDirectoryIsReported) {
   // The directory moves away between the rename and its sync, so it cannot be opened.
   SetAfterRenameForTests([] { fs::rename(parent / "sub", parent / "moved"); });
   const fs::path out = dir.Dir() / "sub" / "out.txt";
-  EXPECT_THAT([&] { WriteOutput(out.string(), "new", Existing::Replaced); },
-              testing::Throws<Exception>(MessageAndReason("Cannot write file " + out.string(),
-                                                          "No such file or directory")));
+  Put(out, "old");
+  testing::internal::CaptureStderr();
+  WriteOutput(out.string(), "new", Existing::Replaced);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "velloquin-font: warning: " + out.string() +
+                " is written, but its directory could not be flushed to disk (No such file or "
+                "directory): a crash of the system may still lose the change\n");
   SetAfterRenameForTests(nullptr);
   EXPECT_EQ(Names(dir.Dir() / "moved"), std::vector<std::string>{"out.txt"});
   EXPECT_EQ(Slurp(dir.Dir() / "moved" / "out.txt"), "new");
+}
+
+// A descriptor's name is known by what it is, however it is spelled: no file is made
+// beside the file it has open (which may have been deleted).
+TEST(Output, ADescriptorIsKnownByWhatItIs) {
+  TempFile dir(Bytes{}, "s.font");
+  const int fd = ::open(dir.Path().c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  fs::remove(dir.Path());
+  const std::string number = std::to_string(fd);
+  for (const std::string& name : {"/dev/./fd/" + number, "//proc/self/fd/" + number,
+                                 "/proc/thread-self/fd/" + number, "/proc/self/fd/" + number}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RegularFileOf(name), std::nullopt);
+    WriteOutput(name, "x", Existing::Replaced);
+    EXPECT_EQ(Names(dir.Dir()), std::vector<std::string>{});
+  }
+  struct stat info {};
+  ASSERT_EQ(::fstat(fd, &info), 0);
+  EXPECT_EQ(info.st_size, 4) << "written through the descriptor";
+  ::close(fd);
 }
 
 // Every input is read before any output is opened, or the check that an output is no

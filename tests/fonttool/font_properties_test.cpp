@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "ExceptionMatchers.h"
 #include "FileText.h"
 #include "Exception.h"
 #include "Files.h"
@@ -75,11 +76,13 @@ void WritePair(const fs::path& dir, bool replace) {
 struct Step {
   OutputStep step;
   std::string file;
-  bool committing;  // the step belongs to the commit, whose message says what is on disk
+  // The message says what is on disk: every step but the first, which fails before the
+  // second output is known.
+  bool summarized;
 };
 const std::vector<Step> PairSteps = {
-    {OutputStep::Create, "n.font.props", false}, {OutputStep::Create, "n.font", false},
-    {OutputStep::Write, "n.font.props", false},  {OutputStep::Write, "n.font", false},
+    {OutputStep::Create, "n.font.props", false}, {OutputStep::Create, "n.font", true},
+    {OutputStep::Write, "n.font.props", true},   {OutputStep::Write, "n.font", true},
     {OutputStep::Sync, "n.font.props", true},    {OutputStep::Sync, "n.font", true},
     {OutputStep::Close, "n.font.props", true},   {OutputStep::Close, "n.font", true},
     {OutputStep::Rename, "n.font.props", true},  {OutputStep::Rename, "n.font", true},
@@ -116,7 +119,7 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
         const std::string font = (dir->Dir() / "n.font").string();
         EXPECT_EQ(std::string(error.what()) + (error.Reason().empty() ? "" : " (" + error.Reason() + ")"),
                   head + " (Input/output error)" +
-                      (!step.committing ? ""
+                      (!step.summarized ? ""
                        : replace        ? "; " + props + " and " + font + " are as they were"
                                         : "; neither " + props + " nor " + font + " was written"));
       }
@@ -268,6 +271,27 @@ TEST(FontProperties, AFileReadToBeReplacedStaysLockedUntilItIsReplaced) {
   EXPECT_EQ(other(), 0);
   EXPECT_EQ(PropertiesLines(ParseProperties(Slurp(dir.Path() + ".props"))),
             "family A\nweight B\n");
+}
+
+// Two runs making one properties file: the one that finds it made meanwhile by the
+// other is refused as the other run's lock refuses it, and the other's change stays.
+TEST(FontProperties, APropertiesFileMadeMeanwhileIsLockedByAnotherProcess) {
+  TempFile dir(Bytes{}, "r.font");
+  fs::remove(dir.Path());
+  ForgetInputsForTests();
+  FontFile::Font font;
+  font.maxCharWidth = 2;
+  font.charHeight = 2;
+  WriteNewFont(dir.Path(), font);
+  bool found = true;
+  FontProperties properties = ReadProperties(dir.Path(), true, &found);
+  EXPECT_FALSE(found);
+  std::ofstream(dir.Path() + ".props") << "weight B\n";  // the other run, done
+  properties.family = "A";
+  EXPECT_THAT([&] { WriteProperties(dir.Path(), properties, Existing::Refused); },
+              testing::Throws<Exception>(MessageAndReason("Cannot write file " + dir.Path() + ".props",
+                                                          "locked by another process")));
+  EXPECT_EQ(Slurp(dir.Path() + ".props"), "weight B\n");
 }
 
 TEST(FontProperties, TheReaderReadsWhatTheWriterWrites) {

@@ -247,18 +247,89 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
   }
 }
 
-TEST_F(PropertiesTest, AnExistingPropertiesFileRefusesANewFont) {
+// A properties file beside an existing font refuses a new font there, naming the font
+// first. One whose font is missing is left over (by a kill between the two renames of
+// a pair) and is replaced, with a warning.
+TEST_F(PropertiesTest, AnExistingPropertiesFileRefusesANewFontUnlessLeftOver) {
   MakeFont("");
   ASSERT_EQ(Run("velloquin-font to-bdf f.font f.bdf && velloquin-font show f.font > f.txt").status, 0);
+  const std::vector<std::string> commands = {"new n.font --max-width 2 --height 2",
+                                             "from-bdf f.bdf n.font", "from-text f.txt n.font"};
+  dir.Put("n.font", "someone's font");
   dir.Put("n.font.props", "ascent 1\n");
   const auto before = FilesIn(dir.dir.Dir());
-  for (const std::string command : {"new n.font --max-width 2 --height 2",
-                                    "from-bdf f.bdf n.font", "from-text f.txt n.font"}) {
+  for (const std::string& command : commands) {
     const ToolResult result = Run("velloquin-font " + command);
     EXPECT_EQ(result.status, 1) << command;
-    EXPECT_EQ(result.err, "velloquin-font: Cannot create file n.font.props (File exists)\n") << command;
+    EXPECT_EQ(result.err, "velloquin-font: Cannot create file n.font (File exists)\n") << command;
     EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command;
   }
+  for (const std::string& command : commands) {
+    fs::remove(In("n.font"));
+    dir.Put("n.font.props", "ascent 1\nfamily Left Over\n");
+    const ToolResult result = Run("velloquin-font " + command);
+    EXPECT_EQ(result.status, 0) << command << ": " << result.err;
+    EXPECT_EQ(result.err, "velloquin-font: warning: n.font.props, left over without its font, was replaced\n")
+        << command;
+    EXPECT_EQ(Slurp(In("n.font.props")).find("Left Over"), std::string::npos) << command;
+    EXPECT_EQ(Slurp(In("n.font")).size(), 8680u) << command;
+  }
+}
+
+// Where no properties file can be written (the standard output, a device), the
+// properties the font would have kept are named as lost.
+TEST_F(PropertiesTest, AFontWithoutAPropertiesFileSaysWhatItDrops) {
+  MakeFont("");
+  ASSERT_EQ(Run("velloquin-font to-hex f.font f.hex && velloquin-font show f.font > f.txt").status, 0);
+  const std::string text = Slurp(In("f.txt"));
+  dir.Put("a.txt", "MaxCharWidth 4 CharHeight 3\nascent 2\nfamily Tiny\n" + text.substr(text.find('\n') + 1));
+  const auto before = FilesIn(dir.dir.Dir());
+  const std::string dropped = "velloquin-font: warning: the standard output has no properties file: ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"new - --max-width 2 --height 2 --codes 0x41 --family X", "the font's codes and family are not kept"},
+      {"from-hex f.hex -", "the font's codes and ascent are not kept"},
+      {"from-text a.txt -", "the font's ascent and family are not kept"},
+      {"from-ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf - --size 8 --codes 0x41 --quiet",
+       "the font's codes, ascent, family and weight are not kept"},
+  };
+  for (const auto& [command, warning] : cases) {
+    const ToolResult result = Run("velloquin-font " + command + " > out.font");
+    EXPECT_EQ(result.status, 0) << command << ": " << result.err;
+    EXPECT_EQ(result.err, dropped + warning + "\n") << command;
+    fs::remove(In("out.font"));
+  }
+  // A font that has nothing to keep writes as quietly as before.
+  EXPECT_EQ(Run("velloquin-font from-text f.txt - >/dev/null").err, "");
+  EXPECT_EQ(Run("velloquin-font from-hex f.hex /dev/stdout --codes 0x20-0x22 >/dev/null").err,
+            "velloquin-font: warning: /dev/stdout has no properties file: the font's codes and "
+            "ascent are not kept\n");
+  EXPECT_EQ(FilesIn(dir.dir.Dir()), before);
+}
+
+// Once a file is put in place the run is done: a directory that cannot be flushed to
+// disk afterwards is a warning, with exit status 0, so that a run retried on failure
+// never makes the change twice (edit --invert twice is no edit).
+TEST_F(PropertiesTest, AFailedSyncOfTheDirectoryAfterTheRenameIsNoFailure) {
+  MakeFont("");
+  ASSERT_EQ(Run("velloquin-font to-hex f.font out.hex && cp f.font before.font").status, 0);
+  const std::string traced =
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null "
+      "-e inject=fsync:error=EIO:when=2 velloquin-font ";
+  const std::string warning =
+      " is written, but its directory could not be flushed to disk (Input/output error): a "
+      "crash of the system may still lose the change\n";
+  for (const std::string& command : {std::string("edit f.font 0 --invert"), std::string("props f.font --ascent 2"),
+                                     std::string("props f.font --ascent 1"), std::string("to-hex f.font out.hex --codes 0x41")}) {
+    const ToolResult result = Run(traced + command);
+    EXPECT_EQ(result.status, 0) << command;
+    const std::string written = command[0] == 'e' ? "f.font" : command[0] == 'p' ? "f.font.props" : "out.hex";
+    EXPECT_EQ(result.err, "velloquin-font: warning: " + written + warning) << command;
+  }
+  EXPECT_EQ(Run("velloquin-font props f.font").out.substr(0, 9), "ascent 1\n");
+  EXPECT_EQ(Slurp(In("out.hex")).substr(0, 5), "0041:");
+  // Inverted once: character 0 differs from the font before, in every pixel.
+  EXPECT_EQ(Run("velloquin-font show f.font 0").out.substr(28),
+            "ascent 1\n\nchar 0 U+0020 offset 968 width 4\n.###\n####\n####\n\n");
 }
 
 TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
@@ -389,7 +460,8 @@ TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
   // Through the standard input, a pipe or a descriptor: no properties file is read or
   // made, whatever its name would be.
   const auto before = FilesIn(dir.dir.Dir());
-  for (const std::string name : {"/dev/stdin", "/proc/self/fd/0", "/dev/fd/0", "-"}) {
+  for (const std::string name :
+       {"/dev/stdin", "/proc/self/fd/0", "/dev/fd/0", "-", "/dev/./fd/0", "//proc/self/fd/0"}) {
     const ToolResult changed = Run("velloquin-font props " + name + " --ascent 1 < f.font");
     EXPECT_EQ(changed.status, 2) << name;
     EXPECT_NE(changed.err.find(" has no properties file to change\n"), std::string::npos) << changed.err;
@@ -398,6 +470,11 @@ TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
     EXPECT_EQ(Run("velloquin-font show " + name + " 0 < f.font").out.substr(0, 29),
               "MaxCharWidth 4 CharHeight 3\n\n") << name;
   }
+  EXPECT_EQ(FilesIn(dir.dir.Dir()), before);
+  // A deleted font read through its descriptor gets no properties file beside it.
+  const ToolResult deleted =
+      Run("cp f.font s.font && exec 3<s.font && rm s.font && velloquin-font props /dev/./fd/3 --ascent 1");
+  EXPECT_EQ(deleted.status, 2) << deleted.err;
   EXPECT_EQ(FilesIn(dir.dir.Dir()), before);
 }
 

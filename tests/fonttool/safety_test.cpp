@@ -318,6 +318,72 @@ TEST(ToolSafety, OutputsAreReplacedAsACarefulToolReplacesThem) {
   });
 }
 
+// A signal at the worst moment, delivered by strace as the program makes a system call:
+// its first fsync (its output is still a temporary file) or its second link (a pair
+// with the properties in place and the font not yet). The directory is as it was, but
+// for what the program could not undo itself: a properties file without its font,
+// which the next run replaces, saying so.
+TEST(ToolSafety, AKillAtAnyMomentLeavesNoLitter) {
+  struct KillCase {
+    std::string command;
+    std::string inject;   // strace's -e inject
+    std::string added;    // what is left in the directory, "" when nothing
+  };
+  const std::string pair = "new p.font --max-width 2 --height 2 --family X";
+  std::vector<KillCase> cases;
+  for (const std::string signal : {"KILL", "QUIT", "USR1", "USR2", "ALRM", "TERM", "PIPE"}) {
+    cases.push_back({"to-bdf f.font out.bdf", "fsync:signal=" + signal + ":when=1", ""});
+    cases.push_back({"edit f.font 0 --invert", "fsync:signal=" + signal + ":when=1", ""});
+    cases.push_back({pair, "fsync:signal=" + signal + ":when=2", ""});
+  }
+  cases.push_back({pair, "linkat:signal=KILL:when=2", "p.font.props"});
+  for (const KillCase& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.inject);
+    TempFile dir(Bytes{}, "out.bdf");
+    std::ofstream(dir.Dir() / "f.font", std::ios::binary) << SmallFont();
+    std::ofstream(dir.Dir() / "out.bdf") << "an older BDF\n";
+    auto before = Listing(dir.Dir());
+    const ToolResult killed = RunShell(
+        "ulimit -c 0; ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null "
+        "-e inject=" + c.inject + " velloquin-font " + c.command + "; test $? -gt 128",
+        dir.Dir().string());
+    EXPECT_EQ(killed.status, 0) << "not killed: " << killed.err;
+    auto after = Listing(dir.Dir());
+    if (!c.added.empty()) {
+      EXPECT_EQ(after.erase(c.added), 1u);
+    }
+    EXPECT_EQ(after, before);
+    if (c.added.empty()) continue;
+    const ToolResult again = RunShell("velloquin-font " + c.command, dir.Dir().string());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "velloquin-font: warning: " + c.added + ", left over without its font, was replaced\n");
+  }
+}
+
+// A full disk (a small ext2 file system of our own, where the machine lets root mount
+// one): the pair that does not fit says that neither file was written, and leaves none.
+TEST(ToolSafety, APairOnAFullDiskSaysNeitherFileWasWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  TempFile dir(Bytes{}, "unused");
+  const std::string mounted = (dir.Dir() / "disk").string();
+  const ToolResult mount = RunShell(
+      "dd if=/dev/zero of=disk.img bs=1k count=512 2>/dev/null && mke2fs -q -F disk.img && "
+      "mkdir disk && mount -o loop disk.img disk", dir.Dir().string());
+  if (mount.status != 0) GTEST_SKIP() << "no loop mount here: " << mount.err;
+  // Full, but for 3 blocks of 1 KiB: room for the properties file, not for the font.
+  const ToolResult filled = RunShell(
+      "dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -3k fill && sync", mounted);
+  const ToolResult result =
+      RunShell("velloquin-font new p.font --max-width 8 --height 8 --family X", mounted);
+  const std::string names = RunShell("ls -A", mounted).out;
+  RunShell("umount disk", dir.Dir().string());
+  ASSERT_EQ(filled.status, 0) << filled.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "velloquin-font: Cannot create file p.font (No space left on device); "
+                        "neither p.font.props nor p.font was written\n");
+  EXPECT_EQ(names, "fill\nlost+found\n");
+}
+
 // The peak memory of a run, against a bound far above what the work needs and far
 // below what a copy of every pixel or of every word would take.
 TEST(ToolSafety, MemoryFollowsTheWork) {

@@ -50,7 +50,9 @@ bitmaps follow the table in order (character i at byte 968 + 32 i), so the file 
                  has at most 16 columns and 16 rows)
 
 The font's properties, written to FILE.props beside it (which must not exist yet
-either) when any is given, and used by the other commands as their defaults:
+either, unless it is left over without its font: then it is replaced, with a warning)
+when any is given, and used by the other commands as their defaults; with FILE -,
+a warning names those that are not kept:
 
 )" + std::string(PropertiesHelp) + CodesHelp,
           {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent", "--family",

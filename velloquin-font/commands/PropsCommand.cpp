@@ -21,7 +21,8 @@ int Run(const Arguments& arguments) {
   const bool change = ChangesProperties(arguments);
   if (change && path == "-") throw UsageError("the standard input has no properties file to change");
   if (change && PropertiesPath(path).empty())
-    throw UsageError(Shown(path) + " is not a regular file: it has no properties file to change");
+    throw UsageError(Shown(path) +
+                     " is a descriptor or not a regular file: it has no properties file to change");
   // Held from the read to the replacement, so that no other run's change is lost.
   bool found = false;
   const FontProperties properties = ReadProperties(path, change, &found);

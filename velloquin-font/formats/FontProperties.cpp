@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include "BdfFont.h"
 #include "Exception.h"
@@ -164,9 +166,34 @@ FontProperties ReadProperties(const std::string& fontPath, bool toReplace, bool*
   }
 }
 
+namespace {
+
+// Whether path, the properties file of a new font at fontPath, exists without its font:
+// left over by a run killed between the two renames of a pair, so the next font made
+// there replaces it.
+bool LeftOver(const std::string& path, const std::string& fontPath) {
+  const std::optional<std::string> font = RegularFileOf(fontPath);
+  return font && ExistsAsName(path) && !ExistsAsName(*font) && !ExistsAsName(fontPath);
+}
+
+// The names of the properties known that a font's reader would not assume without them
+// ("codes", "ascent", ...): what is lost where no properties file can be written.
+std::vector<std::string> KeptKeys(const FontProperties& properties) {
+  std::vector<std::string> keys;
+  if (properties.codes && !(properties.codes->IsRun() && properties.codes->Code(0) == DefaultFirstCode))
+    keys.push_back("codes");
+  if (properties.sharedCodes) keys.push_back("shared codes");
+  if (properties.ascent) keys.push_back("ascent");
+  if (properties.family) keys.push_back("family");
+  if (properties.weight) keys.push_back("weight");
+  return keys;
+}
+
+}  // namespace
+
 void RefuseExistingProperties(const std::string& fontPath) {
   const std::string path = PropertiesPath(fontPath);
-  if (!path.empty()) RefuseExistingOutput(path);
+  if (!path.empty() && !LeftOver(path, fontPath)) RefuseExistingOutput(path);
 }
 
 void RefuseExistingFont(const std::string& fontPath) {
@@ -176,21 +203,37 @@ void RefuseExistingFont(const std::string& fontPath) {
 
 void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Font& font,
                                 const FontProperties& properties) {
+  // The font first, so that every command that makes a font names it when both exist.
+  RefuseExistingOutput(fontPath);
   const std::string path = PropertiesPath(fontPath);
-  // A properties file left by an earlier font would describe this one wrongly.
-  if (!path.empty()) RefuseExistingOutput(path);
-  if (path.empty() || properties.Empty()) {
+  if (path.empty()) {
+    const std::vector<std::string> lost = KeptKeys(properties);
+    WriteOutput(fontPath, FontFile::Bytes(font), Existing::Refused);
+    if (!lost.empty()) {
+      Warn((fontPath == "-" ? std::string("the standard output") : Shown(fontPath)) +
+           " has no properties file: the font's " + ListOf(lost) + " " +
+           (lost.size() == 1 ? "is" : "are") + " not kept");
+    }
+    return;
+  }
+  // A properties file left by an earlier font would describe this one wrongly; one
+  // whose font is gone is replaced (by the properties known, or none).
+  const bool leftOver = LeftOver(path, fontPath);
+  if (!leftOver) RefuseExistingOutput(path);
+  if (properties.Empty() && !leftOver) {
     WriteOutput(fontPath, FontFile::Bytes(font), Existing::Refused);
     return;
   }
   // The properties first: should a crash come between the two, a font without them
   // would be read with the wrong defaults.
   OutputGroup pair;
-  Output& propertiesOutput = pair.Add(path, Existing::Refused);
+  Output& propertiesOutput = pair.Add(path, leftOver ? Existing::Replaced : Existing::Refused);
   Output& fontOutput = pair.Add(fontPath, Existing::Refused);
   propertiesOutput.Write(PropertiesText(properties));
   fontOutput.Write(FontFile::Bytes(font));
   pair.Commit();
+  if (leftOver)
+    Warn(Shown(path) + ", left over without its font, was replaced");
 }
 
 void WriteProperties(const std::string& fontPath, const FontProperties& properties,
@@ -198,10 +241,12 @@ void WriteProperties(const std::string& fontPath, const FontProperties& properti
   const std::string path = PropertiesPath(fontPath);
   if (path.empty()) {
     throw Exception(fontPath == "-" ? std::string("The standard streams have no properties file")
-                                    : Shown(fontPath) + " is not a regular file: it has no "
-                                                        "properties file");
+                                    : Shown(fontPath) + " is a descriptor or not a regular "
+                                                        "file: it has no properties file");
   }
-  WriteOutput(path, PropertiesText(properties), existing);
+  // Found missing: one there now was made by another run, which holds the change.
+  WriteOutput(path, PropertiesText(properties),
+              existing == Existing::Refused ? Existing::Absent : existing);
 }
 
 std::optional<int> AscentFor(const FontFile::Font& font, const std::string& fontPath,

@@ -77,7 +77,9 @@ std::string PropertiesPath(const std::string& fontPath);
 FontProperties ReadProperties(const std::string& fontPath, bool toReplace = false,
                               bool* found = nullptr);
 
-// Throws Exception when the properties file of a new font at fontPath exists already.
+// Throws Exception when the properties file of a new font at fontPath exists already,
+// unless it is left over: there without its font (as a run killed between the two
+// renames of WriteNewFontWithProperties leaves it), which the new font's pair replaces.
 void RefuseExistingProperties(const std::string& fontPath);
 
 // Throws Exception when a new font at fontPath or its properties file exists already
@@ -86,14 +88,18 @@ void RefuseExistingProperties(const std::string& fontPath);
 void RefuseExistingFont(const std::string& fontPath);
 
 // Writes font as a new font file to fontPath with its properties beside it, both
-// refused when they exist. The properties file is written only for a regular file and
-// only when something is known. Both land together or neither does (Files.h's
+// refused when they exist (the font named first), except a properties file left over
+// without its font, which is replaced with a warning. The properties file is written
+// only for a regular file and only when something is known (or one is left over);
+// where there is none to write (the standard output, a device), a warning names the
+// properties that are not kept. Both land together or neither does (Files.h's
 // OutputGroup), the properties first.
 void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Font& font,
                                 const FontProperties& properties);
 
 // Writes the properties file of the existing font at fontPath, and only it: replacing
-// it, or with Existing::Refused only when there is none (as ReadProperties found it).
+// it, or with Existing::Refused only when there is none (as ReadProperties found it;
+// one made since by another run is refused as "locked by another process").
 // Throws Exception for a font that has no properties file (see PropertiesPath).
 void WriteProperties(const std::string& fontPath, const FontProperties& properties,
                      Existing existing = Existing::Replaced);
