@@ -101,9 +101,11 @@ LastKnownFile lastKnown;
 void LoadFont(const std::string& path) {
   auto stream = std::make_unique<TFileStream>(path);
   unsigned char bytes[TableEnd];
-  // One read of the header and table; what the file lacks is zero, which is what
-  // clearing each field before its own two-byte read would give.
-  stream->ReadAt(0, bytes, sizeof bytes);
+  // One read of the file for the record the flips check it against and for the header
+  // and table; what the file lacks is zero, which is what clearing each field before its
+  // own two-byte read would give.
+  LastKnownFile known;
+  known.Start(*stream, bytes);
   const FontFile::Table table =
       FontFile::ParseTable(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 
@@ -113,7 +115,7 @@ void LoadFont(const std::string& path) {
   std::copy(table.widths.begin(), table.widths.end(), CharWidths.begin());
   CharOffsets[CharCount] = CharOffsets[CharCount - 1];
   CharWidths[CharCount] = CharWidths[CharCount - 1];
-  lastKnown.Start(*stream, bytes);
+  lastKnown = std::move(known);
   FontStream = std::move(stream);
 }
 
@@ -165,11 +167,10 @@ void ToggleCharPixel(int row, int column) {
   const std::int64_t rowPosition = CharOffsets[c] + 2 * static_cast<std::int64_t>(row);
 
   // Nothing is written unless the path still names the file that was opened, and that
-  // file is as the editor left it: the same stamp, and the same offset and width for
-  // this character.
+  // file holds what the editor read and wrote: its length and bytes as it left them.
   const FileStamp stamp = stream.CheckStillAtPath();
+  lastKnown.Check(stream, stamp.size, c);
   SavedWords saved(stream, entryPosition, 4, rowPosition, stamp.size);
-  lastKnown.Check(stream, stamp, c, saved.Bytes(0));
 
   // The two writes land together or not at all: the room past the end of the file is
   // had before anything is written (so a full disk or a file size limit refuses the
@@ -216,7 +217,6 @@ void ToggleCharPixel(int row, int column) {
   // In this order: the row may lie on the width field.
   lastKnown.Wrote(widthPosition, width, sizeof width);
   lastKnown.Wrote(rowPosition, bytes, sizeof bytes);
-  lastKnown.Finish(stream);
 }
 
 void CloseFont() { FontStream.reset(); }

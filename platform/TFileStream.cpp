@@ -26,6 +26,7 @@ std::function<int(std::size_t& count)> TFileStream::BeforeWrite;
 std::function<void()> TFileStream::AfterOpen;
 std::function<int(std::int64_t position, std::size_t count)> TFileStream::BeforeRead;
 std::function<int()> TFileStream::BeforeStat;
+std::function<void(FileStamp& stamp)> TFileStream::AfterStat;
 
 namespace {
 
@@ -52,7 +53,9 @@ int OpenLocked(const std::string& path) {
 }
 
 FileStamp StampOf(const struct stat& info) {
-  return {info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  FileStamp stamp{info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  if (TFileStream::AfterStat) TFileStream::AfterStat(stamp);
+  return stamp;
 }
 
 // The file open on fd, as stat() tells files apart, and its stamp.

@@ -93,10 +93,13 @@ class TFileStream {
   // between the open and the lock of every stream. BeforeRead, when set, runs before
   // every pread with the position and byte count it asks for, and returns an errno value
   // to make it fail with, or 0. BeforeStat, when set, runs before the fstat of Stamp()
-  // and returns an errno value, or 0.
+  // and returns an errno value, or 0. AfterStat, when set, may change every stamp a
+  // stream takes (at the open, in CheckStillAtPath and in Stamp) before it is used, as a
+  // file system that keeps change times in whole seconds would give them.
   static std::function<int(std::size_t& count)> BeforeWrite;
   static std::function<int(std::int64_t position, std::size_t count)> BeforeRead;
   static std::function<int()> BeforeStat;
+  static std::function<void(FileStamp& stamp)> AfterStat;
   static std::function<void()> AfterOpen;
 
  private:
