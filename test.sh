@@ -15,11 +15,12 @@ cd "$(dirname "$0")"
 # through FontForge and back, read and write console fonts beside kbd's tools and
 # Unifont's hex beside unifont.hex and unifont-bin's tools, and render outline fonts as
 # otf2bdf does (fontforge, not fontforge-nox, which unifont-bin's dependency on fontforge
-# would remove); clang brings the sanitizers and libFuzzer.
+# would remove), and make a WOFF2 font (woff2) for the files the tool and the editor name;
+# clang brings the sanitizers and libFuzzer.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge kbd console-setup-linux unifont unifont-bin \
-  otf2bdf zlib1g-dev clang libclang-rt-14-dev
+  otf2bdf woff2 zlib1g-dev clang libclang-rt-14-dev
 
 vq_build build -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")
