@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Exception.h"
@@ -24,11 +25,19 @@ namespace {
 // length when writing them may change it, for putting them back after a failed edit.
 class SavedWords {
  public:
-  // count bytes (at most 4) at first, 2 at second; size is the file's length now.
+  // count bytes (at most 4) at first, 2 at second, both inside the file's first
+  // FontFile::Reach bytes, taken from start: what the file's first min(size, Reach)
+  // bytes hold now (as the check before a flip has just read them); size is the file's
+  // length now.
   SavedWords(TFileStream& stream, std::int64_t first, std::size_t count, std::int64_t second,
-             std::int64_t size)
+             std::int64_t size, std::string_view start)
       : stream_(stream), words_{Word{first, count, {}, 0}, Word{second, 2, {}, 0}} {
-    for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, word.count);
+    for (Word& word : words_) {
+      const auto at = static_cast<std::size_t>(word.position);
+      word.present = at < start.size() ? std::min(word.count, start.size() - at) : 0;
+      std::copy_n(start.begin() + static_cast<std::ptrdiff_t>(std::min(at, start.size())),
+                  word.present, word.bytes);
+    }
     // With both whole in the file, writing inside them leaves its length as it is.
     if (!Whole(0) || !Whole(1)) size_ = size;
   }
@@ -170,7 +179,7 @@ void ToggleCharPixel(int row, int column) {
   // file holds what the editor read and wrote: its length and bytes as it left them.
   const FileStamp stamp = stream.CheckStillAtPath();
   lastKnown.Check(stream, stamp.size, c);
-  SavedWords saved(stream, entryPosition, 4, rowPosition, stamp.size);
+  SavedWords saved(stream, entryPosition, 4, rowPosition, stamp.size, lastKnown.Bytes());
 
   // The two writes land together or not at all: the room past the end of the file is
   // had before anything is written (so a full disk or a file size limit refuses the

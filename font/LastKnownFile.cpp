@@ -1,6 +1,7 @@
 #include "LastKnownFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Exception.h"
 #include "FontFile.h"
@@ -47,8 +48,8 @@ void LastKnownFile::Check(const TFileStream& stream, std::int64_t size, int inde
   } else {
     now_.resize(bytes_.size());
     stream.ReadAt(0, now_.data(), now_.size());
-    const auto [known, found] = std::mismatch(bytes_.begin(), bytes_.end(), now_.begin());
-    if (known == bytes_.end()) return;
+    if (std::memcmp(bytes_.data(), now_.data(), bytes_.size()) == 0) return;
+    const auto known = std::mismatch(bytes_.begin(), bytes_.end(), now_.begin()).first;
     const std::size_t entry = static_cast<std::size_t>(OffsetFieldPosition(index));
     const std::size_t at = static_cast<std::size_t>(known - bytes_.begin());
     // The table entry, when it lies in the file: bytes past the end read as zero.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TFileStream.h"
@@ -31,6 +32,13 @@ class LastKnownFile {
   // the file (see Failed). Reads the file (up to FontFile::Reach bytes); throws
   // EReadError when that fails.
   void Check(const TFileStream& stream, std::int64_t size, int index) const;
+
+  // The file's first min(length, FontFile::Reach) bytes as this knows them: after a
+  // Check that let a flip go on, what the file held at that check. Valid until the next
+  // call of Wrote, Failed or Start.
+  std::string_view Bytes() const {
+    return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
+  }
 
   // After a click's writes: bytes[0 .. count - 1] at position now hold in the file, which
   // is at least position + count bytes long, any bytes between its old end and position
