@@ -15,12 +15,13 @@ cd "$(dirname "$0")"
 # through FontForge and back, read and write console fonts beside kbd's tools and
 # Unifont's hex beside unifont.hex and unifont-bin's tools, and render outline fonts as
 # otf2bdf does (fontforge, not fontforge-nox, which unifont-bin's dependency on fontforge
-# would remove), fontconfig listing our BDF's style; clang brings the sanitizers and
-# libFuzzer; mke2fs and mount make the small full disk of the tool's safety test.
+# would remove), fontconfig listing our BDF's style, and make a WOFF2 font (woff2) for
+# the files the tool and the editor name; mke2fs and mount make the small file systems
+# of the safety and end-to-end tests; clang brings the sanitizers and libFuzzer.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace e2fsprogs mount \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge kbd console-setup-linux unifont unifont-bin \
-  otf2bdf fontconfig zlib1g-dev clang libclang-rt-14-dev
+  otf2bdf fontconfig woff2 zlib1g-dev clang libclang-rt-14-dev
 
 vq_build build -DBUILD_TESTING=ON
 (cd build && ctest --output-on-failure -j "$(nproc)")

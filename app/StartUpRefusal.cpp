@@ -1,5 +1,6 @@
 #include "StartUpRefusal.h"
 
+#include "FontFile.h"
 #include "OutsideFormats.h"
 
 std::string ShellWord(const std::string& name) {
@@ -14,29 +15,44 @@ std::string ShellWord(const std::string& name) {
   return quoted + "'";
 }
 
-EOutOfResources StartUpRefusal(const std::string& path, std::string_view lead,
-                               const std::string& asked, const EOutOfResources& error) {
+std::optional<Exception> OtherFormatRefusal(const std::string& path, std::string_view lead) {
   using OutsideFormats::Kind;
-  const Kind kind = OutsideFormats::Recognise(lead);
-  if (kind == Kind::None)
-    return EOutOfResources(path + " cannot be shown: it asks for " + asked, error.what());
+  const Kind kind = FontFile::OtherFormat(lead);
+  if (kind == Kind::None) return std::nullopt;
 
   const std::string is =
       path + " is " + OutsideFormats::Description(kind) + ", not a font of this editor";
-  const auto convert = [&](const std::string& command) {
-    return "`velloquin-font " + command + " " + ShellWord(path) + " FONT` converts it";
+  const auto convert = [&](const std::string& command, const std::string& options = "") {
+    return "`velloquin-font " + command + " " + ShellWord(path) + " FONT" + options +
+           "` converts it";
   };
   switch (kind) {
     case Kind::Bdf:
-      return EOutOfResources(is + ": " + convert("from-bdf"));
+      return Exception(is + ": " + convert("from-bdf"));
     case Kind::Psf1:
     case Kind::Psf2:
-      return EOutOfResources(is + ": " + convert("from-psf"));
+      return Exception(is + ": " + convert("from-psf"));
     case Kind::Gzip:
-      return EOutOfResources(is + ": if it holds a console font (PSF), " + convert("from-psf"));
+      return Exception(is + ": if it holds a console font (PSF), " + convert("from-psf"));
+    case Kind::TrueType:
+    case Kind::OpenType:
+    case Kind::Collection:
+    case Kind::Woff:
+    case Kind::Woff2:
+      return Exception(is + ": " + convert("from-ttf", " --size PX"));
+    case Kind::Hex:
+      return Exception(is + ": " + convert("from-hex"));
+    case Kind::Text:
+      return Exception(is + ": " + convert("from-text"));
     case Kind::Png:
+    case Kind::CHeader:
     case Kind::None:
       break;
   }
-  return EOutOfResources(is);
+  return Exception(is);
+}
+
+EOutOfResources StartUpRefusal(const std::string& path, const std::string& asked,
+                               const EOutOfResources& error) {
+  return EOutOfResources(path + " cannot be shown: it asks for " + asked, error.what());
 }

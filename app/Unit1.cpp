@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "CharEditor.h"
@@ -83,6 +84,13 @@ void TForm1::StartUp(const std::string& argument) {
   LoadFont(argument);
   bool drawingTheEditor = false;
   try {
+    std::string lead(OutsideFormats::LeadBytes, '\0');
+    try {
+      lead.resize(FontStream->ReadAt(0, lead.data(), lead.size()));
+    } catch (const Exception&) {
+      lead.clear();  // the file is not named for another format; drawing finds the error
+    }
+    if (std::optional<Exception> refusal = OtherFormatRefusal(argument, lead)) throw *refusal;
     Image2->SetSize(44 * MaxCharWidth, 22 * CharHeight);
     TrackBar1->SetMax(MaxCharWidth);
     CurrentChar = 0;
@@ -90,12 +98,6 @@ void TForm1::StartUp(const std::string& argument) {
     drawingTheEditor = true;
     DrawChar();
   } catch (const EOutOfResources& error) {
-    std::string lead(OutsideFormats::LeadBytes, '\0');
-    try {
-      lead.resize(FontStream->ReadAt(0, lead.data(), lead.size()));
-    } catch (const Exception&) {
-      lead.clear();  // the refusal is told without what the file is
-    }
     // The width is the one the editor was drawn with, after the slider cut it.
     const std::string asked =
         drawingTheEditor
@@ -108,7 +110,7 @@ void TForm1::StartUp(const std::string& argument) {
                   " (MaxCharWidth " + std::to_string(MaxCharWidth) + ", CharHeight " +
                   std::to_string(CharHeight) + ")";
     ResetFontDocument();
-    throw StartUpRefusal(argument, lead, asked, error);
+    throw StartUpRefusal(argument, asked, error);
   } catch (...) {
     ResetFontDocument();
     throw;

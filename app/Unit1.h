@@ -32,9 +32,10 @@ class TForm1 : public TForm {
   // Start-up on a given argument, a path taken byte for byte: an empty one closes the
   // window; otherwise loads the font, sizes the sheet and the slider and draws character
   // 0. If a step after the load fails, the font is closed again, so the window is left
-  // without a font rather than half set up. Throws what those steps throw, but a raster
-  // that cannot be made as EOutOfResources saying what the file is or asks for
-  // (StartUpRefusal).
+  // without a font rather than half set up. A file of another format that no usual font
+  // could be is refused before anything is drawn, with an Exception that says what it
+  // is (OtherFormatRefusal). Throws what those steps throw, but a raster that cannot be
+  // made as EOutOfResources saying what the file asks for (StartUpRefusal).
   void StartUp(const std::string& argument);
 };
 

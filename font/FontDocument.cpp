@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Exception.h"
@@ -24,11 +25,19 @@ namespace {
 // length when writing them may change it, for putting them back after a failed edit.
 class SavedWords {
  public:
-  // count bytes (at most 4) at first, 2 at second; size is the file's length now.
+  // count bytes (at most 4) at first, 2 at second, both inside the file's first
+  // FontFile::Reach bytes, taken from start: what the file's first min(size, Reach)
+  // bytes hold now (as the check before a flip has just read them); size is the file's
+  // length now.
   SavedWords(TFileStream& stream, std::int64_t first, std::size_t count, std::int64_t second,
-             std::int64_t size)
+             std::int64_t size, std::string_view start)
       : stream_(stream), words_{Word{first, count, {}, 0}, Word{second, 2, {}, 0}} {
-    for (Word& word : words_) word.present = stream.ReadAt(word.position, word.bytes, word.count);
+    for (Word& word : words_) {
+      const auto at = static_cast<std::size_t>(word.position);
+      word.present = at < start.size() ? std::min(word.count, start.size() - at) : 0;
+      std::copy_n(start.begin() + static_cast<std::ptrdiff_t>(std::min(at, start.size())),
+                  word.present, word.bytes);
+    }
     // With both whole in the file, writing inside them leaves its length as it is.
     if (!Whole(0) || !Whole(1)) size_ = size;
   }
@@ -101,9 +110,11 @@ LastKnownFile lastKnown;
 void LoadFont(const std::string& path) {
   auto stream = std::make_unique<TFileStream>(path);
   unsigned char bytes[TableEnd];
-  // One read of the header and table; what the file lacks is zero, which is what
-  // clearing each field before its own two-byte read would give.
-  stream->ReadAt(0, bytes, sizeof bytes);
+  // One read of the file for the record the flips check it against and for the header
+  // and table; what the file lacks is zero, which is what clearing each field before its
+  // own two-byte read would give.
+  LastKnownFile known;
+  known.Start(*stream, bytes);
   const FontFile::Table table =
       FontFile::ParseTable(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 
@@ -113,7 +124,7 @@ void LoadFont(const std::string& path) {
   std::copy(table.widths.begin(), table.widths.end(), CharWidths.begin());
   CharOffsets[CharCount] = CharOffsets[CharCount - 1];
   CharWidths[CharCount] = CharWidths[CharCount - 1];
-  lastKnown.Start(*stream, bytes);
+  lastKnown = std::move(known);
   FontStream = std::move(stream);
 }
 
@@ -165,11 +176,10 @@ void ToggleCharPixel(int row, int column) {
   const std::int64_t rowPosition = CharOffsets[c] + 2 * static_cast<std::int64_t>(row);
 
   // Nothing is written unless the path still names the file that was opened, and that
-  // file is as the editor left it: the same stamp, and the same offset and width for
-  // this character.
+  // file holds what the editor read and wrote: its length and bytes as it left them.
   const FileStamp stamp = stream.CheckStillAtPath();
-  SavedWords saved(stream, entryPosition, 4, rowPosition, stamp.size);
-  lastKnown.Check(stream, stamp, c, saved.Bytes(0));
+  lastKnown.Check(stream, stamp.size, c);
+  SavedWords saved(stream, entryPosition, 4, rowPosition, stamp.size, lastKnown.Bytes());
 
   // The two writes land together or not at all: the room past the end of the file is
   // had before anything is written (so a full disk or a file size limit refuses the
@@ -216,7 +226,6 @@ void ToggleCharPixel(int row, int column) {
   // In this order: the row may lie on the width field.
   lastKnown.Wrote(widthPosition, width, sizeof width);
   lastKnown.Wrote(rowPosition, bytes, sizeof bytes);
-  lastKnown.Finish(stream);
 }
 
 void CloseFont() { FontStream.reset(); }

@@ -39,10 +39,10 @@ const FontSource& OpenFont();
 
 // Flips pixel (row, column) of CurrentChar in the file. First makes sure the path still
 // names the file that was opened and that no other program has changed that file since
-// the open or this program's last write (its length and change time are as they were
-// left, the character's offset and width in the file as read or written), else throws
-// EWriteError, writing nothing ("<path> was changed by another program since it was
-// opened"); then writes
+// the open or this program's last write (its length and its first 64 KiB and 32 bytes,
+// all that can matter, are what the open read and this program's writes left; its
+// times and metadata do not count), else throws EWriteError, writing nothing ("<path>
+// was changed by another program since it was opened"); then writes
 // CharWidths[CurrentChar] into the character's width field, then reads row word `row`,
 // flips the bit of `column` (none for columns above 15) and writes the word back.
 // Rows outside 0..15 are not part of the character: nothing is flipped or written.

@@ -70,7 +70,10 @@ std::string Bytes(const Font& font) {
   return bytes;
 }
 
-std::string Oddity(std::string_view bytes) {
+namespace {
+
+// What Oddity says of bytes, without naming another format.
+std::string PlainOddity(std::string_view bytes) {
   if (bytes.size() < static_cast<std::size_t>(TableEnd)) {
     return "it has " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte" : " bytes") +
            ", fewer than the " + std::to_string(TableEnd) + " of the header and table";
@@ -78,15 +81,27 @@ std::string Oddity(std::string_view bytes) {
   const Table table = ParseTable(bytes);
   for (const auto& [name, value] :
        {std::pair{"MaxCharWidth", table.maxCharWidth}, std::pair{"CharHeight", table.charHeight}}) {
-    if (value < 1 || value > UsualLimit) {
-      // A file of another format given by mistake is named for what it is.
-      const OutsideFormats::Kind kind = OutsideFormats::Recognise(bytes.substr(0, OutsideFormats::LeadBytes));
-      if (kind != OutsideFormats::Kind::None) return "it is " + OutsideFormats::Description(kind);
+    if (value < 1 || value > UsualLimit)
       return std::string(name) + " is " + std::to_string(value) + ", not 1 to " +
              std::to_string(UsualLimit);
-    }
   }
   return "";
+}
+
+}  // namespace
+
+OutsideFormats::Kind OtherFormat(std::string_view bytes) {
+  if (PlainOddity(bytes).empty()) return OutsideFormats::Kind::None;
+  return OutsideFormats::Recognise(bytes.substr(0, OutsideFormats::LeadBytes));
+}
+
+std::string Oddity(std::string_view bytes) {
+  std::string oddity = PlainOddity(bytes);
+  if (oddity.empty()) return oddity;
+  // A file of another format given by mistake is named for what it is.
+  const OutsideFormats::Kind kind = OutsideFormats::Recognise(bytes.substr(0, OutsideFormats::LeadBytes));
+  if (kind != OutsideFormats::Kind::None) return "it is " + OutsideFormats::Description(kind);
+  return oddity;
 }
 
 void CheckLooksLikeFont(std::string_view bytes, const std::string& name) {

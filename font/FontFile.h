@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FontFormat.h"
+#include "OutsideFormats.h"
 
 // A whole font file in memory, and the one place where its bytes are decoded and made.
 // Everything reads a file the same way: what the bytes lack reads as 0.
@@ -64,8 +65,15 @@ std::string Bytes(const Font& font);
 // than the header and table (968), or a MaxCharWidth or CharHeight outside
 // 1..UsualLimit. The text names the odd value ("it has 12 bytes, fewer than the 968 of
 // the header and table", "CharHeight is 0, not 1 to 16"), or the format of a file that
-// OutsideFormats recognises ("it is a BDF font").
+// OtherFormat names ("it is a BDF font").
 std::string Oddity(std::string_view bytes);
+
+// The other format whose file bytes are (a file's first bytes, at least the 968 of the
+// header and table or else the whole file), as OutsideFormats recognises it; None when
+// bytes could be a usual font (header and table whole, MaxCharWidth and CharHeight 1 to
+// UsualLimit), whatever they hold: the format has no magic number, so only a file that
+// is odd anyway is named for another format.
+OutsideFormats::Kind OtherFormat(std::string_view bytes);
 
 // Throws Exception when Oddity(bytes) finds something: "<name> does not look like a font
 // file: <oddity> (--force reads it anyway)". name is the file as the user should read

@@ -1,47 +1,60 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "FontFormat.h"
 #include "TFileStream.h"
 
-// The open font file as the editor's own reads and writes left it: its header and table
-// bytes, and its stamp (length and change time) after the open or the editor's last
-// write. Another program that writes the file meanwhile (cp over it keeps the same file,
-// which the lock does not hold off) changes the change time, and usually the length or
-// the table as well; a flip must then not write the width and the row it took from the
-// file before.
+// The open font file as the editor's own reads and writes left it: its length and its
+// first FontFile::Reach bytes (all a flip or a view can read), the record the editor
+// checks the file against before it writes. Another program that writes the file
+// meanwhile (cp over it keeps the same file, which the lock does not hold off) changes
+// those bytes or the length; a flip must then not write the width and the row it took
+// from the file before. The file's times and metadata are not looked at: they change
+// without a byte changing, and on some file systems stay the same although bytes did.
+// Drawing never reads the record; the views read the file itself.
 class LastKnownFile {
  public:
-  // Starts from the file stream holds, whose header and table are table (TableEnd bytes,
-  // those past the end of the file zero), as the open found it.
-  void Start(const TFileStream& stream, const unsigned char* table);
+  // Starts from what stream's file holds now, read in one go, and copies its first
+  // FontFormat::TableEnd bytes (the header and table; those past the end of the file
+  // zero) into table, so that the table the editor takes is the one it checks against.
+  // Throws EReadError.
+  void Start(const TFileStream& stream, unsigned char* table);
 
-  // Throws EWriteError unless the file is as this knows it: stamp (the file's now) as
-  // the last write left it, and entry (the file's 4 bytes at the table entry of
-  // character index now, those past the end zero) as known. The message says
-  // "<path> was changed by another program since it was opened", the reason what
-  // differs. Also throws when it no longer knows the file (see Wrote and Failed).
-  void Check(const TFileStream& stream, const FileStamp& stamp, int index,
-             const unsigned char* entry) const;
+  // Throws EWriteError unless the file is as this knows it: size (the file's length
+  // now) and its first bytes as the open found them and the editor's writes left them.
+  // index is the character a flip is for: when its offset or width in the file differs,
+  // the reason names them. The message says "<path> was changed by another program
+  // since it was opened", the reason what differs. Also throws when it no longer knows
+  // the file (see Failed). Reads the file (up to FontFile::Reach bytes); throws
+  // EReadError when that fails.
+  void Check(const TFileStream& stream, std::int64_t size, int index) const;
 
-  // After a click's writes: bytes[0 .. count - 1] at position now hold in the file.
-  // Call Finish once the click's writes are all told.
+  // The file's first min(length, FontFile::Reach) bytes as this knows them: after a
+  // Check that let a flip go on, what the file held at that check. Valid until the next
+  // call of Wrote, Failed or Start.
+  std::string_view Bytes() const {
+    return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
+  }
+
+  // After a click's writes: bytes[0 .. count - 1] at position now hold in the file, which
+  // is at least position + count bytes long, any bytes between its old end and position
+  // zero.
   void Wrote(std::int64_t position, const unsigned char* bytes, std::size_t count);
 
-  // After the editor's last write of a click: takes the file's stamp. Should that fail,
-  // the next Check refuses.
-  void Finish(const TFileStream& stream);
-
-  // After a click that failed once Check let it go on: takes the file's stamp again,
-  // and unless putBack (the file holds again what it held before the click), reads the
-  // table again too. Should that fail, the next Check refuses.
+  // After a click that failed once Check let it go on: unless putBack (the file holds
+  // again what it held before the click), reads the file again. Should that fail, the
+  // next Check refuses.
   void Failed(const TFileStream& stream, bool putBack);
 
  private:
-  std::array<unsigned char, FontFormat::TableEnd> table_{};
-  FileStamp stamp_;
+  void Read(const TFileStream& stream);
+
+  std::vector<unsigned char> bytes_;  // the file's first min(size_, Reach) bytes
+  std::int64_t size_ = 0;
   bool known_ = false;
+  mutable std::vector<unsigned char> now_;  // what Check reads, kept between clicks
 };

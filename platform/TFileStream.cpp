@@ -25,7 +25,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 std::function<int(std::size_t& count)> TFileStream::BeforeWrite;
 std::function<void()> TFileStream::AfterOpen;
 std::function<int(std::int64_t position, std::size_t count)> TFileStream::BeforeRead;
-std::function<int()> TFileStream::BeforeStat;
+std::function<void(FileStamp& stamp)> TFileStream::AfterStat;
 
 namespace {
 
@@ -52,7 +52,9 @@ int OpenLocked(const std::string& path) {
 }
 
 FileStamp StampOf(const struct stat& info) {
-  return {info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  FileStamp stamp{info.st_size, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  if (TFileStream::AfterStat) TFileStream::AfterStat(stamp);
+  return stamp;
 }
 
 // The file open on fd, as stat() tells files apart, and its stamp.
@@ -88,7 +90,6 @@ TFileStream::TFileStream(const std::string& path) : path_(path) {
     if (NamesFile(path, identity, named)) {
       fd_ = fd;
       identity_ = identity;
-      opened_ = opened;
       return;
     }
     ::close(fd);
@@ -159,15 +160,6 @@ std::int64_t TFileStream::Size() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) throw EReadError("Cannot read file " + path_, ErrnoText(errno));
   return info.st_size;
-}
-
-FileStamp TFileStream::Stamp() const {
-  const int injected = BeforeStat ? BeforeStat() : 0;
-  struct stat info {};
-  if (injected != 0) errno = injected;
-  if (injected != 0 || ::fstat(fd_, &info) != 0)
-    throw EReadError("Cannot read file " + path_, ErrnoText(errno));
-  return StampOf(info);
 }
 
 void TFileStream::Reserve(std::int64_t end) {

@@ -49,12 +49,6 @@ class TFileStream {
   // go into a file nobody will see again. Returns the file's stamp, from the same look.
   FileStamp CheckStillAtPath() const;
 
-  // The file's stamp as the open found it.
-  const FileStamp& OpenedStamp() const noexcept { return opened_; }
-
-  // The file's stamp now. Throws EReadError.
-  FileStamp Stamp() const;
-
   // Absolute byte position of the next Read or Write; any value >= 0 is allowed.
   std::int64_t Position() const noexcept { return position_; }
   void SetPosition(std::int64_t position) noexcept { position_ = position; }
@@ -92,11 +86,12 @@ class TFileStream {
   // making the call fail with it; 0 lets the call go ahead. AfterOpen, when set, runs
   // between the open and the lock of every stream. BeforeRead, when set, runs before
   // every pread with the position and byte count it asks for, and returns an errno value
-  // to make it fail with, or 0. BeforeStat, when set, runs before the fstat of Stamp()
-  // and returns an errno value, or 0.
+  // to make it fail with, or 0. AfterStat, when set, may change every stamp a stream
+  // takes (at the open and in CheckStillAtPath) before it is used, as a file system that
+  // keeps change times in whole seconds would give them.
   static std::function<int(std::size_t& count)> BeforeWrite;
   static std::function<int(std::int64_t position, std::size_t count)> BeforeRead;
-  static std::function<int()> BeforeStat;
+  static std::function<void(FileStamp& stamp)> AfterStat;
   static std::function<void()> AfterOpen;
 
  private:
@@ -105,6 +100,5 @@ class TFileStream {
   std::string path_;
   int fd_ = -1;
   FileIdentity identity_;  // of the file open on fd_
-  FileStamp opened_;
   std::int64_t position_ = 0;
 };

@@ -149,7 +149,7 @@ TEST_P(StartUpRefusalTest, SaysWhatTheFileIsOrAsksFor) {
   try {
     form->StartUp(font.Path());
     ADD_FAILURE() << "the start-up went through";
-  } catch (const EOutOfResources& error) {
+  } catch (const Exception& error) {
     EXPECT_EQ(error.what(), withPath(c.message));
     if (*c.reason == '\0') {
       EXPECT_EQ(error.Reason(), "");
@@ -190,6 +190,48 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Png", "s.png",
                     WithBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}, 1500),
                     "@ is a PNG picture, not a font of this editor", ""},
+        // An sfnt font's header: its version, 12 tables, and the first table's tag. As
+        // this format's header, TrueType's reads MaxCharWidth 256, CharHeight 0: a window
+        // of nothing, 11,264 pixels wide.
+        RefusalCase{"TrueType", "s.ttf",
+                    WithBytes({0, 1, 0, 0, 0, 12, 0, 128, 0, 3, 0, 64, 'G', 'D', 'E', 'F'}, 2000),
+                    "@ is a TrueType font, not a font of this editor: "
+                    "`velloquin-font from-ttf @ FONT --size PX` converts it",
+                    ""},
+        RefusalCase{"OpenType", "s.otf",
+                    WithBytes({'O', 'T', 'T', 'O', 0, 10, 0, 128, 0, 3, 0, 32, 'C', 'F', 'F', ' '}, 2000),
+                    "@ is an OpenType font, not a font of this editor: "
+                    "`velloquin-font from-ttf @ FONT --size PX` converts it",
+                    ""},
+        RefusalCase{"Collection", "s.ttc",
+                    WithBytes({'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 20}, 2000),
+                    "@ is a TrueType or OpenType collection, not a font of this editor: "
+                    "`velloquin-font from-ttf @ FONT --size PX` converts it",
+                    ""},
+        RefusalCase{"Woff", "s.woff", WithBytes({'w', 'O', 'F', 'F', 0, 1, 0, 0, 0, 0, 7, 208}, 2000),
+                    "@ is a WOFF web font, not a font of this editor: "
+                    "`velloquin-font from-ttf @ FONT --size PX` converts it",
+                    ""},
+        RefusalCase{"Woff2", "s.woff2",
+                    WithBytes({'w', 'O', 'F', '2', 'O', 'T', 'T', 'O', 0, 0, 7, 208}, 2000),
+                    "@ is a WOFF2 web font, not a font of this editor: "
+                    "`velloquin-font from-ttf @ FONT --size PX` converts it",
+                    ""},
+        RefusalCase{"Hex", "s.hex",
+                    Text("# made by hand\n\n0041:0000000018242442427E424242420000\n"
+                         "0042:0000007C4242427C424242427C000000\n"),
+                    "@ is a hex font (GNU Unifont's format), not a font of this editor: "
+                    "`velloquin-font from-hex @ FONT` converts it",
+                    ""},
+        RefusalCase{"ShownText", "s.txt",
+                    Text("MaxCharWidth 8 CharHeight 10\nFAMILY x\n\nchar 0 U+0020 offset 968 width 8\n"),
+                    "@ is a font as text, as velloquin-font show prints it, not a font of this editor: "
+                    "`velloquin-font from-text @ FONT` converts it",
+                    ""},
+        RefusalCase{"CHeader", "s.h",
+                    Text("/* Font s.font, written by velloquin-font to-c in the rows16 layout.\n"
+                         "   Character i (0 to 240) is code font_FIRST_CODE + i. */\n"),
+                    "@ is a C header, as velloquin-font to-c writes it, not a font of this editor", ""},
         // Neither a known format nor a font that can be shown.
         RefusalCase{"SheetTooLarge", "wide.font", FontBuilder(65535, 10).AllChars(1).Build(),
                     "@ cannot be shown: it asks for a character sheet of 2883540 x 220 pixels "
@@ -216,6 +258,15 @@ TEST(StartUpRefusal, NamesAreShellWords) {
   EXPECT_EQ(ShellWord("-s.bdf"), "./-s.bdf");
   EXPECT_EQ(ShellWord("-a b"), "'./-a b'");
   EXPECT_EQ(ShellWord("\xff.bdf"), "'\xff.bdf'");
+}
+
+// This format has no magic number: a font whose first bytes happen to be another
+// format's is opened unless the rest of that format's header is there too. One of 256 x
+// 0 starts 00 01 00 00, as TrueType does, but holds no table directory.
+TEST_F(MainWindowTest, AFontThatStartsLikeAnotherFormatIsOpened) {
+  StartOn(FontBuilder(256, 0).AllChars(8).Build());
+  EXPECT_TRUE(FontLoaded());
+  EXPECT_EQ(form->Image2->width(), 44 * 256);
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheFile) {

@@ -13,8 +13,14 @@ done
 mkdir -p "$out"
 work=$(mktemp -d)
 pids=()
+mounted=""
 cleanup() {
   for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  if [ -n "$mounted" ]; then
+    # The programs killed hold files on it until they are gone.
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    umount "$mounted" || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -286,6 +292,87 @@ for how in "renamed over" removed "copied over"; do
   if [ "$how" != removed ]; then cmp -s "$work/moved.font" "$work/backup.font" || fail "the file put in its place was written"; fi
 done
 
+# A file system that keeps change times in whole seconds (ext2 with 128-byte inodes): the
+# editor tells another program's write from its own by the file's bytes.
+coarse="$work/coarse"
+mkdir "$coarse"
+truncate -s 4M "$work/ext2.img"
+if ! why=$(mkfs.ext2 -q -F -I 128 "$work/ext2.img" 2>&1 >/dev/null && mount -o loop "$work/ext2.img" "$coarse" 2>&1); then
+  echo "SKIP (changes on a file system of whole seconds): cannot mount an ext2 image here: $why"
+else
+  mounted=$coarse
+  # The test font with character 0's row 0 lit on the right: what another program copies
+  # over the font, of the same length and table.
+  python3 - "$font" "$work/other.font" <<'PY5'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<H", b, 968, 0x00FF)
+open(sys.argv[2], "wb").write(b)
+PY5
+  cp "$font" "$coarse/c.font"
+  [ "$(stat -c %.9Z "$coarse/c.font" | cut -d. -f2)" = 000000000 ] || fail "the file system keeps fractions of seconds"
+
+  echo "metadata changed under the open editor: clicks go on"
+  : >"$work/editor.err"
+  start_editor coarse/c.font
+  expected=$(word "$font" 968)
+  column=0
+  for how in chmod ln xattr touch; do
+    case $how in
+      chmod) chmod 640 "$coarse/c.font" ;;
+      ln) ln "$coarse/c.font" "$coarse/c.link" ;;
+      xattr) python3 -c 'import os, sys; os.setxattr(sys.argv[1], "user.note", b"x")' "$coarse/c.font" ;;
+      touch) touch "$coarse/c.font" ;;
+    esac
+    click_pixel "$win" 0 $column
+    expected=$((expected ^ (0x8000 >> column)))
+    await_word "$coarse/c.font" 968 $expected "the click after $how"
+    column=$((column + 1))
+  done
+  settle_and_close
+  if grep -q '^velloquin:' "$work/editor.err"; then fail "the editor said: $(cat "$work/editor.err")"; fi
+
+  # Another program's cp lands in the same second as the editor's own write, so the
+  # change time is the one the editor's write left. A trial whose cp fell into the next
+  # second is made again.
+  echo "copied over in the same second as a click: the next click writes nothing and says why"
+  python3 - "$font" "$work/clicked.font" <<'PY6'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<H", b, 970, struct.unpack_from("<H", b, 970)[0] ^ 0x8000)
+open(sys.argv[2], "wb").write(b)
+PY6
+  for trial in 1 2 3 4 5; do
+    cp "$font" "$coarse/c.font"
+    : >"$work/editor.err"
+    start_editor coarse/c.font
+    # From the start of a second on, a click and a cp take a small part of it.
+    while [ "$(date +%N)" -gt 100000000 ]; do sleep 0.01; done
+    click_pixel "$win" 1 0
+    # Row 1 of character 0 flipped: the file is then the one made for it above.
+    for _ in $(seq 500); do cmp -s "$coarse/c.font" "$work/clicked.font" && break; sleep 0.01; done
+    cmp -s "$coarse/c.font" "$work/clicked.font" || fail "the editor's own click did not land"
+    own=$(stat -c %.9Z "$coarse/c.font")
+    cp "$work/other.font" "$coarse/c.font"
+    copied=$(stat -c %.9Z "$coarse/c.font")
+    [ "$copied" = "$own" ] && break
+    echo "  (trial $trial: the click's change time $own, the cp's $copied; again)"
+    kill -9 "$editor"
+    wait "$editor" 2>/dev/null || true
+    [ "$trial" -lt 5 ] || fail "no cp in the same second as the click in 5 trials"
+  done
+  cp "$coarse/c.font" "$work/copied.before"
+  click_pixel "$win" 0 0
+  await_box
+  grep -qF "c.font was changed by another program since it was opened" "$work/editor.err" ||
+    fail "no reason given: $(cat "$work/editor.err")"
+  xdotool windowfocus --sync "$box" key Return
+  settle_and_close
+  cmp -s "$coarse/c.font" "$work/copied.before" || fail "the click wrote into the copied file"
+  umount "$coarse"
+  mounted=""
+fi
+
 echo "files of other formats given by mistake: the box says what they are"
 printf 'STARTFONT 2.1\nFONT -misc-x\nSIZE 8 75 75\n' >"$work/s.bdf"
 python3 - "$work" <<'PY4'
@@ -295,12 +382,16 @@ open(sys.argv[1] + "/s.psf", "wb").write(psf)
 open(sys.argv[1] + "/s.psf.gz", "wb").write(gzip.compress(psf))
 PY4
 convert -size 8x8 xc:white "$work/s.png"
-for name in s.bdf s.psf s.psf.gz s.png; do
+cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$work/s.ttf"
+printf '0041:0000000018242442427E424242420000\n' >"$work/s.hex"
+for name in s.bdf s.psf s.psf.gz s.png s.ttf s.hex; do
   case $name in
     s.bdf) says="s.bdf is a BDF font, not a font of this editor: \`velloquin-font from-bdf s.bdf FONT\` converts it" ;;
     s.psf) says="s.psf is a PSF 1 console font, not a font of this editor: \`velloquin-font from-psf s.psf FONT\` converts it" ;;
     s.psf.gz) says="s.psf.gz is a gzip-compressed file, not a font of this editor: if it holds a console font (PSF), \`velloquin-font from-psf s.psf.gz FONT\` converts it" ;;
     s.png) says="s.png is a PNG picture, not a font of this editor" ;;
+    s.ttf) says="s.ttf is a TrueType font, not a font of this editor: \`velloquin-font from-ttf s.ttf FONT --size PX\` converts it" ;;
+    s.hex) says="s.hex is a hex font (GNU Unifont's format), not a font of this editor: \`velloquin-font from-hex s.hex FONT\` converts it" ;;
   esac
   echo "  $name"
   cp "$work/$name" "$work/$name.before"

@@ -11,6 +11,7 @@
 #include "FontDocument.h"
 #include "FontFile.h"
 #include "Glyph.h"
+#include "OutsideFormats.h"
 #include "TempFile.h"
 #include "TestFonts.h"
 
@@ -99,11 +100,79 @@ TEST(FontFileOddity, NamesWhatMakesBytesUnlikeAFont) {
       // Files of other formats given by mistake are named for what they are.
       {std::string("\x72\xB5\x4A\x86") + std::string(1000, '\0'), "it is a PSF 2 console font"},
       {"STARTFONT 2.1\n" + std::string(1000, ' '), "it is a BDF font"},
+      // Named also when too short to be a font.
+      {"0041:0000000018242442427E424242420000\n", "it is a hex font (GNU Unifont's format)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.size());
     EXPECT_EQ(FontFile::Oddity(c.bytes), c.oddity);
   }
+}
+
+// Other formats by their first bytes, and near misses that are no such file: the
+// recognisers ask for a format's whole start, never a guess from a few bytes of text.
+TEST(OutsideFormats, RecogniseTellsFormatsByTheirFirstBytes) {
+  using OutsideFormats::Kind;
+  const auto bytes = [](std::initializer_list<int> values) {
+    std::string text;
+    for (int v : values) text += static_cast<char>(v);
+    return text;
+  };
+  const struct {
+    std::string lead;
+    Kind kind;
+  } cases[] = {
+      {bytes({0, 1, 0, 0, 0, 12, 0, 128, 0, 3, 0, 64}) + "GDEF", Kind::TrueType},
+      {bytes({'t', 'r', 'u', 'e', 0, 12, 0, 128, 0, 3, 0, 64}) + "cmap", Kind::TrueType},
+      {bytes({'O', 'T', 'T', 'O', 0, 9, 0, 128, 0, 3, 0, 16}) + "CFF ", Kind::OpenType},
+      {bytes({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + "GDEF", Kind::None},  // no tables
+      {bytes({0, 1, 0, 0, 0, 12, 0, 128, 0, 3, 0, 64, 0xC8, 3, 8, 0}), Kind::None},  // no tag
+      {bytes({0, 1, 0, 0, 0, 12, 0, 128}), Kind::None},  // too short to tell
+      {bytes({'t', 't', 'c', 'f', 0, 2, 0, 0, 0, 0, 0, 1}), Kind::Collection},
+      {bytes({'t', 't', 'c', 'f', 0, 3, 0, 0, 0, 0, 0, 1}), Kind::None},
+      {bytes({'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0}), Kind::None},
+      {"wOFF" + bytes({0, 1, 0, 0}), Kind::Woff},
+      {"wOFFOTTO", Kind::Woff},
+      {"wOFFttcf", Kind::None},
+      {"wOF2ttcf", Kind::Woff2},
+      {"wOF2abcd", Kind::None},
+      {"0041:0000000018242442427E424242420000\n", Kind::Hex},
+      {"#c\r\n\n10FFFF:" + std::string(64, 'f') + " \r\n", Kind::Hex},
+      {"0041:0000000018242442427E424242420000", Kind::None},  // the line may go on
+      {"0041:0000000018242442427E4242424200\n", Kind::None},  // 30 digits
+      {"0041:0000000018242442427E42424242000G\n", Kind::None},
+      {"123456789:" + std::string(32, '0') + "\n", Kind::None},
+      {":" + std::string(32, '0') + "\n", Kind::None},
+      {"MaxCharWidth 8 CharHeight 16\n", Kind::Text},
+      {"\xEF\xBB\xBFMaxCharWidth\t65535  CharHeight 0\r\n", Kind::Text},
+      {"MaxCharWidth 8\n", Kind::None},
+      {"MaxCharWidth 8 CharHeight 16 more\n", Kind::None},
+      {"MaxCharWidth eight CharHeight 16\n", Kind::None},
+      {"/* Font f.font, written by velloquin-font to-c in the gfx layout.\n", Kind::CHeader},
+      {"/* Font f.font */ written by velloquin-font to-c in the gfx layout.\n", Kind::None},
+      {"/* Fonts, written by velloquin-font to-c */", Kind::None},
+      {"#include <stdint.h>\n", Kind::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.lead));
+    EXPECT_EQ(OutsideFormats::Recognise(c.lead), c.kind);
+  }
+}
+
+// Only a file that could be no usual font is named for another format: a usual font's
+// first bytes (MaxCharWidth and CharHeight 1 to 16) are never text or a magic number,
+// whatever the rest holds.
+TEST(FontFileOddity, OtherFormatNamesOnlyFilesThatAreNoUsualFont) {
+  const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  Bytes usual = FontBuilder(8, 16).Build();
+  const std::string table("\x00\x01\x00\x00\x00\x0C\x00\x80\x00\x03\x00\x40GDEF", 16);
+  EXPECT_EQ(FontFile::OtherFormat(text(usual)), OutsideFormats::Kind::None);
+  Bytes odd = usual;
+  std::copy(table.begin(), table.end(), odd.begin());
+  EXPECT_EQ(FontFile::OtherFormat(text(odd)), OutsideFormats::Kind::TrueType);
+  // 256 x 0 starts as TrueType does, but the table that follows is this format's.
+  EXPECT_EQ(FontFile::OtherFormat(text(FontBuilder(256, 0).AllChars(8).Build())),
+            OutsideFormats::Kind::None);
 }
 
 TEST(FontFileOddity, CheckRefusesWithTheForceHint) {

@@ -201,6 +201,34 @@ TEST(ToolSafety, WhatDoesNotLookLikeAFontIsNotReadAsOne) {
   });
 }
 
+// Files of other formats, as their own makers write them, are named for what they are.
+TEST(ToolSafety, FilesOfOtherFormatsAreNamed) {
+  const std::string hint = " (--force reads it anyway)";
+  const std::string dejaVu = "cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf d.ttf";
+  const auto is = [&](const std::string& file, const std::string& what) {
+    return "velloquin-font: " + file + " does not look like a font file: it is " + what + hint;
+  };
+  RunCases({
+      {"to-c", "velloquin-font to-c f.font f.h", "velloquin-font show f.h", 1,
+       is("f.h", "a C header, as velloquin-font to-c writes it")},
+      {"to-c, gfx layout", "velloquin-font to-c f.font f.h --layout gfx",
+       "velloquin-font to-bdf f.h o.bdf", 1, is("f.h", "a C header, as velloquin-font to-c writes it")},
+      {"show", "velloquin-font show f.font >f.txt", "velloquin-font to-bdf f.txt o.bdf", 1,
+       is("f.txt", "a font as text, as velloquin-font show prints it")},
+      {"to-hex", "velloquin-font to-hex f.font f.hex", "velloquin-font png f.hex o.png", 1,
+       is("f.hex", "a hex font (GNU Unifont's format)")},
+      {"Unifont's own hex", "head -c 100000 /usr/share/unifont/unifont.hex >u.hex",
+       "velloquin-font show u.hex", 1, is("u.hex", "a hex font (GNU Unifont's format)")},
+      {"TrueType", dejaVu, "velloquin-font show d.ttf", 1, is("d.ttf", "a TrueType font")},
+      {"WOFF2", dejaVu + " && woff2_compress d.ttf >/dev/null", "velloquin-font show d.woff2", 1,
+       is("d.woff2", "a WOFF2 web font")},
+      // What the editor's refusal says converts it does.
+      {"WOFF2 converted", dejaVu + " && woff2_compress d.ttf >/dev/null",
+       "velloquin-font from-ttf d.woff2 d.font --size 12 --crop --quiet", 0, "",
+       "velloquin-font show d.font 33 >/dev/null"},
+  });
+}
+
 TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
   const std::string eightReadersAndWriters =
       "pids=''; for i in 1 2 3 4 5 6 7 8; do "
