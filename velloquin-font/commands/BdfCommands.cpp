@@ -188,7 +188,8 @@ into place when whole; a file size limit or a full disk leaves nothing behind.
 
 FILE.props beside FILE keeps the codes, the ascent and the BDF's FAMILY_NAME,
 WEIGHT_NAME and SLANT, for the commands that read FILE (see "props"); it must not
-exist yet either, and a failure leaves neither file.
+exist yet either, unless it is left over without its font (then it is replaced, with
+a warning), and a failure leaves neither file.
 )",
           {"--max-width", "--height", "--ascent", "--first-code", "--codes"},
           {"--shift", "--crop", "--quiet", "--force"},

@@ -40,7 +40,8 @@ kept as text under version control, or edited as text, becomes a font again:
   velloquin-font from-text my.txt copy.font
 
 TEXT is the line "MaxCharWidth W CharHeight H", the font's properties as "props"
-names them (written to FILE.props, which must not exist yet either), then every
+names them (written to FILE.props, which must not exist yet either, unless it is
+left over without its font: then it is replaced, with a warning), then every
 character 0 to 240 once, in any order, as the line
 "char INDEX [U+CODE] offset OFFSET width WIDTH" followed by its rows
 0 to min(H, 16) - 1, each min(WIDTH, 16) characters of '#' (lit) and '.' (dark); a

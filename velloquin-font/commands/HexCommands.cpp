@@ -121,7 +121,8 @@ CharHeight 16.
 
 FILE.props beside FILE keeps the codes taken, and ascent 14: Unifont's glyphs stand on
 the baseline under row 13, as hex2bdf's BDF says (see "props"); it must not exist yet
-either, and a failure leaves neither file.
+either, unless it is left over without its font (then it is replaced, with a
+warning), and a failure leaves neither file.
 )",
           {"--first-code", "--codes"},
           {"--quiet"},

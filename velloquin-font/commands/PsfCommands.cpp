@@ -142,8 +142,8 @@ pixels). Without --crop such glyphs are refused, the first 20 named, and nothing
 written. FILE is written to a temporary file and renamed into place when whole.
 
 FILE.props beside FILE keeps the codes and the shared codes, for the commands that
-read FILE (see "props"); it must not exist yet either, and a failure leaves neither
-file.
+read FILE (see "props"); it must not exist yet either, unless it is left over without
+its font (then it is replaced, with a warning), and a failure leaves neither file.
 )",
           {"--max-width", "--height", "--first-code", "--codes"},
           {"--crop", "--quiet", "--force"},

@@ -98,8 +98,9 @@ FILE is written to a temporary file and renamed into place when whole.
 
 FILE.props beside FILE keeps the codes, the ascent, the font's family name and its
 style as BDF's readers read it: weight Bold for a bold face, else Medium, and slant I
-for an italic or oblique one, else R; for the commands that read FILE (see "props"); it must
-not exist yet either, and a failure leaves neither file.
+for an italic or oblique one, else R; for the commands that read FILE (see "props").
+It must not exist yet either, unless it is left over without its font (then it is
+replaced, with a warning), and a failure leaves neither file.
 )",
           {"--size", "--max-width", "--height", "--first-code", "--codes"},
           {"--shift", "--crop", "--quiet", "--force"},
