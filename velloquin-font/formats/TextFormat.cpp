@@ -7,7 +7,7 @@
 
 #include "FontProperties.h"
 #include "Glyph.h"
-#include "Limits.h"
+#include "Sizes.h"
 #include "Messages.h"
 
 using namespace FontFormat;

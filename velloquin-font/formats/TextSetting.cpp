@@ -3,9 +3,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "Arguments.h"
 #include "Glyph.h"
 #include "Messages.h"
+#include "Values.h"
 
 using namespace FontFormat;
 
@@ -64,7 +64,7 @@ TextLines LinesOf(const std::string& text) {
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                      QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
-  if (decoder.hasError()) throw UsageError("TEXT is not UTF-8: '" + Excerpt(text) + "'");
+  if (decoder.hasError()) throw ValueError("TEXT is not UTF-8: '" + Excerpt(text) + "'");
   std::vector<std::vector<char32_t>> lines(1);
   for (const char32_t code : decoded.toStdU32String()) {
     if (code == U'\n') {
