@@ -39,9 +39,8 @@ Placement PlaceGlyph(const LitPixels& pixels, int advance, bool shift, FontFile:
   }
   font.widths[i] = width;
   // The pixels the editor shows of the character.
-  const Glyph shape(width, font.charHeight, {});
-  const int columns = shape.Columns();
-  const int rows = shape.Rows();
+  const int columns = Glyph::ColumnsOf(width);
+  const int rows = Glyph::RowsOf(font.charHeight);
   int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
   bool outside = false;
   pixels([&](int c, int r) {

@@ -29,7 +29,7 @@ struct Setter {
   void Draw(char32_t code, long long x, long long top, Light light) const {
     const int index = codes.Index(static_cast<int>(code));
     if (index < 0) {
-      const int rows = Glyph(0, font.charHeight, {}).Rows();
+      const int rows = Glyph::RowsOf(font.charHeight);
       // The outline of columns 0 .. BoxWidth - 2 (the last column is the gap before the
       // next character) over every row; one column when the box is narrower than 3.
       const int right = std::max(BoxWidth() - 2, 0);
