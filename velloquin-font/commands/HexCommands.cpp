@@ -11,9 +11,6 @@
 
 namespace {
 
-// Unifont's glyphs stand on the baseline under row 13, 2 rows of descent below it.
-constexpr int HexAscent = 14;
-
 int RunToHex(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.hex");
   const std::string& path = arguments.Positional()[0];
