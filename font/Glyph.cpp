@@ -6,8 +6,8 @@ using namespace FontFormat;
 
 Glyph::Glyph(int width, int charHeight, const CharRows& rows)
     : width_(width),
-      columns_(std::clamp(width, 0, ColumnCount)),
-      rows_(std::clamp(charHeight, 0, RowCount)),
+      columns_(ColumnsOf(width)),
+      rows_(RowsOf(charHeight)),
       masked_{} {
   const std::uint16_t shown = ShownColumns(width);
   for (int r = 0; r < rows_; ++r) masked_[r] = rows[r] & shown;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "FontFile.h"
 #include "FontFormat.h"
 
@@ -18,6 +20,15 @@ class Glyph {
   // width and charHeight as stored (any value, a negative one shows nothing); rows as
   // the file holds them.
   Glyph(int width, int charHeight, const FontFormat::CharRows& rows);
+
+  // What Columns() and Rows() answer for a character of width in a font of charHeight,
+  // without a glyph: min(width, 16) and min(charHeight, 16), never negative.
+  static constexpr int ColumnsOf(int width) {
+    return std::clamp(width, 0, FontFormat::ColumnCount);
+  }
+  static constexpr int RowsOf(int charHeight) {
+    return std::clamp(charHeight, 0, FontFormat::RowCount);
+  }
 
   // The width as stored, which may exceed the 16 columns a bitmap has.
   int Width() const { return width_; }

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "PsfFormat.h"
+
 namespace OutsideFormats {
 
 namespace {
 
-constexpr std::string_view Psf1Magic("\x36\x04", 2);
-constexpr std::string_view Psf2Magic("\x72\xB5\x4A\x86", 4);
+using PsfFormat::Psf1Magic;
+using PsfFormat::Psf2Magic;
 constexpr std::string_view GzipMagic("\x1F\x8B", 2);
 constexpr std::string_view PngMagic("\x89PNG\r\n\x1A\n", 8);
 constexpr std::string_view TrueTypeVersion("\x00\x01\x00\x00", 4);

@@ -1,7 +1,5 @@
 #include "Arguments.h"
 
-#include <charconv>
-
 #include "Messages.h"
 
 Arguments::Arguments(const std::vector<std::string>& args,
@@ -41,7 +39,12 @@ Arguments::Arguments(const std::vector<std::string>& args,
 
 int Arguments::Number(const std::string& name, int min, int max, int fallback) const {
   const auto found = values_.find(name);
-  return found == values_.end() ? fallback : ParseNumber(found->second, min, max, name);
+  if (found == values_.end()) return fallback;
+  try {
+    return ParseNumber(found->second, min, max, name);
+  } catch (const ValueError& error) {
+    throw UsageError(error.what());
+  }
 }
 
 std::string Arguments::Text(const std::string& name, const std::string& fallback) const {
@@ -53,26 +56,4 @@ void Arguments::ExpectPositional(std::size_t min, std::size_t max, const std::st
   if (positional_.size() < min) throw UsageError("missing arguments: expected " + what);
   if (positional_.size() > max)
     throw UsageError("too many arguments: expected " + what + ", got '" + Excerpt(positional_[max]) + "'");
-}
-
-int ParseNumber(const std::string& text, int min, int max, const std::string& what) {
-  // Decimal, or hexadecimal after 0x or U+ as codes are written.
-  int base = 10;
-  std::string_view digits = text;
-  for (const std::string_view prefix : {"0x", "0X", "U+", "u+"}) {
-    if (digits.substr(0, 2) == prefix) {
-      base = 16;
-      digits.remove_prefix(2);
-      break;
-    }
-  }
-  long long value = 0;
-  const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
-  if (digits.empty() || digits[0] == '-' || error != std::errc() || stop != end || value < min ||
-      value > max) {
-    throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", not '" + Excerpt(text) + "'");
-  }
-  return static_cast<int>(value);
 }

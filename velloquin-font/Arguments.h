@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "Values.h"
+
 // The user asked for something the command line cannot mean: an unknown command or
-// option, a missing argument, a number out of range. The program exits with status 2.
-class UsageError : public std::runtime_error {
-  using std::runtime_error::runtime_error;
+// option, a missing argument, a number out of range. The program exits with status 2,
+// as it does for a ValueError out of a command.
+class UsageError : public ValueError {
+  using ValueError::ValueError;
 };
 
 // One command's arguments split into positional ones and options. Options may stand
@@ -46,7 +49,3 @@ class Arguments {
   std::set<std::string> flags_;
   std::vector<std::pair<std::string, std::string>> inOrder_;
 };
-
-// text as a whole number from min to max, decimal or hexadecimal ("0x41", "U+0041");
-// what names it in the message. Throws UsageError.
-int ParseNumber(const std::string& text, int min, int max, const std::string& what);

@@ -31,7 +31,7 @@ CharCodes CharCodes::List(const std::string& list, const std::string& source) {
   for (;;) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string item = list.substr(start, comma - start);
-    if (item.empty()) throw UsageError(whole + " has an empty entry");
+    if (item.empty()) throw ValueError(whole + " has an empty entry");
     const std::size_t dash = item.find('-', 1);
     const std::string what = "'" + Excerpt(item) + "' in " + source;
     const int first = ParseNumber(item.substr(0, dash), 0, MaxCode,
@@ -40,11 +40,11 @@ CharCodes CharCodes::List(const std::string& list, const std::string& source) {
                          ? first
                          : ParseNumber(item.substr(dash + 1), first, MaxCode, "the end of " + what);
     if (codes.count_ + (static_cast<long long>(last) - first + 1) > CharCount) {
-      throw UsageError(whole + " holds more than the " + std::to_string(CharCount) +
+      throw ValueError(whole + " holds more than the " + std::to_string(CharCount) +
                        " codes a font has characters for");
     }
     for (int code = first; code <= last; ++code) {
-      if (codes.Index(code) >= 0) throw UsageError(whole + " holds code " + HexCode(code) + " twice");
+      if (codes.Index(code) >= 0) throw ValueError(whole + " holds code " + HexCode(code) + " twice");
       codes.Add(code);
     }
     if (comma == list.size()) break;
@@ -109,20 +109,6 @@ std::string CharCodes::Brief() const {
          ::Count(count_, "code") + ")";
 }
 
-CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>& fallback) {
-  if (fallback && !arguments.Has("--codes") && !arguments.Has("--first-code")) return *fallback;
-  if (!arguments.Has("--codes"))
-    return CharCodes::Run(arguments.Number("--first-code", 0, MaxFirstCode, DefaultFirstCode));
-  if (arguments.Has("--first-code"))
-    throw UsageError("--first-code and --codes cannot be given together");
-  return CharCodes::List(arguments.Text("--codes", ""));
-}
-
-std::optional<CharCodes> GivenCodes(const Arguments& arguments) {
-  if (!arguments.Has("--codes") && !arguments.Has("--first-code")) return std::nullopt;
-  return CodesOption(arguments);
-}
-
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what) {
   if (argument.substr(0, 2) != "U+" && argument.substr(0, 2) != "u+")
     return ParseNumber(argument, 0, CharCount - 1, what);
@@ -147,7 +133,7 @@ std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes&
     return end.substr(0, 2) == "U+" || end.substr(0, 2) == "u+";
   };
   if (isCode(argument.substr(0, dash)) != isCode(argument.substr(dash + 1))) {
-    throw UsageError("the start and the end of " + what +
+    throw ValueError("the start and the end of " + what +
                      " must both be indexes (65-90) or both codes (U+0041-U+005A)");
   }
   const int first = CharacterOf(argument.substr(0, dash), codes, "the start of " + what);
@@ -155,7 +141,7 @@ std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes&
   if (last < first && argument.find('+') == std::string::npos)
     ParseNumber(argument.substr(dash + 1), first, CharCount - 1, "the end of " + what);
   if (last < first)
-    throw UsageError("the end of " + what + " comes before its start (character " +
+    throw ValueError("the end of " + what + " comes before its start (character " +
                      std::to_string(last) + " before " + std::to_string(first) + ")");
   return {first, last};
 }

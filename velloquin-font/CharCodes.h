@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "Arguments.h"
 #include "FontFile.h"
 #include "FontFormat.h"
+#include "Values.h"
 
 // Which code point (BDF encoding) each of a font's 241 characters stands for: a run from
 // a first code (--first-code C), or a list of codes (--codes LIST). Every command that
-// maps characters to codes takes them from CodesOption.
+// maps characters to codes takes them from CodesOption (CommandOptions.h).
 class CharCodes {
  public:
   // Character i is code first + i; first + 240 must be at most 0x10FFFF.
@@ -21,7 +21,7 @@ class CharCodes {
   // Character i is the i-th code of list: single codes and ranges separated by commas,
   // each number decimal or hexadecimal ("0x20-0x7E,0xA0-0x17F,8226"). Codes are 0 to
   // 0x10FFFF, each at most once, at most 241 of them; characters past the list have no
-  // code. Throws UsageError naming what is wrong, and the list as source names it
+  // code. Throws ValueError naming what is wrong, and the list as source names it
   // ("--codes" for the option, "codes" for a properties file's key).
   static CharCodes List(const std::string& list, const std::string& source = "--codes");
 
@@ -66,47 +66,16 @@ inline constexpr int OwnCodesStart = 0x20;
 // The largest first code: the last character must still be a Unicode code point.
 inline constexpr int MaxFirstCode = 0x10FFFF - (FontFormat::CharCount - 1);
 
-// The codes that arguments' --first-code C or --codes LIST give; without either,
-// fallback (a font's properties) when known, else CharCodes::Run(32). Throws UsageError
-// for both at once or a malformed value.
-CharCodes CodesOption(const Arguments& arguments,
-                      const std::optional<CharCodes>& fallback = std::nullopt);
-
-// The codes that arguments' --first-code C or --codes LIST give; none when neither is
-// given. Throws as CodesOption does.
-std::optional<CharCodes> GivenCodes(const Arguments& arguments);
-
-// The two options' lines for a command's help: CodesHelp for the commands that read a
-// font (--first-code defaults to 32), ImportCodesHelp for the imports that bring codes
-// (from-bdf, from-psf, from-hex, from-ttf: the input's own codes by default).
-inline constexpr const char* CodesListHelp =
-    R"(  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
-                  codes and ranges separated by commas, decimal or hexadecimal, at
-                  most 241 codes, each once (0x20-0x7E,0xA0-0x131 is printable
-                  ASCII, Latin-1 and the start of Latin Extended-A); characters past
-                  the list have no code. The same LIST in to-bdf and from-bdf gives
-                  the same characters back.
-)";
-inline const std::string CodesHelp =
-    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
-                  bundled sample font holds code points 32 to 272, character 0
-                  being the space and the printable ASCII characters following it)
-)" + std::string(CodesListHelp);
-inline const std::string ImportCodesHelp =
-    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (without this
-                  option or --codes: the input's own codes from U+0020 up)
-)" + std::string(CodesListHelp);
-
 // The character that argument names: a plain number (decimal or hexadecimal) is its
 // index, 0 to 240; U+XXXX is the character whose code is XXXX in codes. what names the
-// argument in messages. Throws UsageError for a malformed number and Exception when
+// argument in messages. Throws ValueError for a malformed number and Exception when
 // codes has no character of that code.
 int CharacterOf(const std::string& argument, const CharCodes& codes, const std::string& what);
 
 // The characters an argument names, first to last, as show and edit take them: an index
 // ("65"), a range of indexes ("65-90", "0x41-0x5A") or of codes ("U+0041-U+005A"), or a
 // code ("U+0041"), each code standing for its character in codes. Throws as CharacterOf
-// does, and UsageError for a range that ends before it starts.
+// does, and ValueError for a range that ends before it starts.
 std::pair<int, int> CharacterRange(const std::string& argument, const CharCodes& codes);
 
 // code as messages name it: "U+0041", at least four hexadecimal digits.

@@ -10,8 +10,8 @@
 
 // One command of the program: its name, its line in the program's help, its own help
 // and what it does. run writes its results and returns the exit status (0 done; diff: 1
-// when the fonts differ), or throws UsageError (exit status 2) or Exception (status
-// failureStatus); warnings go to standard error.
+// when the fonts differ), or throws UsageError or a format's ValueError (exit status 2)
+// or Exception (status failureStatus); warnings go to standard error.
 //
 // A command is added to AllCommands() (Program.cpp) and to the library's sources; that
 // is all: the program's help lists it, and the manual page gets its section from it at

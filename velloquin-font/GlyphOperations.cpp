@@ -4,21 +4,17 @@
 #include <bit>
 #include <cstdint>
 
+#include "Glyph.h"
+
 using namespace FontFormat;
 
 namespace GlyphOperations {
 
-namespace {
-
-int ShownRows(int charHeight) { return std::clamp(charHeight, 0, RowCount); }
-
-}  // namespace
-
 CharRows FlipHorizontal(const CharRows& rows, int width, int charHeight) {
-  const int columns = std::clamp(width, 0, ColumnCount);
+  const int columns = Glyph::ColumnsOf(width);
   const std::uint16_t shown = ShownColumns(width);
   CharRows flipped = rows;
-  for (int r = 0; r < ShownRows(charHeight); ++r) {
+  for (int r = 0; r < Glyph::RowsOf(charHeight); ++r) {
     std::uint16_t mirrored = 0;
     for (int c = 0; c < columns; ++c)
       if (IsLit(rows[r], c)) mirrored |= ColumnMask(columns - 1 - c);
@@ -28,7 +24,7 @@ CharRows FlipHorizontal(const CharRows& rows, int width, int charHeight) {
 }
 
 CharRows FlipVertical(const CharRows& rows, int width, int charHeight) {
-  const int last = ShownRows(charHeight) - 1;
+  const int last = Glyph::RowsOf(charHeight) - 1;
   const std::uint16_t shown = ShownColumns(width);
   CharRows flipped = rows;
   for (int r = 0; r <= last; ++r)
@@ -39,7 +35,7 @@ CharRows FlipVertical(const CharRows& rows, int width, int charHeight) {
 CharRows Invert(const CharRows& rows, int width, int charHeight) {
   CharRows inverted = rows;
   const std::uint16_t shown = ShownColumns(width);
-  for (int r = 0; r < ShownRows(charHeight); ++r) inverted[r] ^= shown;
+  for (int r = 0; r < Glyph::RowsOf(charHeight); ++r) inverted[r] ^= shown;
   return inverted;
 }
 
@@ -76,7 +72,7 @@ Shifted Shift(const CharRows& rows, Direction direction, int steps) {
 
 int FitWidth(const CharRows& rows, int width, int charHeight) {
   std::uint16_t ink = 0;
-  for (int r = 0; r < ShownRows(charHeight); ++r) ink |= rows[r];
+  for (int r = 0; r < Glyph::RowsOf(charHeight); ++r) ink |= rows[r];
   return ink == 0 ? width : ColumnCount - std::countr_zero(ink);
 }
 

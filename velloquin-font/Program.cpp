@@ -42,7 +42,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
       return 0;
     }
     return command->run(arguments);
-  } catch (const UsageError& error) {
+  } catch (const ValueError& error) {  // UsageError, or a value a format could not take
     return UsageFailure(command->name + ": " + error.what(), command->name + " --help");
   }
 }

@@ -30,7 +30,7 @@ struct SharedCodes {
 inline constexpr std::size_t MaxSharedCodes = 4096;
 
 // The shared codes text holds (SharedCodes::Text's form; spaces are not allowed, the
-// properties file drops them). Throws UsageError for an empty group or list, a
+// properties file drops them). Throws ValueError for an empty group or list, a
 // malformed number, a code above 0x10FFFF, a code given twice or more than
 // MaxSharedCodes codes.
 SharedCodes ParseSharedCodes(const std::string& text);

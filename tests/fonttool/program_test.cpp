@@ -10,6 +10,7 @@
 
 #include "Arguments.h"
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "ManPage.h"
 #include "Messages.h"
 
@@ -210,14 +211,14 @@ TEST(Arguments, NumbersInDecimalOrHexadecimal) {
       {"65", 65}, {"0x41", 65}, {"0X41", 65}, {"U+0041", 65}, {"u+3040", 0x3040}, {"0", 0}};
   for (const auto& [text, value] : good) EXPECT_EQ(ParseNumber(text, 0, 0x10FFFF, "C"), value);
   for (const std::string bad : {"", "0x", "U+", "0x-1", "-1", "0x41z", "41h", "0x110000", "1e3"})
-    EXPECT_THROW(ParseNumber(bad, 0, 0x10FFFF, "C"), UsageError) << bad;
+    EXPECT_THROW(ParseNumber(bad, 0, 0x10FFFF, "C"), ValueError) << bad;
 }
 
 TEST(Arguments, TextsFromTheCommandLineAreShownSafely) {
   const auto message = [](auto action) -> std::string {
     try {
       action();
-    } catch (const UsageError& error) {
+    } catch (const ValueError& error) {
       return error.what();
     }
     return "accepted";
@@ -276,7 +277,7 @@ TEST(CharCodes, RunsAndListsBothWays) {
   };
   for (const auto& c : bad) {
     EXPECT_THAT([&] { CharCodes::List(c.first); },
-                testing::ThrowsMessage<UsageError>(testing::HasSubstr(c.second)))
+                testing::ThrowsMessage<ValueError>(testing::HasSubstr(c.second)))
         << c.first;
   }
 

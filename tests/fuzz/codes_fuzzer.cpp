@@ -4,7 +4,7 @@
 //   0 .. Count() - 1 in order; the characters past the list have none;
 // - Index finds every code's character, and no character for codes not in the list;
 // - the list as messages name it (Text()) is a list that gives the same codes.
-// A list refused with UsageError is an expected outcome; any other exception, a
+// A list refused with ValueError is an expected outcome; any other exception, a
 // sanitizer report or a failed check is a finding.
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "Arguments.h"
 #include "CharCodes.h"
+#include "Values.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CharCodes codes = CharCodes::Run(0);
   try {
     codes = CharCodes::List(list);
-  } catch (const UsageError&) {
+  } catch (const ValueError&) {
     return 0;
   }
   CheckCodes(codes, list);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CharCodes again = CharCodes::Run(0);
   try {
     again = CharCodes::List(text);
-  } catch (const UsageError& error) {
+  } catch (const ValueError& error) {
     Check(false, "'", list, "' is named '", text, "', which is refused: ", error.what());
   }
   Check(again.Count() == codes.Count(), "'", list, "' is named '", text, "', which gives ",

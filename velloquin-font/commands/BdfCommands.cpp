@@ -5,12 +5,12 @@
 #include "BdfImport.h"
 #include "BdfWriter.h"
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
-#include "Limits.h"
 
 namespace {
 

@@ -98,7 +98,7 @@ int SourceIndex(int i, const std::optional<CharCodes>& codes, const Source& sour
 std::string Edit(const std::vector<Step>& steps, const std::map<std::string, Source>& sources,
                  const std::optional<CharCodes>& codes, FontFile::Font& font, int i) {
   std::vector<std::string> problems;
-  const int shownRows = Glyph(0, font.charHeight, {}).Rows();
+  const int shownRows = Glyph::RowsOf(font.charHeight);
   int& width = font.widths[i];
   CharRows& rows = font.rows[i];
   const int widthBefore = width;

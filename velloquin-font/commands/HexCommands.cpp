@@ -1,6 +1,7 @@
 #include <string>
 
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
@@ -9,9 +10,6 @@
 #include "Hex.h"
 
 namespace {
-
-// Unifont's glyphs stand on the baseline under row 13, 2 rows of descent below it.
-constexpr int HexAscent = 14;
 
 int RunToHex(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.hex");

@@ -1,9 +1,9 @@
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "FontProperties.h"
 #include "Files.h"
 #include "FontFileFormat.h"
-#include "Limits.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Files.h"
 #include "FontFileFormat.h"

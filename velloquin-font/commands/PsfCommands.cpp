@@ -1,12 +1,12 @@
 #include <string>
 
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
-#include "Limits.h"
 #include "Psf.h"
 
 namespace {

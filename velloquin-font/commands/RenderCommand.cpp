@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"

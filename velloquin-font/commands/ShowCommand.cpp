@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "FontProperties.h"
 #include "Files.h"

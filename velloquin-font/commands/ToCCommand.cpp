@@ -1,5 +1,6 @@
 #include "CHeader.h"
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Files.h"
 #include "FontFileFormat.h"

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "CharCodes.h"
+#include "CommandOptions.h"
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
 #include "FontProperties.h"
-#include "Limits.h"
 #include "TrueType.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "FontFile.h"
 #include "FontProperties.h"
-#include "Glyph.h"
+#include "GlyphPlacer.h"
 #include "Messages.h"
 #include "Misfits.h"
 
@@ -16,73 +16,19 @@ using namespace FontFormat;
 
 namespace {
 
-std::string Span(int first, int last) {
-  return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
-}
-
 std::string Describe(const BdfGlyph& glyph) {
   return "glyph \"" + Excerpt(glyph.name) + "\" (encoding " + std::to_string(glyph.encoding) +
          ", line " + std::to_string(glyph.line) + ")";
 }
 
-// The columns (from the origin) of glyph's leftmost and rightmost lit pixels; none
-// when it has no lit pixel.
-std::optional<std::pair<int, int>> InkColumns(const BdfGlyph& glyph) {
-  int left = INT_MAX, right = INT_MIN;
-  ForEachLitPixel(glyph, [&](int c, int) {
-    left = std::min(left, glyph.box.x + c);
-    right = std::max(right, glyph.box.x + c);
-  });
-  if (left > right) return std::nullopt;
-  return std::pair{left, right};
-}
-
 // Puts glyph into character i of font (whose sizes are set), its row 0 at the top of
-// the ascent, and sets the character's width; with shift, moves and widens it as
-// ImportBdf says. Returns what did not fit ("" when all did): the width cut to
-// MaxCharWidth, the lit pixels outside the character dropped.
-std::string PlaceGlyph(const BdfGlyph& glyph, int ascent, bool shift, FontFile::Font& font, int i) {
-  std::vector<std::string> problems;
-  int width = glyph.advance;
-  int moved = 0;  // columns the glyph moves right
-  if (shift) {
-    if (const auto ink = InkColumns(glyph)) {
-      moved = std::max(0, -ink->first);
-      width = std::max(width, std::min(ink->second + moved + 1, font.maxCharWidth));
-    }
-  }
-  if (width > font.maxCharWidth) {
-    problems.push_back("width " + std::to_string(width) + " is above MaxCharWidth " +
-                       std::to_string(font.maxCharWidth));
-    width = font.maxCharWidth;
-  }
-  font.widths[i] = width;
-  // The pixels the editor shows of the character.
-  const Glyph shape(width, font.charHeight, {});
-  const int columns = shape.Columns();
-  const int rows = shape.Rows();
+// the ascent, as PlaceGlyph does; returns what did not fit ("" when all did).
+std::string Place(const BdfGlyph& glyph, int ascent, bool shift, FontFile::Font& font, int i) {
   const int top = ascent - (glyph.box.y + glyph.box.height);  // the box's top row
-  int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
-  bool outside = false;
-  ForEachLitPixel(glyph, [&](int c, int r) {
-    const int column = glyph.box.x + c + moved;
-    const int row = top + r;
-    left = std::min(left, column), right = std::max(right, column);
-    high = std::min(high, row), low = std::max(low, row);
-    if (column < 0 || column >= columns || row < 0 || row >= rows) {
-      outside = true;
-      return;
-    }
-    font.rows[i][row] |= ColumnMask(column);
-  });
-  if (outside) {
-    problems.push_back("its pixels in columns " + Span(left, right) + ", rows " + Span(high, low) +
-                       " do not fit columns " + Span(0, columns - 1) + ", rows " +
-                       Span(0, rows - 1));
-  }
-  std::string text;
-  for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
-  return text;
+  const LitPixels pixels = [&](const auto& each) {
+    ForEachLitPixel(glyph, [&](int c, int r) { each(glyph.box.x + c, top + r); });
+  };
+  return PlaceGlyph(pixels, glyph.advance, shift, font, i).problems;
 }
 
 std::string SkippedWarning(const std::vector<const BdfGlyph*>& skipped, const CharCodes& codes) {
@@ -221,7 +167,7 @@ BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advis
   std::vector<std::string> misfits;
   for (int i = 0; i < CharCount; ++i) {
     if (!glyphs[i]) continue;
-    const std::string problems = PlaceGlyph(*glyphs[i], ascent, options.shift, font, i);
+    const std::string problems = Place(*glyphs[i], ascent, options.shift, font, i);
     if (!problems.empty()) misfits.push_back(Describe(*glyphs[i]) + ": " + problems);
   }
   try {

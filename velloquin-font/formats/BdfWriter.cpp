@@ -50,7 +50,7 @@ std::string GlyphName(int code) {
 
 std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options) {
   const int height = font.charHeight;
-  const int rows = Glyph(0, height, {}).Rows();  // the rows the editor shows
+  const int rows = Glyph::RowsOf(height);  // the rows the editor shows
   const int ascent = options.ascent.value_or(height);
   const int boxBottom = ascent - rows;  // every box's y: its top row is row 0
   const std::string family = options.family.empty() ? "Untitled" : options.family;

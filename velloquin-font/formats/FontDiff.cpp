@@ -22,11 +22,11 @@ struct CharView {
 
   CharView(const FontFile::Font& font, int index)
       : width(font.widths[index]),
-        columns(std::clamp(width, 0, ColumnCount)),
+        columns(Glyph::ColumnsOf(width)),
         rows(0),
         drawn(SheetRows(width, font.rows[index])) {
     if (columns == 0) return;
-    rows = std::clamp(font.charHeight, 0, RowCount);
+    rows = Glyph::RowsOf(font.charHeight);
     for (int r = rows; r < RowCount; ++r)
       if (drawn[r] != 0) rows = r + 1;
   }

@@ -12,11 +12,6 @@
 #include "Files.h"
 #include "Messages.h"
 
-namespace {
-
-// A properties file holds a few short lines; anything larger is not one.
-constexpr std::size_t MaxPropertiesSize = std::size_t{64} << 10;
-
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -27,6 +22,11 @@ std::string_view Trimmed(std::string_view text) {
 std::string SlantProblem(const std::string& what, const std::string& value) {
   return what + " must be R, I, O, RI, RO or OT, not '" + Excerpt(value) + "'";
 }
+
+namespace {
+
+// A properties file holds a few short lines; anything larger is not one.
+constexpr std::size_t MaxPropertiesSize = std::size_t{64} << 10;
 
 // The value of a line "KEY value" for key; throws for what no property may hold.
 void SetProperty(FontProperties& properties, std::string_view key, const std::string& value,
@@ -71,7 +71,7 @@ void SetProperty(FontProperties& properties, std::string_view key, const std::st
       fail("unknown key '" + Excerpt(key) +
            "' (known: codes, first-code, shared-codes, ascent, family, weight, slant)");
     }
-  } catch (const UsageError& error) {
+  } catch (const ValueError& error) {
     fail(error.what());
   }
 }
@@ -257,23 +257,4 @@ std::optional<int> AscentFor(const FontFile::Font& font, const std::string& font
                     std::to_string(font.charHeight) + " of " + Shown(fontPath));
   }
   return properties.ascent;
-}
-
-FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base) {
-  if (arguments.Has("--codes") || arguments.Has("--first-code")) base.codes = CodesOption(arguments);
-  if (arguments.Has("--ascent")) base.ascent = arguments.Number("--ascent", 0, charHeight, 0);
-  for (const auto& [option, name] : {std::pair{"--family", &base.family},
-                                     std::pair{"--weight", &base.weight}}) {
-    if (!arguments.Has(option)) continue;
-    const std::string value(Trimmed(arguments.Text(option, "")));
-    if (value.empty() || Shown(value) != value)
-      throw UsageError(std::string(option) + " '" + Shown(value) + "' is not a printable name");
-    *name = value;
-  }
-  if (arguments.Has("--slant")) {
-    const std::string value = arguments.Text("--slant", "");
-    if (!IsSlant(value)) throw UsageError(SlantProblem("--slant", value));
-    base.slant = value;
-  }
-  return base;
 }

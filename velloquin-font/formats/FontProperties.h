@@ -109,21 +109,11 @@ void WriteProperties(const std::string& fontPath, const FontProperties& properti
 std::optional<int> AscentFor(const FontFile::Font& font, const std::string& fontPath,
                              const FontProperties& properties);
 
-// base with what arguments' --first-code C or --codes LIST, --ascent N (0 to charHeight),
-// --family NAME, --weight NAME and --slant S set. Throws UsageError for a malformed
-// value; names must be printable UTF-8 and are kept without spaces around them, a slant
-// one that IsSlant takes.
-FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base);
+// text without the spaces and tabs around it, as a property's value and a name are kept.
+std::string_view Trimmed(std::string_view text);
 
-// The lines of those options for a command's help (with CodesHelp).
-inline constexpr const char* PropertiesHelp =
-    R"(  --ascent N      the rows above the baseline, 0 to the font's CharHeight
-  --family NAME   the family name
-  --weight NAME   the weight name (Medium, Bold, ...: font tools that read BDF take
-                  one that starts with B as bold)
-  --slant S       the slant: R (roman), I (italic), O (oblique), RI, RO (reverse
-                  italic, oblique) or OT (other)
-)";
+// The message refusing value as a slant (see IsSlant); what names where it was given.
+std::string SlantProblem(const std::string& what, const std::string& value);
 
 // For the help of the commands that read a font's properties.
 inline constexpr const char* PropertiesDefaultsHelp = R"(

@@ -18,6 +18,10 @@
 // The most bytes a hex file may have: Unifont's whole Basic Multilingual Plane is 3.7 MB.
 constexpr std::size_t MaxHexSize = std::size_t{16} << 20;
 
+// The ascent of a font imported from hex: Unifont's glyphs stand on the baseline under
+// row 13, 2 rows of descent below it.
+constexpr int HexAscent = 14;
+
 // One glyph of a hex file.
 struct HexGlyph {
   int code = 0;

@@ -6,12 +6,11 @@
 #include "Messages.h"
 #include "OutsideFormats.h"
 #include "Psf.h"
+#include "PsfFormat.h"
 
 namespace {
 
-constexpr std::size_t Psf2HeaderSize = 32;
-constexpr int Psf1Mode512 = 0x01, Psf1ModeHasTable = 0x02, Psf1ModeHasSequences = 0x04;
-constexpr unsigned Psf2HasTable = 0x01;
+using namespace PsfFormat;
 
 std::string Mib(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
@@ -109,14 +108,14 @@ void ReadTable1(std::string_view bytes, std::size_t at, PsfFont& psf) {
       if (at + 2 > bytes.size()) TableEnds(glyph);
       const int code = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
       at += 2;
-      if (code == 0xFFFF) break;
+      if (code == Psf1TableEnd) break;
       if (code >= 0xD800 && code <= 0xDFFF) {
         // A surrogate is no character, and would be no UTF-8 in a PSF 2 written of it.
         throw PsfError{"the Unicode entry of glyph " + std::to_string(glyph) + " holds U+" +
                        Hex(static_cast<unsigned>(code), 4) + ", a surrogate, which is no character (at byte " +
                        std::to_string(at - 2) + ")"};
       }
-      if (code == 0xFFFE) {
+      if (code == Psf1SequenceStart) {
         sequences = true;
       } else if (!sequences) {
         taken.Add(psf, code, glyph);
@@ -133,11 +132,11 @@ void ReadTable2(std::string_view bytes, std::size_t at, PsfFont& psf) {
     for (;;) {
       if (at >= bytes.size()) TableEnds(glyph);
       const unsigned char lead = static_cast<unsigned char>(bytes[at]);
-      if (lead == 0xFF) {
+      if (lead == Psf2TableEnd) {
         ++at;
         break;
       }
-      if (lead == 0xFE) {
+      if (lead == Psf2SequenceStart) {
         sequences = true;
         ++at;
         continue;
@@ -166,14 +165,14 @@ void ReadTable2(std::string_view bytes, std::size_t at, PsfFont& psf) {
 PsfFont ParsePsf1(std::string_view bytes) {
   PsfFont psf;
   psf.version = 1;
-  if (bytes.size() < 4) throw PsfError{"its PSF 1 header is cut short"};
+  if (bytes.size() < Psf1HeaderSize) throw PsfError{"its PSF 1 header is cut short"};
   const int mode = static_cast<unsigned char>(bytes[2]);
-  psf.width = 8;
+  psf.width = Psf1Width;
   psf.height = static_cast<unsigned char>(bytes[3]);
   if (psf.height == 0) throw PsfError{"its glyphs have 0 rows"};
-  TakeGlyphs(bytes, 4, mode & Psf1Mode512 ? 512 : 256, psf.height, psf);
+  TakeGlyphs(bytes, Psf1HeaderSize, mode & Psf1Mode512 ? 512 : 256, psf.height, psf);
   psf.hasTable = (mode & (Psf1ModeHasTable | Psf1ModeHasSequences)) != 0;
-  if (psf.hasTable) ReadTable1(bytes, 4 + psf.bitmaps.size(), psf);
+  if (psf.hasTable) ReadTable1(bytes, Psf1HeaderSize + psf.bitmaps.size(), psf);
   return psf;
 }
 
@@ -183,9 +182,9 @@ PsfFont ParsePsf2(std::string_view bytes) {
   const std::uint32_t version = U32(bytes, 4), headerSize = U32(bytes, 8), flags = U32(bytes, 12),
                       count = U32(bytes, 16), glyphBytes = U32(bytes, 20), height = U32(bytes, 24),
                       width = U32(bytes, 28);
-  if (version != 0) throw PsfError{"it is PSF 2 of version " + std::to_string(version) + ", not 0"};
+  if (version != Psf2Version) throw PsfError{"it is PSF 2 of version " + std::to_string(version) + ", not 0"};
   if (headerSize < Psf2HeaderSize || headerSize > bytes.size()) {
-    throw PsfError{"its header size " + std::to_string(headerSize) + " is outside 32.." +
+    throw PsfError{"its header size " + std::to_string(headerSize) + " is outside " + std::to_string(Psf2HeaderSize) + ".." +
                    std::to_string(bytes.size()) + " (the file's size)"};
   }
   if (count == 0) throw PsfError{"it has no glyphs"};

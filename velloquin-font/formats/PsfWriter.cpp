@@ -7,15 +7,16 @@
 #include "Glyph.h"
 #include "Messages.h"
 #include "Psf.h"
+#include "PsfFormat.h"
 
 using namespace FontFormat;
+using namespace PsfFormat;
 
 namespace {
 
 constexpr int GlyphCount = 256;  // the console (fbcon) takes 256 or 512 glyphs only
 constexpr int ConsoleBlank = 32;  // the position the console clears the screen with
-constexpr int Psf1Width = 8;
-constexpr int LargestUcs2Code = 0xFFFD;  // 0xFFFE and 0xFFFF mark PSF 1's table
+constexpr int LargestUcs2Code = Psf1SequenceStart - 1;  // the two above mark PSF 1's table
 
 void PutU32(std::string& out, std::uint32_t value) {
   for (int k = 0; k < 4; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
@@ -196,11 +197,13 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
   const int rowBytes = (cellWidth + 7) / 8;
   std::string& out = result.bytes;
   if (options.psf1) {
-    out += {0x36, 0x04, 0x02 /* has a Unicode table */, static_cast<char>(height)};
+    out += Psf1Magic;
+    out += {static_cast<char>(Psf1ModeHasTable), static_cast<char>(height)};
   } else {
-    out += "\x72\xB5\x4A\x86";
+    out += Psf2Magic;
     for (const std::uint32_t field :
-         {0u, 32u, 1u /* has a Unicode table */, static_cast<std::uint32_t>(GlyphCount),
+         {Psf2Version, static_cast<std::uint32_t>(Psf2HeaderSize), Psf2HasTable,
+          static_cast<std::uint32_t>(GlyphCount),
           static_cast<std::uint32_t>(rowBytes * height), static_cast<std::uint32_t>(height),
           static_cast<std::uint32_t>(cellWidth)})
       PutU32(out, field);
@@ -221,7 +224,11 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
         PutUtf8(out, code);
       }
     }
-    out += options.psf1 ? "\xFF\xFF" : "\xFF";
+    if (options.psf1) {
+      out += {static_cast<char>(Psf1TableEnd & 0xFF), static_cast<char>(Psf1TableEnd >> 8)};
+    } else {
+      out += static_cast<char>(Psf2TableEnd);
+    }
   }
   return result;
 }

@@ -7,7 +7,7 @@
 
 #include "FontProperties.h"
 #include "Glyph.h"
-#include "Limits.h"
+#include "Sizes.h"
 #include "Messages.h"
 
 using namespace FontFormat;
@@ -204,9 +204,8 @@ class TextReader {
     font_.widths[i] = width;
 
     // The rows and columns that show prints of such a character.
-    const Glyph shape(width, font_.charHeight, {});
-    const std::size_t columns = static_cast<std::size_t>(shape.Columns());
-    const int rows = columns == 0 ? 0 : shape.Rows();
+    const std::size_t columns = static_cast<std::size_t>(Glyph::ColumnsOf(width));
+    const int rows = columns == 0 ? 0 : Glyph::RowsOf(font_.charHeight);
     for (int r = 0; r < rows; ++r) {
       const std::string what = "row " + std::to_string(r) + " of char " + std::to_string(i);
       const std::string_view row = lines_.Next() ? lines_.Current() : std::string_view();

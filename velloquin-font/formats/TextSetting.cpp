@@ -3,9 +3,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "Arguments.h"
 #include "Glyph.h"
 #include "Messages.h"
+#include "Values.h"
 
 using namespace FontFormat;
 
@@ -29,7 +29,7 @@ struct Setter {
   void Draw(char32_t code, long long x, long long top, Light light) const {
     const int index = codes.Index(static_cast<int>(code));
     if (index < 0) {
-      const int rows = Glyph(0, font.charHeight, {}).Rows();
+      const int rows = Glyph::RowsOf(font.charHeight);
       // The outline of columns 0 .. BoxWidth - 2 (the last column is the gap before the
       // next character) over every row; one column when the box is narrower than 3.
       const int right = std::max(BoxWidth() - 2, 0);
@@ -64,7 +64,7 @@ TextLines LinesOf(const std::string& text) {
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
                                                      QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
-  if (decoder.hasError()) throw UsageError("TEXT is not UTF-8: '" + Excerpt(text) + "'");
+  if (decoder.hasError()) throw ValueError("TEXT is not UTF-8: '" + Excerpt(text) + "'");
   std::vector<std::vector<char32_t>> lines(1);
   for (const char32_t code : decoded.toStdU32String()) {
     if (code == U'\n') {

@@ -16,7 +16,7 @@
 using TextLines = std::vector<std::vector<char32_t>>;
 
 // The lines of text, which is UTF-8 (a leading byte-order mark is a character like any
-// other). Throws UsageError when it is not UTF-8.
+// other). Throws ValueError when it is not UTF-8.
 TextLines LinesOf(const std::string& text);
 
 // The width (the longest line's) and the height of the picture of lines.

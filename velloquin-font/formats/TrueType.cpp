@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Exception.h"
-#include "Glyph.h"
+#include "GlyphPlacer.h"
 #include "Messages.h"
 #include "Misfits.h"
 
@@ -141,10 +141,6 @@ class Session {
   std::unique_ptr<FT_FaceRec_, DoneFace> face_;
 };
 
-std::string Span(int first, int last) {
-  return first > last ? "none" : std::to_string(first) + ".." + std::to_string(last);
-}
-
 // The face at pixelSize pixels to the em (72 dpi, so that points are pixels).
 void SetSize(FT_Face face, int pixelSize) {
   const FT_Error error = FT_Set_Char_Size(face, 0, pixelSize * 64, 72, 72);
@@ -220,20 +216,6 @@ struct Layout {
   int neededRows = 0;
 };
 
-// The width a glyph takes with shift: its advance, widened to its ink moved right of
-// the origin.
-int ShiftedWidth(FT_GlyphSlot slot, int& moved) {
-  int inkLeft = INT_MAX, inkRight = INT_MIN;
-  ForEachLitPixel(slot, [&](int x, int) {
-    inkLeft = std::min(inkLeft, x);
-    inkRight = std::max(inkRight, x);
-  });
-  moved = 0;
-  if (inkLeft > inkRight) return Advance(slot);
-  moved = std::max(0, -inkLeft);
-  return std::max(Advance(slot), inkRight + moved + 1);
-}
-
 // The font of the glyphs (index of each character, 0 for none) at pixelSize; with
 // firstMisfit, only whether they fit: it stops at the first glyph that does not (the
 // misfits then name at most one, and the font is not whole).
@@ -276,39 +258,12 @@ Layout LayOut(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharCodes&
   for (int i = 0; i < CharCount; ++i) {
     if (!glyphs[i]) continue;
     const FT_GlyphSlot slot = Render(face, glyphs[i], codes.Code(i));
-    std::string problems;
-    int width = Advance(slot);
-    int moved = 0;  // columns the glyph moves right
-    if (options.shift) {
-      const int shifted = ShiftedWidth(slot, moved);
-      layout.neededWidth = std::max(layout.neededWidth, shifted);
-      width = std::max(width, std::min(shifted, font.maxCharWidth));
-    }
-    if (width > font.maxCharWidth) {
-      problems = "width " + std::to_string(width) + " is above MaxCharWidth " +
-                 std::to_string(font.maxCharWidth);
-      width = font.maxCharWidth;
-    }
-    font.widths[i] = width;
-    const Glyph shape(width, font.charHeight, {});
-    int left = INT_MAX, right = INT_MIN, high = INT_MAX, low = INT_MIN;
-    bool outside = false;
-    ForEachLitPixel(slot, [&](int x, int y) {
-      const int column = x + moved;
-      const int row = layout.ascent - 1 - y;
-      left = std::min(left, column), right = std::max(right, column);
-      high = std::min(high, row), low = std::max(low, row);
-      if (column < 0 || column >= shape.Columns() || row < 0 || row >= shape.Rows()) {
-        outside = true;
-      } else {
-        font.rows[i][row] |= ColumnMask(column);
-      }
-    });
-    if (outside) {
-      problems += (problems.empty() ? "" : "; ") + std::string("its pixels in columns ") +
-                  Span(left, right) + ", rows " + Span(high, low) + " do not fit columns " +
-                  Span(0, shape.Columns() - 1) + ", rows " + Span(0, shape.Rows() - 1);
-    }
+    const LitPixels pixels = [&](const auto& each) {
+      ForEachLitPixel(slot, [&](int x, int y) { each(x, layout.ascent - 1 - y); });
+    };
+    const Placement placed = PlaceGlyph(pixels, Advance(slot), options.shift, font, i);
+    layout.neededWidth = std::max(layout.neededWidth, placed.neededWidth);
+    const std::string& problems = placed.problems;
     if (problems.empty()) continue;
     layout.misfits.push_back("the glyph of " + CodeName(codes.Code(i)) + " (character " +
                              std::to_string(i) + "): " + problems);

@@ -8,7 +8,7 @@
 
 #include "CharCodes.h"
 #include "FontFile.h"
-#include "Limits.h"
+#include "Sizes.h"
 
 // Outline fonts (TrueType, OpenType, collections: whatever FreeType reads) rendered by
 // FreeType's monochrome rasterizer into a font of 241 characters. A reader only: there

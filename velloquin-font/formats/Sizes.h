@@ -3,11 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "Arguments.h"
 #include "FontFile.h"
 
-// How large a MaxCharWidth, CharHeight or width the commands accept: what a usual font
-// has (16, a character's columns and rows) unless --force is given, then whatever the
+// How large a MaxCharWidth, CharHeight or width an import or a command accepts: what a
+// usual font has (16, a character's columns and rows) unless forced, then whatever the
 // file's 16-bit fields hold.
 constexpr int SizeLimit(bool force) {
   return force ? FontFile::ForcedLimit : FontFile::UsualLimit;
@@ -19,14 +18,10 @@ inline std::string ForceHint(bool force) {
   return force ? "" : " (--force allows up to " + std::to_string(FontFile::ForcedLimit) + ")";
 }
 
-// The sizes an import is asked for: --max-width W and --height H (absent when not
-// given), and the largest either may be, SizeLimit(--force).
+// The sizes an import is asked for: a MaxCharWidth and a CharHeight (absent when not
+// asked for), and the largest either may be, SizeLimit(force).
 struct SizeOptions {
   int limit = FontFile::UsualLimit;
   std::optional<int> maxCharWidth;
   std::optional<int> charHeight;
 };
-
-// Reads --max-width and --height, each a whole number from 1 to SizeLimit(--force).
-// Throws UsageError for another value, the message ending with ForceHint(--force).
-SizeOptions ReadSizeOptions(const Arguments& arguments);
