@@ -182,6 +182,7 @@ TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
 }
 
 TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
+  VQ_REQUIRE_TOOLS("bdf2psf");
   TempFile dir(Bytes{}, "unused");
   ASSERT_EQ(RunShell(std::string("velloquin-font to-bdf ") + SAMPLE_FONT_PATH + " sample.bdf",
                      dir.Dir().string()).status, 0);
