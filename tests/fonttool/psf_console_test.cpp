@@ -246,7 +246,7 @@ TEST(ConsoleFonts, OursOfAnX11FontIsTheOneBdf2psfMakes) {
   const std::string work = dir.Dir().string();
   // Printable ASCII, Latin-1 and the start of Latin Extended-A: 241 codes 9x15 has.
   const std::string list = "0x20-0x7E,0xA0-0x131";
-  std::ofstream(dir.Dir() / "none.equivalents");
+  std::ofstream(dir.Dir() / "none.equivalents").close();
   std::ofstream set(dir.Dir() / "codes.set");
   for (int code = 0x20; code <= 0x131; ++code)
     if (code <= 0x7E || code >= 0xA0) set << "U+" << std::hex << code << "\n";

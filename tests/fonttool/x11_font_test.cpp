@@ -90,7 +90,7 @@ void CheckConsoleFont(const fs::path& dir, const std::string& bdfPath, Bdf bdf, 
   std::erase_if(bdf.glyphs, [](const auto& glyph) {
     return glyph.first < 0x20 || (glyph.first >= 0x7F && glyph.first < 0xA0);
   });
-  std::ofstream(dir / "none.equivalents");
+  std::ofstream(dir / "none.equivalents").close();
   std::ofstream set(dir / "glyphs.set");
   for (const auto& [code, glyph] : bdf.glyphs) set << "U+" << std::hex << code << "\n";
   set.close();
