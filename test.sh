@@ -1,9 +1,13 @@
 #!/bin/sh
-# Sets up a fresh Debian 12 machine, builds everything and runs every test:
-#   build/       the normal build: unit, window, end-to-end tests, benchmark smoke runs
-#   build-asan/  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the same
-#                tests again, then each fuzz target for a bounded time
-# Exits non-zero on any failure.
+# Sets up a fresh Debian 12 machine, builds everything and runs every test, with the
+# presets of CMakePresets.json:
+#   build/       dev: the normal build: unit, window, end-to-end, install and package
+#                tests, clang-tidy, benchmark smoke runs
+#   build-asan/  asan: clang with AddressSanitizer and UndefinedBehaviorSanitizer: the
+#                same tests again, then each fuzz target for a bounded time
+# Both build with warnings as errors. Every outside program the tests use is installed
+# here, so a test that finds one missing fails rather than skips
+# (VELLOQUIN_REQUIRE_TOOLS=1). Exits non-zero on any failure.
 set -eu
 cd "$(dirname "$0")"
 . tools/setup.sh
@@ -17,14 +21,16 @@ cd "$(dirname "$0")"
 # otf2bdf does (fontforge, not fontforge-nox, which unifont-bin's dependency on fontforge
 # would remove), fontconfig listing our BDF's style, and make a WOFF2 font (woff2) for
 # the files the tool and the editor name; mke2fs and mount make the small file systems
-# of the safety and end-to-end tests; clang brings the sanitizers and libFuzzer.
+# of the safety and end-to-end tests; clang brings the sanitizers and libFuzzer;
+# clang-tidy checks the tree, lintian the Debian package.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace e2fsprogs mount \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge kbd console-setup-linux unifont unifont-bin \
-  otf2bdf fontconfig woff2 zlib1g-dev clang libclang-rt-14-dev
+  otf2bdf fontconfig woff2 zlib1g-dev clang libclang-rt-14-dev clang-tidy lintian file git
+export VELLOQUIN_REQUIRE_TOOLS=1
 
-vq_build build -DBUILD_TESTING=ON
-(cd build && ctest --output-on-failure -j "$(nproc)")
+cmake --preset dev && cmake --build --preset dev -j "$(nproc)"
+ctest --preset dev -j "$(nproc)"
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: skipping the sanitizer build and the fuzz run"
@@ -32,8 +38,8 @@ if ! command -v clang++ >/dev/null; then
 fi
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-CC=clang CXX=clang++ vq_build build-asan -DBUILD_TESTING=ON -DVELLOQUIN_SANITIZE=ON -DVELLOQUIN_FUZZ=ON
-(cd build-asan && ctest --output-on-failure -j "$(nproc)" -E "^(editor_e2e|bench)")
+cmake --preset asan && cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)"
 
 # The editor, BDF and TrueType fuzz targets for VELLOQUIN_FUZZ_SECONDS (default 30) each,
 # the text, code-list, properties, console font and hex readers, thousands of inputs a

@@ -31,6 +31,7 @@ std::uint64_t AllocationCount() { return allocations.load(std::memory_order_rela
 
 // glibc's own allocator under its internal names; malloc and friends below count and
 // hand on to them, so every block still comes from (and goes back to) glibc.
+// NOLINTBEGIN(bugprone-reserved-identifier): they are glibc's names, declared as it has them.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -38,6 +39,7 @@ void* __libc_realloc(void* block, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* block);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 void Count() { allocations.fetch_add(1, std::memory_order_relaxed); }

@@ -45,9 +45,8 @@ font=$1
 [ $bare = 1 ] || [ "$font" = worst ] || font=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 editor=$build/velloquin
 [ -x "$editor" ] || { echo "no $editor: build first" >&2; exit 1; }
-for tool in xdotool strace gdb timeout; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+. "$here/../tests/support/require_tools.sh"
+vq_require_tools xdotool strace gdb timeout
 . "$here/common.sh"
 if [ $bare = 0 ] && [ "$font" = worst ]; then
   make_worst_font "$work/worst.font"

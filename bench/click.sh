@@ -32,7 +32,9 @@ editor=$build/velloquin
 bare=$build/bench/bare_window
 probe=$build/bench/click_probe
 
-[ -x "$probe" ] || { echo "SKIP: $probe was not built (Xlib, XTEST or DAMAGE missing)"; exit 77; }
+# The probe is built where Xlib, XTEST, DAMAGE and XFIXES are installed.
+. "$here/../tests/support/require_tools.sh"
+vq_require_tools "$probe"
 for file in "$editor" "$bare" "$build/velloquin-font"; do
   [ -x "$file" ] || { echo "no $file: build first" >&2; exit 1; }
 done

@@ -1,7 +1,8 @@
 # Sourced by the benchmark scripts: makes a scratch folder, $work, and starts a private
 # Xvfb server for the programs measured (DISPLAY and QT_QPA_PLATFORM=xcb exported); both
-# go when the script exits. Exits 77 when Xvfb is not installed.
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+# go when the script exits. Skipped (77) when Xvfb is not installed.
+. "$here/../tests/support/require_tools.sh"
+vq_require_tools Xvfb
 work=$(mktemp -d)
 xvfb=""
 cleanup() {

@@ -21,7 +21,9 @@ bare=$build/bench/bare_window
 probe=$build/bench/startup_probe
 sample=$here/../samples/sample.font
 
-[ -x "$probe" ] || { echo "SKIP: $probe was not built (Xlib missing)"; exit 77; }
+# The probe is built where Xlib is installed.
+. "$here/../tests/support/require_tools.sh"
+vq_require_tools "$probe"
 for file in "$editor" "$bare"; do
   [ -x "$file" ] || { echo "no $file: build first" >&2; exit 1; }
 done

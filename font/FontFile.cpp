@@ -1,6 +1,7 @@
 #include "FontFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -42,7 +43,8 @@ Table ParseTable(std::string_view bytes) {
 
 CharRows ParseRows(const unsigned char* bytes) {
   CharRows rows{};
-  for (int r = 0; r < RowCount; ++r) rows[r] = static_cast<std::uint16_t>(Word(bytes + 2 * r));
+  for (int r = 0; r < RowCount; ++r)
+    rows[r] = static_cast<std::uint16_t>(Word(bytes + 2 * static_cast<std::ptrdiff_t>(r)));
   return rows;
 }
 

@@ -1,6 +1,7 @@
 # Shared by test.sh and run.sh: installs the Debian packages the build needs when they
-# are missing, then configures and builds into build/.
-# Usage: . tools/setup.sh; vq_install_packages pkg...; vq_build DIR [cmake options...]
+# are missing; run.sh then configures and builds into build/ (test.sh uses the presets
+# of CMakePresets.json).
+# Usage: . tools/setup.sh; vq_install_packages pkg...; vq_build_targets DIR TARGET...
 
 vq_install_packages() {
   missing=""
@@ -19,13 +20,6 @@ vq_install_packages() {
 }
 
 VQ_BUILD_PACKAGES="build-essential cmake qt6-base-dev libgl-dev libpng-dev libfreetype-dev libgtest-dev googletest libbenchmark-dev fonts-dejavu-core"
-
-# vq_build DIR [cmake options...]: configures DIR and builds everything in it.
-vq_build() {
-  dir="$1"
-  shift
-  cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$(nproc)"
-}
 
 # vq_build_targets DIR TARGET...: configures DIR and builds only the targets named.
 vq_build_targets() {

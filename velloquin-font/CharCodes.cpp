@@ -101,7 +101,7 @@ std::string CharCodes::Text() const {
 }
 
 std::string CharCodes::Brief() const {
-  const std::string text = Text();
+  std::string text = Text();
   const std::string excerpt = Excerpt(text);
   if (excerpt == text) return text;
   const std::size_t comma = excerpt.rfind(',');

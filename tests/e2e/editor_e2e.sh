@@ -7,9 +7,8 @@
 set -euo pipefail
 exe=$1 sample=$2 out=$3 fail_read=$4
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool convert import python3 flock; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+. "$here/../support/require_tools.sh"
+vq_require_tools Xvfb xdotool convert import python3 flock
 mkdir -p "$out"
 work=$(mktemp -d)
 pids=()

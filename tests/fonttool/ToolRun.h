@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "RequireTools.h"
 #include "TempFile.h"
 
 // What a run of the velloquin-font program gave.

@@ -2,15 +2,13 @@
 # Our BDF through FontForge and back: FontForge opens what to-bdf writes and writes it
 # out again (tight glyph boxes, its own header); from-bdf must read that back into the
 # same font, byte for byte, whether FontForge keeps our MaxCharWidth property plain or
-# quoted, and the names as given. Exits 77 (skipped) when FontForge is not installed.
+# quoted, and the names as given. Skipped (77) when FontForge is not installed.
 # Usage: fontforge_interop.sh VELLOQUIN_FONT SAMPLE_FONT
 set -eu
 tool="$1"
 sample="$2"
-if ! command -v fontforge >/dev/null 2>&1; then
-  echo "fontforge is not installed (Debian package fontforge): skipped"
-  exit 77
-fi
+. "$(dirname "$0")/../support/require_tools.sh"
+vq_require_tools fontforge
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

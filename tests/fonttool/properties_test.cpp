@@ -104,7 +104,7 @@ std::string HunkHeaders(const std::string& diff) {
 // hunk is headed by the character changed, even for a change in its first rows or its
 // width; and a font that edit lays out anew shows only what the edit changed.
 TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
-  ASSERT_EQ(Run("command -v git").status, 0) << "git is missing";
+  VQ_REQUIRE_TOOLS("git");
   dir.Put("f.font", Slurp(SAMPLE_FONT_PATH));
   dir.Put("f.font.props", std::string("codes 0x20-0x7E,0xA0-0x131\nascent 12\n"));
   // The sample font with its characters' bitmaps stored last to first: not the layout
@@ -354,6 +354,7 @@ TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
 }
 
 TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
+  VQ_REQUIRE_TOOLS("pcf2bdf", "/usr/share/fonts/X11/misc/6x13.pcf.gz");
   ASSERT_EQ(Run("zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > o.bdf").status, 0);
   for (const std::string options : {"--codes 0x20-0x7E,0xA0-0x131 --ascent 11", "--first-code 0x2500 --ascent 9 --crop"}) {
     const ToolResult in = Run("velloquin-font from-bdf o.bdf F.font --quiet " + options);
@@ -411,6 +412,7 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
 // files, then the directory) fails, and the command leaves neither file and says so.
 // The leak checker of a sanitizer build cannot run under ptrace, so it is off there.
 TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
+  VQ_REQUIRE_TOOLS("strace");
   const std::string traced =
       "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null ";
   ASSERT_EQ(Run("velloquin-font new f.font --max-width 2 --height 2 && "

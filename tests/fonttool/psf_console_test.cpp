@@ -98,7 +98,7 @@ bool Blank(const Picture& picture) {
 }
 
 TEST(ConsoleFonts, SetfontLoadsOurFontsAsTheConsoleTakesThem) {
-  ASSERT_EQ(RunShell("command -v setfont", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  VQ_REQUIRE_TOOLS("setfont", "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz");
   ToolDirectory dir;
   const std::string work = dir.dir.Dir().string();
   // The sample font (8 x 16), as PSF 2 and PSF 1; a font 6 wide and one 10 wide made of
@@ -140,7 +140,7 @@ std::vector<std::set<int>> TableListing(const std::string& dir, const std::strin
 // A Terminus font gives one glyph many codes (U+0041, U+0391, U+0410 ...): from-psf and
 // to-psf with no options give each glyph taken its every code, as kbd lists them.
 TEST(ConsoleFonts, ATerminusFontKeepsEveryCodeOfItsGlyphs) {
-  ASSERT_EQ(RunShell("command -v psfgettable", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  VQ_REQUIRE_TOOLS("psfgettable", "/usr/share/consolefonts/Lat15-Terminus16.psf.gz");
   ToolDirectory dir;
   const std::string work = dir.dir.Dir().string();
   const std::string original = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz";
@@ -167,10 +167,8 @@ std::set<int> TakenGlyphs(const PsfRead& psf) {
 }
 
 TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyphAndLoads) {
-  for (const char* program : {"zcat", "setfont"})
-    ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0) << program << " is missing";
+  VQ_REQUIRE_TOOLS("zcat", "setfont", "/usr/share/consolefonts");
   const fs::path fonts = "/usr/share/consolefonts";
-  ASSERT_TRUE(fs::is_directory(fonts)) << "console-setup-linux is missing (./test.sh installs it)";
   std::vector<fs::path> paths;
   for (const auto& entry : fs::directory_iterator(fonts)) {
     const std::string name = entry.path().filename().string();
@@ -243,13 +241,12 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyphAndLoads) {
 }
 
 TEST(ConsoleFonts, OursOfAnX11FontIsTheOneBdf2psfMakes) {
-  for (const char* program : {"pcf2bdf", "bdf2psf"})
-    ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0) << program << " is missing";
+  VQ_REQUIRE_TOOLS("pcf2bdf", "bdf2psf", "/usr/share/fonts/X11/misc/9x15.pcf.gz");
   TempFile dir(Bytes{}, "unused");
   const std::string work = dir.Dir().string();
   // Printable ASCII, Latin-1 and the start of Latin Extended-A: 241 codes 9x15 has.
   const std::string list = "0x20-0x7E,0xA0-0x131";
-  std::ofstream(dir.Dir() / "none.equivalents");
+  std::ofstream(dir.Dir() / "none.equivalents").close();
   std::ofstream set(dir.Dir() / "codes.set");
   for (int code = 0x20; code <= 0x131; ++code)
     if (code <= 0x7E || code >= 0xA0) set << "U+" << std::hex << code << "\n";

@@ -294,7 +294,7 @@ std::map<int, std::vector<int>> GetTable(const ToolDirectory& dir, const std::st
 }
 
 TEST(ToPsf, WritesEachCharacterAsTheEditorShowsItWithItsCode) {
-  ASSERT_EQ(RunShell("command -v psfgettable", "/").status, 0) << "kbd is missing (./test.sh installs it)";
+  VQ_REQUIRE_TOOLS("psfgettable");
   ToolDirectory dir;
   dir.Put("s.font", SmallFont());
   const ToolResult two = RunShell("velloquin-font to-psf s.font two.psf --codes 0x41,0x42,0x1F600", dir.dir.Dir().string());

@@ -62,8 +62,8 @@ struct Format {
 };
 
 TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
-  for (const char* program : {"pcf2bdf", "zcat"})
-    ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0) << program << " is missing";
+  VQ_REQUIRE_TOOLS("pcf2bdf", "zcat", "/usr/share/fonts/X11/misc/6x13.pcf.gz",
+                   "/usr/share/consolefonts/Lat15-Terminus16.psf.gz");
   const std::vector<Format> formats = {
       {"bdf",
        "to-bdf orig/NAME.font out.bdf",

@@ -50,7 +50,7 @@ std::string Differences(const ToolDirectory& dir, const std::string& ours, const
 }
 
 TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
-  ASSERT_EQ(RunShell("command -v otf2bdf", "/").status, 0) << "otf2bdf is not installed";
+  VQ_REQUIRE_TOOLS("otf2bdf");
   struct Case {
     std::string font;
     int size;

@@ -70,6 +70,7 @@ class UnifontTest : public ::testing::Test {
 };
 
 TEST_F(UnifontTest, DebiansUnifontHexComesInPixelForPixel) {
+  VQ_REQUIRE_TOOLS("dpkg", "/usr/share/unifont");
   // The package's hex file, plain or compressed, as unifont.hex.
   const ToolResult copied = Run(
       "f=$(dpkg -L unifont | grep -E '/unifont\\.hex(\\.gz)?$' | head -n 1) && [ -n \"$f\" ] && "
@@ -141,6 +142,7 @@ std::string PatternText() {
 }
 
 TEST_F(UnifontTest, Hex2bdfAndUnihex2pngTakeOurHex) {
+  VQ_REQUIRE_TOOLS("hex2bdf", "unihex2png");
   dir.Put("p.txt", PatternText());
   ASSERT_EQ(Run("velloquin-font from-text p.txt p.font").status, 0);
   ASSERT_EQ(Run("velloquin-font to-hex p.font p.hex").status, 0);

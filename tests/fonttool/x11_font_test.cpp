@@ -90,7 +90,7 @@ void CheckConsoleFont(const fs::path& dir, const std::string& bdfPath, Bdf bdf, 
   std::erase_if(bdf.glyphs, [](const auto& glyph) {
     return glyph.first < 0x20 || (glyph.first >= 0x7F && glyph.first < 0xA0);
   });
-  std::ofstream(dir / "none.equivalents");
+  std::ofstream(dir / "none.equivalents").close();
   std::ofstream set(dir / "glyphs.set");
   for (const auto& [code, glyph] : bdf.glyphs) set << "U+" << std::hex << code << "\n";
   set.close();
@@ -124,10 +124,7 @@ std::vector<int> Codes(const std::string& list) {
 }
 
 TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
-  for (const char* program : {"pcf2bdf", "bdf2psf"}) {
-    ASSERT_EQ(RunShell(std::string("command -v ") + program, "/").status, 0)
-        << program << " is missing (./test.sh installs it)";
-  }
+  VQ_REQUIRE_TOOLS("pcf2bdf", "bdf2psf", "/usr/share/fonts/X11/misc/6x13.pcf.gz");
   struct Case {
     std::string font;    // in /usr/share/fonts/X11/misc, from xfonts-base
     int ascent;          // --ascent, both ways
@@ -185,6 +182,7 @@ TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
 }
 
 TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
+  VQ_REQUIRE_TOOLS("bdf2psf");
   TempFile dir(Bytes{}, "unused");
   ASSERT_EQ(RunShell(std::string("velloquin-font to-bdf ") + SAMPLE_FONT_PATH + " sample.bdf",
                      dir.Dir().string()).status, 0);
@@ -209,7 +207,7 @@ TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
 // A font imported once with its codes and ascent remembers them: every later command
 // gives the right characters, encodings and baseline with no options at all.
 TEST(X11Fonts, AnImportedFontRemembersItsCodesAndBaseline) {
-  ASSERT_EQ(RunShell("command -v pcf2bdf", "/").status, 0) << "pcf2bdf is missing (./test.sh installs it)";
+  VQ_REQUIRE_TOOLS("pcf2bdf", "/usr/share/fonts/X11/misc/6x13.pcf.gz");
   TempFile dir(Bytes{}, "unused");
   const std::string list = "0x20-0x7E,0xA0-0x131";
   ASSERT_EQ(RunShell("zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > original.bdf",
@@ -269,8 +267,7 @@ TEST(X11Fonts, AnImportedFontRemembersItsCodesAndBaseline) {
 // compiler and pcf2bdf; the FONT line's XLFD name holds no character the XLFD forbids
 // in a field, and the compiler takes it as the font's name.
 TEST(X11Fonts, NamesComeBackAsGiven) {
-  ASSERT_EQ(RunShell("command -v pcf2bdf && command -v bdftopcf", "/").status, 0)
-      << "pcf2bdf or bdftopcf is missing (./test.sh installs them)";
+  VQ_REQUIRE_TOOLS("pcf2bdf", "bdftopcf");
   TempFile dir(Bytes{}, "unused");
   const std::string family = "Fixed-Edit_v2.1 \"Q\"", weight = "Semi-Bold";
   const std::string xlfd = "FONT -Velloquin-Fixed Edit_v2.1  Q-Semi Bold-R-Normal--3-30-72-72-C-40-ISO10646-1\n";

@@ -8,9 +8,8 @@
 # Usage: install_test.sh BUILD_DIR VELLOQUIN_FONT_MAN TEMPLATE
 set -euo pipefail
 build=$1 generator=$2 template=$3
-for tool in desktop-file-validate groff update-mime-database; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+. "$(dirname "$0")/../support/require_tools.sh"
+vq_require_tools desktop-file-validate groff update-mime-database
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -175,7 +175,7 @@ TEST_F(ApplicationLoopTest, NotifyCatchesWhatLeavesAnEventHandler) {
     testing::internal::CaptureStderr();
     QCoreApplication::sendPostedEvents(&thrower);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(errors.find("("), std::string::npos) << "no empty reason: " << errors;
+    EXPECT_EQ(errors.find('('), std::string::npos) << "no empty reason: " << errors;
   }
   EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Plain failure.", ""},
                                      {"Velloquin", "No reason given.", ""},

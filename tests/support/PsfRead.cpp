@@ -13,8 +13,8 @@ PsfRead ReadPsfBytes(const std::string& bytes) {
   bool table = false;
   if (bytes.size() >= 32 && u32(0) == 0x864AB572u) {
     psf.version = 2;
-    start = u32(8), table = u32(12) & 1, count = u32(16), size = u32(20), psf.height = u32(24),
-    psf.width = u32(28);
+    start = u32(8), table = u32(12) & 1, count = u32(16), size = u32(20),
+    psf.height = static_cast<int>(u32(24)), psf.width = static_cast<int>(u32(28));
   } else if (bytes.size() >= 4 && byte(0) == 0x36 && byte(1) == 0x04) {
     psf.version = 1;
     start = 4, table = byte(2) & 6, count = byte(2) & 1 ? 512 : 256, size = byte(3),

@@ -13,7 +13,8 @@ struct FontFileReadOptions {
 };
 
 // The font in the file at path ("-": the standard input), read as Files.h reads inputs
-// (read-only, under a shared lock; a font the editor holds is refused), up to
+// (read-only, under a shared lock; a font the editor holds is read as it stands, with a
+// warning that it is locked by another process), up to
 // FontFile::Reach bytes. Unless options.force, refuses with Exception a file that does
 // not look like a font (FontFile::Oddity); the message names the odd value and that
 // --force reads it anyway.

@@ -122,7 +122,7 @@ std::string PropertiesLines(const FontProperties& properties) {
 }
 
 std::string PropertyValue(const FontProperties& properties, const std::string& key) {
-  const std::string none = "(none)";
+  std::string none = "(none)";
   if (key == "codes") {
     if (!properties.codes) return none;
     return properties.codes->IsRun() ? "first-code " + std::to_string(properties.codes->Code(0))
