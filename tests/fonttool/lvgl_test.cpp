@@ -286,10 +286,10 @@ class LvglTest : public ::testing::Test, protected ToolDirectory {
   std::string Build() {
     std::string said;
     for (std::size_t v = 0; v < Versions.size(); ++v) {
-      const ToolResult built = RunShell("cc -std=c99 -Wall -Wextra -Werror -I. " + Versions[v] +
-                                            " -o reader" + std::to_string(v) +
-                                            " reader.c font.c 2>&1",
-                                        dir.Dir().string());
+      const ToolResult built =
+          RunShell("cc -std=c99 -Wall -Wextra -Werror -I. " + Versions[v] + " -o reader" +
+                       std::to_string(v) + " reader.c font.c 2>&1",
+                   dir.Dir().string());
       if (built.status != 0) said += Versions[v] + ":\n" + built.out;
     }
     return said;
@@ -307,8 +307,10 @@ class LvglTest : public ::testing::Test, protected ToolDirectory {
                                            " " + std::to_string(h) + " < text",
                                        dir.Dir().string());
       const std::string out = "status " + std::to_string(read.status) + "\n" + read.out;
-      if (v == 0) first = out;
-      else if (out != first) return first + "differs from " + Versions[v] + ":\n" + out;
+      if (v == 0)
+        first = out;
+      else if (out != first)
+        return first + "differs from " + Versions[v] + ":\n" + out;
     }
     return first;
   }
@@ -317,10 +319,13 @@ class LvglTest : public ::testing::Test, protected ToolDirectory {
 std::string Utf8(const std::u32string& text) {
   std::string utf8;
   for (const char32_t code : text) {
-    if (code < 0x80) utf8 += char(code);
-    else if (code < 0x800) utf8 += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+    if (code < 0x80)
+      utf8 += char(code);
+    else if (code < 0x800)
+      utf8 += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
     else if (code < 0x10000)
-      utf8 += {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
+      utf8 +=
+          {char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
     else
       utf8 += {char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)),
                char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))};
@@ -332,9 +337,9 @@ std::string Utf8(const std::u32string& text) {
 Bytes OddFont() {
   FontBuilder font(8, 6);
   font.AllChars(4);
-  font.Picture(0, {});  // blank, width 4
-  font.Char(1, 968 + 32, 0).Picture(1, {"###"});  // width 0: nothing shown, no advance
-  font.Picture(2, {"#...", "", "", "", "", "...#"});  // top and bottom rows
+  font.Picture(0, {});                                         // blank, width 4
+  font.Char(1, 968 + 32, 0).Picture(1, {"###"});               // width 0: nothing shown, no advance
+  font.Picture(2, {"#...", "", "", "", "", "...#"});           // top and bottom rows
   font.Char(3, 968 + 96, 2).Picture(3, {"..", ".#", "####"});  // past the width: cut
   font.Char(4, 968 + 128, 8).Picture(4, {"", "", "########", "#......#"});
   return font.Build();
@@ -369,18 +374,23 @@ TEST_F(LvglTest, FontsDrawInALabelAsRenderDrawsThem) {
   const std::vector<Case> cases = {
       {sample, {"--ascent", "12"}, U"Hello, World!\n{Jig} \u00E9\u0110", U""},
       {outline, {}, U"Hgy, Wq!\nAj_|", U""},
-      {scattered, {}, U"ABCa\u00E9\n\u0391\u0410\U0001F600\u263A\U00010000\U0010FFFF\u3005",
+      {scattered,
+       {},
+       U"ABCa\u00E9\n\u0391\u0410\U0001F600\u263A\U00010000\U0010FFFF\u3005",
        U"ABCa\u00E9\nAAB\u263A\U00010000\U0010FFFF\u3005"},
       {scattered, {"--codes", "0x41,0x20000,0x42"}, U"AB\U00020000", U""},
       // Every map type: FORMAT0_FULL (U+0041 to U+0045, a gap at U+0044), FORMAT0_TINY,
       // SPARSE_TINY (U+5000 to U+5200) and SPARSE_FULL (U+20000 and U+20100).
-      {maps, {}, U"ABCE\u3000\u3010\n\u5000\u5100\u5200\U00020000\U00020100",
+      {maps,
+       {},
+       U"ABCE\u3000\u3010\n\u5000\u5100\u5200\U00020000\U00020100",
        U"ABCA\u3000\u3010\n\u5000\u5100\u5200AC"},
       {odd, {"--first-code", "0x21"}, U"!\"#$%\n%$#\"!", U""},
   };
   for (const Case& c : cases) {
     const std::string what = fs::path(c.font).filename().string() + " " + Utf8(c.text);
-    std::vector<std::string> args = {"to-c", c.font, In("font.c"), "--layout", "lvgl", "--name", "vq"};
+    std::vector<std::string> args = {"to-c", c.font,   In("font.c"), "--layout",
+                                     "lvgl", "--name", "vq"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolResult made = RunTool(args);
     ASSERT_EQ(made.status, 0) << what << ": " << made.err;
@@ -389,7 +399,8 @@ TEST_F(LvglTest, FontsDrawInALabelAsRenderDrawsThem) {
     std::vector<std::string> renderArgs = {"render", c.font,
                                            Utf8(c.rendered.empty() ? c.text : c.rendered)};
     for (std::size_t k = 0; k < c.options.size(); k += 2)
-      if (c.options[k] != "--ascent") renderArgs.insert(renderArgs.end(), {c.options[k], c.options[k + 1]});
+      if (c.options[k] != "--ascent")
+        renderArgs.insert(renderArgs.end(), {c.options[k], c.options[k + 1]});
     const ToolResult rendered = RunTool(renderArgs);
     ASSERT_EQ(rendered.status, 0) << what << ": " << rendered.err;
     const std::size_t w = rendered.out.find('\n');
@@ -461,6 +472,16 @@ const lv_font_t vq = {
             ".............\n"
             ".#.#..#..#.#.\n"
             "....#..#....#\n");
+}
+
+// adv_w holds 12 bits in LVGL's default glyph descriptor: a width above 255 stops the
+// build with a message, rather than drawing with a cut advance.
+TEST_F(LvglTest, AWidthAbove255NeedsTheLargeDescriptor) {
+  FontBuilder builder(8, 6);
+  builder.AllChars(4).Char(5, 968 + 160, 300);
+  const std::string wide = Put("wide.font", builder.Build());
+  ASSERT_EQ(RunTool({"to-c", wide, In("font.c"), "--layout", "lvgl", "--name", "vq"}).status, 0);
+  EXPECT_NE(Build().find("#error \"vq needs LV_FONT_FMT_TXT_LARGE 1"), std::string::npos);
 }
 
 TEST_F(LvglTest, CodesLvglCannotUseAndUnwritableOutputsWriteNothing) {

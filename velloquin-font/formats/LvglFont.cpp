@@ -18,10 +18,14 @@ enum class MapType { Format0Tiny, SparseTiny, Format0Full, SparseFull };
 
 const char* TypeName(MapType type) {
   switch (type) {
-    case MapType::Format0Tiny: return "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY";
-    case MapType::SparseTiny: return "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY";
-    case MapType::Format0Full: return "LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL";
-    case MapType::SparseFull: return "LV_FONT_FMT_TXT_CMAP_SPARSE_FULL";
+    case MapType::Format0Tiny:
+      return "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY";
+    case MapType::SparseTiny:
+      return "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY";
+    case MapType::Format0Full:
+      return "LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL";
+    case MapType::SparseFull:
+      return "LV_FONT_FMT_TXT_CMAP_SPARSE_FULL";
   }
   return "";
 }
@@ -134,8 +138,9 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
   std::string bitmap, descriptors;
   std::size_t total = 0;
   bool large = false;
-  descriptors += "  {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0}, "
-                 "/* id 0: none */\n";
+  descriptors +=
+      "  {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0}, "
+      "/* id 0: none */\n";
   for (std::size_t k = 0; k < characters.size(); ++k) {
     const int i = characters[k];
     const Glyph glyph = ShownGlyph(font, i);
@@ -149,17 +154,18 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
       }
     const int ofsY = ink.rows == 0 ? 0 : ascent - (ink.top + ink.rows);
     if (ofsY < std::numeric_limits<int16_t>::min() || ofsY > std::numeric_limits<int16_t>::max())
-      throw Exception("The lvgl layout holds a glyph up to 32767 rows from the baseline: character " +
-                      std::to_string(i) + " is " + std::to_string(ofsY));
+      throw Exception(
+          "The lvgl layout holds a glyph up to 32767 rows from the baseline: character " +
+          std::to_string(i) + " is " + std::to_string(ofsY));
     const int width = std::max(font.widths[i], 0);
     large = large || width > 255 || ofsY < -128 || ofsY > 127;
     const std::string comment = "/* " + std::to_string(k + 1) + ": U+" + Hex(codes.Code(i), 4) +
                                 ", character " + std::to_string(i) + " */";
-    descriptors += "  {.bitmap_index = " + std::to_string(total) +
-                   ", .adv_w = " + std::to_string(width * 16) +
-                   ", .box_w = " + std::to_string(ink.columns) +
-                   ", .box_h = " + std::to_string(ink.rows) + ", .ofs_x = " + std::to_string(ink.left) +
-                   ", .ofs_y = " + std::to_string(ofsY) + "}, " + comment + "\n";
+    descriptors +=
+        "  {.bitmap_index = " + std::to_string(total) + ", .adv_w = " + std::to_string(width * 16) +
+        ", .box_w = " + std::to_string(ink.columns) + ", .box_h = " + std::to_string(ink.rows) +
+        ", .ofs_x = " + std::to_string(ink.left) + ", .ofs_y = " + std::to_string(ofsY) + "}, " +
+        comment + "\n";
     if (!bytes.empty()) {
       bitmap += "  " + comment;
       for (unsigned byte : bytes) bitmap += " 0x" + Hex(byte, 2) + ",";
@@ -171,12 +177,15 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
   std::string c;
   c += "/* Font " + CCommentName(options.path) +
        ", written by velloquin-font to-c in the lvgl layout.\n"
-       "   " + n + " is an LVGL font (lv_font_fmt_txt, 1 bit per pixel, uncompressed) for\n"
+       "   " +
+       n +
+       " is an LVGL font (lv_font_fmt_txt, 1 bit per pixel, uncompressed) for\n"
        "   LVGL 8 and 9: compile this file with the program and declare the font where it\n"
-       "   is used with LV_FONT_DECLARE(" + n + ").\n   Lines are " +
-       std::to_string(font.charHeight) + " pixels apart, the baseline " +
+       "   is used with LV_FONT_DECLARE(" +
+       n + ").\n   Lines are " + std::to_string(font.charHeight) + " pixels apart, the baseline " +
        std::to_string(ascent) + " rows below their top. */\n\n";
-  c += "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n";
+  c += "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include "
+       "\"lvgl/lvgl.h\"\n#endif\n\n";
   c += "#ifndef LV_ATTRIBUTE_LARGE_CONST\n#define LV_ATTRIBUTE_LARGE_CONST\n#endif\n\n";
   if (large)
     c += "#if !LV_FONT_FMT_TXT_LARGE\n#error \"" + n +
@@ -202,7 +211,8 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
     std::string unicodeList = "NULL", idList = "NULL";
     if (sparse) {
       std::vector<long> offsets;
-      for (std::size_t k = range.first; k <= range.last; ++k) offsets.push_back(mapped[k].code - start);
+      for (std::size_t k = range.first; k <= range.last; ++k)
+        offsets.push_back(mapped[k].code - start);
       unicodeList = n + "_unicode_list_" + suffix;
       c += "static const uint16_t " + unicodeList + "[] = {" + List(offsets, true, 8) + "};\n\n";
     }
@@ -214,18 +224,22 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
         for (std::size_t k = range.first; k <= range.last; ++k) ids.push_back(mapped[k].glyph);
       } else {
         ids.assign(length, 0);
-        for (std::size_t k = range.first; k <= range.last; ++k) ids[mapped[k].code - start] = mapped[k].glyph;
+        for (std::size_t k = range.first; k <= range.last; ++k)
+          ids[mapped[k].code - start] = mapped[k].glyph;
       }
       idList = n + "_glyph_id_ofs_list_" + suffix;
       c += std::string("static const ") + (sparse ? "uint16_t " : "uint8_t ") + idList + "[] = {" +
            List(ids, false, 16) + "};\n\n";
     }
-    maps += "  {.range_start = " + std::to_string(start) + ", .range_length = " +
-            std::to_string(length) + ", .glyph_id_start = " +
-            std::to_string(tiny ? mapped[range.first].glyph : 0) + ",\n   .unicode_list = " +
-            unicodeList + ", .glyph_id_ofs_list = " + idList + ", .list_length = " +
-            std::to_string(sparse ? count : !tiny ? length : 0) + ",\n   .type = " +
-            TypeName(range.type) + "}, /* U+" + Hex(start, 4) + " to U+" +
+    maps += "  {.range_start = " + std::to_string(start) +
+            ", .range_length = " + std::to_string(length) +
+            ", .glyph_id_start = " + std::to_string(tiny ? mapped[range.first].glyph : 0) +
+            ",\n   .unicode_list = " + unicodeList + ", .glyph_id_ofs_list = " + idList +
+            ", .list_length = " +
+            std::to_string(sparse  ? count
+                           : !tiny ? length
+                                   : 0) +
+            ",\n   .type = " + TypeName(range.type) + "}, /* U+" + Hex(start, 4) + " to U+" +
             Hex(mapped[range.last].code, 4) + " */\n";
   }
   if (!ranges.empty())
