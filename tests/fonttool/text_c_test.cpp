@@ -294,7 +294,7 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
       {{"to-c", path, In("x.h"), "--name", "a-b"}, "--name 'a-b' is not a C identifier"},
       {{"to-c", path, In("x.h"), "--name", "static"}, "--name 'static' is not a C identifier"},
       {{"to-c", path, In("x.h"), "--layout", "cols"},
-       "--layout must be rows16, rows8, pages or gfx, not 'cols'"},
+       "--layout must be rows16, rows8, pages, gfx or lvgl, not 'cols'"},
       {{"to-c", path, In("x.h"), "--ascent", "2"}, "--ascent must be a whole number from 0 to 1, not '2'"},
       {{"to-c", path, In("x.h"), "--codes", "65", "--first-code", "1"},
        "--first-code and --codes cannot be given together"},

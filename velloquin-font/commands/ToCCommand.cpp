@@ -5,6 +5,7 @@
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "LvglFont.h"
 
 namespace {
 
@@ -29,14 +30,29 @@ int Run(const Arguments& arguments) {
     options.layout = CHeaderLayout::Pages;
   else if (layoutName == "gfx")
     options.layout = CHeaderLayout::Gfx;
+  else if (layoutName == "lvgl")
+    options.layout = CHeaderLayout::Lvgl;
   else
-    throw UsageError("--layout must be rows16, rows8, pages or gfx, not '" + Shown(layoutName) +
-                     "'");
+    throw UsageError("--layout must be rows16, rows8, pages, gfx or lvgl, not '" +
+                     Shown(layoutName) + "'");
 
   const FontFile::Font font = ReadFont(options.path, {.force = arguments.Flag("--force")});
   options.ascent = arguments.Has("--ascent")
                        ? arguments.Number("--ascent", 0, font.charHeight, 0)
                        : AscentFor(font, options.path, properties);
+  if (options.layout == CHeaderLayout::Lvgl) {
+    const std::string text =
+        LvglFont(font, {.name = options.name,
+                        .codes = options.codes,
+                        .sharedCodes = properties.sharedCodes.value_or(SharedCodes{}),
+                        .ascent = options.ascent,
+                        .path = options.path});
+    Output output(arguments.Positional()[1], Existing::Replaced);
+    output.Write(text);
+    output.Commit();
+    WarnUncoded(font, options.codes);
+    return 0;
+  }
   const bool gfx = options.layout == CHeaderLayout::Gfx;
   const auto [first, last] = gfx ? GfxRun(options.codes) : std::pair{0, 0};
   Output output(arguments.Positional()[1], Existing::Replaced);
@@ -75,10 +91,10 @@ int Run(const Arguments& arguments) {
 Command ToCCommand() {
   return {
       "to-c",
-      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx] [--ascent N] "
+      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx|lvgl] [--ascent N] "
       "[--first-code C] [--codes LIST] [--force]",
       "write a font as a C99 header for firmware",
-      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx]
+      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx|lvgl]
                             [--ascent N] [--first-code C] [--codes LIST] [--force]
 
 Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
@@ -148,11 +164,22 @@ FILE.props's ascent, else CharHeight (under the last row). Use it as
 display.setFont(&NAME_font): as with the library's own fonts, the cursor's y is the
 baseline row, the lowest row above the baseline (row ascent - 1 of each character).
 
+--layout lvgl writes OUT (a .c file) as an LVGL font for LVGL 8 and 9 instead: a
+public const lv_font_t NAME in LVGL's lv_font_fmt_txt form, 1 bit per pixel,
+uncompressed, no kerning. Compile it with the program and declare it with
+LV_FONT_DECLARE(NAME). Every character that has a code is in it, blank and width-0
+ones too (LVGL draws a box for a code it lacks), with FILE.props's shared codes
+drawn with their character's glyph; each glyph is the box of its lit pixels.
+line_height is CharHeight and the baseline the ascent's rows below the line's top
+(--ascent, else FILE.props's, else CharHeight). A code U+0000, which LVGL never
+looks up, is refused; a width above 255 needs LV_FONT_FMT_TXT_LARGE 1 in LVGL's
+configuration (the file says so with #error).
+
   --name NAME     the prefix of every name, a C identifier (default: FILE's name
                   without its extension, other characters than letters, digits and
                   _ made _, and font_ in front when it would start with a digit or
                   _ or be a keyword)
-  --layout L      rows16 (default), rows8, pages or gfx
+  --layout L      rows16 (default), rows8, pages, gfx or lvgl
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's)
 )" + std::string(CodesHelp) +
           R"(  --force         read FILE even when it does not look like a font (shorter than 968

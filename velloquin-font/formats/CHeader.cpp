@@ -170,10 +170,7 @@ std::string CodeSearch(const std::string& n, const CharCodes& codes) {
   return h;
 }
 
-// The box of glyph's lit pixels: left, top, columns, rows; all 0 when none is lit.
-struct InkBox {
-  int left = 0, top = 0, columns = 0, rows = 0;
-};
+}  // namespace
 
 InkBox InkOf(const Glyph& glyph) {
   int left = ColumnCount, top = RowCount, right = -1, bottom = -1;
@@ -186,6 +183,8 @@ InkBox InkOf(const Glyph& glyph) {
   if (right < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
 }
+
+namespace {
 
 std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
                       const std::string& source) {
@@ -390,3 +389,5 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
 bool IsCIdentifier(const std::string& name) { return IsIdentifier(name) && !IsKeyword(name); }
 
 std::string CNameFromPath(const std::string& path) { return NameFromPath(path); }
+
+std::string CCommentName(const std::string& path) { return CommentName(path); }

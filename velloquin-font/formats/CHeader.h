@@ -6,6 +6,7 @@
 
 #include "CharCodes.h"
 #include "FontFile.h"
+#include "Glyph.h"
 
 // A font as a self-contained C99 header for firmware: what to-c writes.
 
@@ -14,6 +15,7 @@ enum class CHeaderLayout {
   Rows8,   // each row packed into (w + 7) / 8 bytes, leftmost column in bit 7
   Pages,   // pages of 8 rows, one byte a column, the top row in bit 0
   Gfx,     // a GFXfont of the GFX graphics library: a run of codes, each glyph's lit box
+  Lvgl,    // an LVGL font: written by LvglFont (LvglFont.h), not by CHeader
 };
 
 struct CHeaderOptions {
@@ -23,6 +25,15 @@ struct CHeaderOptions {
   std::optional<int> ascent;  // rows above the baseline, written as NAME_ASCENT when known
   std::string path = "-";  // the font's file, named in the first comment ("-": stdin)
 };
+
+// The box of glyph's lit pixels: left, top, columns, rows; all 0 when none is lit.
+struct InkBox {
+  int left = 0, top = 0, columns = 0, rows = 0;
+};
+InkBox InkOf(const Glyph& glyph);
+
+// The font file's name as it may stand in a block comment ("/*" and "*/" broken).
+std::string CCommentName(const std::string& path);
 
 // Whether name may be options.name: a C identifier that is not a keyword.
 bool IsCIdentifier(const std::string& name);
