@@ -7,6 +7,7 @@
 #include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "Conversions.h"
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
@@ -51,40 +52,14 @@ int RunToBdf(const Arguments& arguments) {
   return 0;
 }
 
+// from-bdf's own option, read between the codes and the sizes.
+void ReadAscent(const Arguments& arguments, ImportOptions& options) {
+  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
+}
+
 int RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
-  BdfImportOptions options;
-  options.codes = GivenCodes(arguments);
-  options.crop = arguments.Flag("--crop");
-  options.shift = arguments.Flag("--shift");
-  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
-  const SizeOptions sizes = ReadSizeOptions(arguments);
-  options.sizeLimit = sizes.limit;
-  options.maxCharWidth = sizes.maxCharWidth;
-  options.charHeight = sizes.charHeight;
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  BdfImport imported;
-  FontProperties properties;
-  try {
-    const BdfFont bdf = ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused));
-    imported = ImportBdf(bdf, options);
-    for (auto read = bdf.warnings.rbegin(); read != bdf.warnings.rend(); ++read)
-      imported.warnings.insert(imported.warnings.begin(), InputLine(input, read->first) + ": " + read->second);
-    properties.family = bdf.family;
-    properties.weight = bdf.weight;
-    properties.slant = bdf.slant;
-  } catch (const BdfError& error) {
-    throw Exception(InputLine(input, error.Line()) + ": " + error.Problem());
-  }
-  if (!arguments.Flag("--quiet"))
-    for (const std::string& warning : imported.warnings) Warn(warning);
-  properties.codes = imported.codes;
-  if (imported.ascent >= 0 && imported.ascent <= imported.font.charHeight)
-    properties.ascent = imported.ascent;
-  WriteNewFontWithProperties(path, imported.font, properties);
-  return 0;
+  return RunImport(arguments, FormatNamed("BDF"), ReadImportOptions(arguments, ReadAscent));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "Conversions.h"
 #include "Exception.h"
 #include "Files.h"
 #include "FontFileFormat.h"
@@ -38,29 +39,7 @@ int RunToPsf(const Arguments& arguments) {
 
 int RunFromPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.psf FILE");
-  PsfImportOptions options;
-  options.codes = GivenCodes(arguments);
-  options.crop = arguments.Flag("--crop");
-  const SizeOptions sizes = ReadSizeOptions(arguments);
-  options.sizeLimit = sizes.limit;
-  options.maxCharWidth = sizes.maxCharWidth;
-  options.charHeight = sizes.charHeight;
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  PsfImport imported;
-  try {
-    imported = ImportPsf(ParsePsf(ReadInput(input, MaxPsfSize, Excess::Refused)), options);
-  } catch (const PsfError& error) {
-    throw Exception(InputName(input) + " is not a console font that can be read: " + error.problem);
-  }
-  if (!arguments.Flag("--quiet"))
-    for (const std::string& warning : imported.warnings) Warn(warning);
-  FontProperties properties;
-  properties.codes = imported.codes;
-  if (!imported.sharedCodes.Empty()) properties.sharedCodes = imported.sharedCodes;
-  WriteNewFontWithProperties(path, imported.font, properties);
-  return 0;
+  return RunImport(arguments, FormatNamed("PSF"), ReadImportOptions(arguments));
 }
 
 }  // namespace

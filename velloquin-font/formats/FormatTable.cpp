@@ -1,0 +1,145 @@
+#include "FormatTable.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "BdfImport.h"
+#include "Exception.h"
+#include "Hex.h"
+#include "Psf.h"
+#include "TextFormat.h"
+#include "TrueType.h"
+
+namespace {
+
+// The warnings of one import step, about the input as a whole.
+void AddWarnings(ImportedFont& imported, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) imported.warnings.push_back({0, warning});
+}
+
+ImportedFont ReadBdf(std::string bytes, const ImportOptions& asked) {
+  BdfImportOptions options;
+  options.codes = asked.codes;
+  options.crop = asked.crop;
+  options.shift = asked.shift;
+  options.ascent = asked.ascent;
+  options.sizeLimit = asked.sizes.limit;
+  options.maxCharWidth = asked.sizes.maxCharWidth;
+  options.charHeight = asked.sizes.charHeight;
+  try {
+    const BdfFont bdf = ParseBdf(std::move(bytes));
+    BdfImport font = ImportBdf(bdf, options);
+    ImportedFont imported;
+    for (const auto& [line, warning] : bdf.warnings) imported.warnings.push_back({line, warning});
+    AddWarnings(imported, font.warnings);
+    imported.properties.family = bdf.family;
+    imported.properties.weight = bdf.weight;
+    imported.properties.slant = bdf.slant;
+    imported.properties.codes = font.codes;
+    if (font.ascent >= 0 && font.ascent <= font.font.charHeight)
+      imported.properties.ascent = font.ascent;
+    imported.font = std::move(font.font);
+    return imported;
+  } catch (const BdfError& error) {
+    throw ImportError{error.Line(), error.Problem(), ""};
+  }
+}
+
+ImportedFont ReadPsf(std::string bytes, const ImportOptions& asked) {
+  PsfImportOptions options;
+  options.codes = asked.codes;
+  options.crop = asked.crop;
+  options.sizeLimit = asked.sizes.limit;
+  options.maxCharWidth = asked.sizes.maxCharWidth;
+  options.charHeight = asked.sizes.charHeight;
+  PsfImport font;
+  try {
+    font = ImportPsf(ParsePsf(bytes), options);
+  } catch (const PsfError& error) {
+    throw ImportError{0, " is not a console font that can be read: " + error.problem, ""};
+  }
+  ImportedFont imported;
+  AddWarnings(imported, font.warnings);
+  imported.properties.codes = font.codes;
+  if (!font.sharedCodes.Empty()) imported.properties.sharedCodes = font.sharedCodes;
+  imported.font = std::move(font.font);
+  return imported;
+}
+
+ImportedFont ReadHex(std::string bytes, const ImportOptions& asked) {
+  HexImport font;
+  try {
+    font = ImportHex(ParseHex(bytes), {.codes = asked.codes});
+  } catch (const HexError& error) {
+    throw ImportError{error.line, error.problem, ""};
+  } catch (const Exception& error) {
+    throw ImportError{0, std::string(": ") + error.what(), ""};
+  }
+  ImportedFont imported;
+  AddWarnings(imported, font.warnings);
+  imported.properties.codes = font.codes;
+  imported.properties.ascent = HexAscent;
+  imported.font = std::move(font.font);
+  return imported;
+}
+
+ImportedFont ReadTrueType(std::string bytes, const ImportOptions& asked) {
+  TrueTypeImportOptions options;
+  options.pixelSize = asked.pixelSize;
+  options.codes = asked.codes;
+  options.crop = asked.crop;
+  options.shift = asked.shift;
+  options.sizes = asked.sizes;
+  TrueTypeImport font;
+  try {
+    font = ImportTrueType(bytes, options);
+  } catch (const TrueTypeError& error) {
+    throw ImportError{0, " " + error.problem, ""};
+  } catch (const Exception& error) {
+    throw ImportError{0, std::string(": ") + error.what(), error.Reason()};
+  }
+  ImportedFont imported;
+  AddWarnings(imported, font.warnings);
+  imported.properties.codes = font.codes;
+  if (font.ascent <= font.font.charHeight) imported.properties.ascent = font.ascent;
+  imported.properties.family = font.family;
+  imported.properties.weight = font.weight;
+  imported.properties.slant = font.slant;
+  imported.font = std::move(font.font);
+  return imported;
+}
+
+ImportedFont ReadText(std::string bytes, const ImportOptions& asked) {
+  ImportedFont imported;
+  try {
+    imported.font = ParseText(bytes, {.force = asked.force}, &imported.properties);
+  } catch (const TextError& error) {
+    throw ImportError{error.line, error.problem, ""};
+  }
+  return imported;
+}
+
+}  // namespace
+
+const std::vector<OutsideFormat>& OutsideFormatTable() {
+  using OutsideFormats::Kind;
+  static const std::vector<OutsideFormat> table = {
+      {"BDF", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf,
+       {.codes = true, .baseline = true, .names = true, .sizes = true}},
+      {"PSF", {".psf", ".psfu", ".psf.gz", ".psfu.gz"}, {Kind::Psf1, Kind::Psf2, Kind::Gzip},
+       MaxPsfSize, ReadPsf, {.codes = true, .sizes = true}},
+      {"hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, {.codes = true}},
+      {"TrueType", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
+       {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
+       MaxTrueTypeSize, ReadTrueType, {.codes = true, .baseline = true, .names = true}},
+      {"text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText,
+       {.codes = true, .baseline = true, .names = true, .sizes = true}},
+  };
+  return table;
+}
+
+const OutsideFormat& FormatNamed(std::string_view name) {
+  for (const OutsideFormat& format : OutsideFormatTable())
+    if (format.name == name) return format;
+  throw std::out_of_range("no outside format " + std::string(name));
+}
