@@ -1,8 +1,10 @@
 #include "Conversions.h"
 
+#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Exception.h"
 #include "Files.h"
+#include "FontFileFormat.h"
 #include "FontProperties.h"
 #include "Messages.h"
 
@@ -35,4 +37,31 @@ ImportOptions ReadImportOptions(const Arguments& arguments,
   options.shift = arguments.Flag("--shift");
   options.force = arguments.Flag("--force");
   return options;
+}
+
+int RunExport(const Arguments& arguments, const OutsideFormat& format,
+              void (*own)(const Arguments& arguments, const std::string& path,
+                          const FontFile::Font& font, FontProperties& properties,
+                          ExportOptions& options)) {
+  const std::string& path = arguments.Positional()[0];
+  FontProperties properties = ReadProperties(path);
+  const CharCodes codes = CodesOption(arguments, properties.codes);
+  properties.codes = codes;
+  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+  ExportOptions options;
+  if (own) own(arguments, path, font, properties, options);
+  ExportedFont written;
+  try {
+    written = format.write(font, properties, options);
+  } catch (const Exception& error) {
+    throw Exception(Shown(path) + ": " + error.what());
+  }
+  Output output(arguments.Positional()[1], Existing::Replaced);
+  output.Write(written.bytes);
+  output.Commit();
+  if (!arguments.Flag("--quiet")) {
+    WarnUncoded(font, codes);
+    for (const std::string& warning : written.warnings) Warn(warning);
+  }
+  return 0;
 }

@@ -14,20 +14,7 @@ namespace {
 
 int RunToHex(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.hex");
-  const std::string& path = arguments.Positional()[0];
-  const CharCodes codes = CodesOption(arguments, ReadProperties(path).codes);
-  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
-  std::string text;
-  try {
-    text = WriteHex(font, codes);
-  } catch (const Exception& error) {
-    throw Exception(Shown(path) + ": " + error.what());
-  }
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(text);
-  output.Commit();
-  if (!arguments.Flag("--quiet")) WarnUncoded(font, codes);
-  return 0;
+  return RunExport(arguments, FormatNamed("hex"));
 }
 
 int RunFromHex(const Arguments& arguments) {

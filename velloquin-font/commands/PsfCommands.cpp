@@ -12,29 +12,14 @@
 
 namespace {
 
+void PsfOptions(const Arguments& arguments, const std::string&, const FontFile::Font&,
+                FontProperties&, ExportOptions& options) {
+  options.psf1 = arguments.Flag("--psf1");
+}
+
 int RunToPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.psf");
-  PsfExportOptions options;
-  const std::string& path = arguments.Positional()[0];
-  const FontProperties properties = ReadProperties(path);
-  options.codes = CodesOption(arguments, properties.codes);
-  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
-  options.psf1 = arguments.Flag("--psf1");
-  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
-  PsfExport written;
-  try {
-    written = WritePsf(font, options);
-  } catch (const Exception& error) {
-    throw Exception(Shown(path) + ": " + error.what());
-  }
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(written.bytes);
-  output.Commit();
-  if (!arguments.Flag("--quiet")) {
-    WarnUncoded(font, options.codes);
-    for (const std::string& warning : written.warnings) Warn(warning);
-  }
-  return 0;
+  return RunExport(arguments, FormatNamed("PSF"), PsfOptions);
 }
 
 int RunFromPsf(const Arguments& arguments) {

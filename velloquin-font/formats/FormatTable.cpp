@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "BdfImport.h"
+#include "BdfWriter.h"
 #include "Exception.h"
 #include "Hex.h"
 #include "Psf.h"
@@ -119,20 +120,46 @@ ImportedFont ReadText(std::string bytes, const ImportOptions& asked) {
   return imported;
 }
 
+ExportedFont WriteBdfFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions&) {
+  BdfExportOptions options;
+  options.codes = properties.codes.value_or(options.codes);
+  options.ascent = properties.ascent;
+  options.family = properties.family.value_or(options.family);
+  options.weight = properties.weight.value_or(options.weight);
+  options.slant = properties.slant.value_or(options.slant);
+  return {WriteBdf(font, options), {}};
+}
+
+ExportedFont WritePsfFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions& asked) {
+  PsfExportOptions options;
+  options.codes = properties.codes.value_or(options.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
+  options.psf1 = asked.psf1;
+  PsfExport written = WritePsf(font, options);
+  return {std::move(written.bytes), std::move(written.warnings)};
+}
+
+ExportedFont WriteHexFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions&) {
+  return {WriteHex(font, properties.codes.value_or(CharCodes::Run(DefaultFirstCode))), {}};
+}
+
 }  // namespace
 
 const std::vector<OutsideFormat>& OutsideFormatTable() {
   using OutsideFormats::Kind;
   static const std::vector<OutsideFormat> table = {
-      {"BDF", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf,
+      {"BDF", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf, WriteBdfFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
       {"PSF", {".psf", ".psfu", ".psf.gz", ".psfu.gz"}, {Kind::Psf1, Kind::Psf2, Kind::Gzip},
-       MaxPsfSize, ReadPsf, {.codes = true, .sizes = true}},
-      {"hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, {.codes = true}},
+       MaxPsfSize, ReadPsf, WritePsfFont, {.codes = true, .sizes = true}},
+      {"hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
       {"TrueType", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
        {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
-       MaxTrueTypeSize, ReadTrueType, {.codes = true, .baseline = true, .names = true}},
-      {"text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText,
+       MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
+      {"text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
   };
   return table;

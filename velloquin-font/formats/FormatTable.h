@@ -12,9 +12,9 @@
 #include "OutsideFormats.h"
 #include "Sizes.h"
 
-// The outside formats the tool reads, one row each: what the format is called, its
-// files' extensions, the kinds of first bytes that OutsideFormats recognises as it, its
-// reader and what it can hold. The commands read a format through its row and nothing
+// The outside formats the tool reads and writes, one row each: what the format is
+// called, its files' extensions, the kinds of first bytes that OutsideFormats
+// recognises as it, its reader, its writer and what it can hold. The commands read a format through its row and nothing
 // else, so a format is added as one module (its reader beside its constants) and one
 // row here.
 
@@ -55,6 +55,18 @@ struct ImportError {
   std::string reason;  // the system's explanation, when there is one
 };
 
+// What an export may be asked for beyond the font's properties.
+struct ExportOptions {
+  bool psf1 = false;  // PSF: PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
+};
+
+// A font written in an outside format: its bytes, and what it could not hold, for the
+// user.
+struct ExportedFont {
+  std::string bytes;
+  std::vector<std::string> warnings;
+};
+
 // What a format can hold of a font.
 struct FormatHolds {
   bool codes = false;     // a code for each glyph
@@ -72,10 +84,15 @@ struct OutsideFormat {
   // of the format or cannot be taken as asked, Exception (unnamed) for a font that does
   // not fit as asked.
   ImportedFont (*read)(std::string bytes, const ImportOptions& options) = nullptr;
+  // Writes font in the format: character i under properties.codes (which the caller
+  // sets), with the ascent, the names and the shared codes of properties where the
+  // format holds them. Throws Exception (unnamed) for a font the format cannot hold.
+  ExportedFont (*write)(const FontFile::Font& font, const FontProperties& properties,
+                        const ExportOptions& options) = nullptr;
   FormatHolds holds;
 };
 
-// Every outside format the tool reads, in the order the help lists them.
+// Every outside format the tool reads or writes, in the order the help lists them.
 const std::vector<OutsideFormat>& OutsideFormatTable();
 
 // The row of the format named name ("BDF", "PSF", "hex", "TrueType", "text"); throws
