@@ -19,14 +19,13 @@ void AddWarnings(ImportedFont& imported, const std::vector<std::string>& warning
 }
 
 ImportedFont ReadBdf(std::string bytes, const ImportOptions& asked) {
-  BdfImportOptions options;
-  options.codes = asked.codes;
-  options.crop = asked.crop;
-  options.shift = asked.shift;
-  options.ascent = asked.ascent;
-  options.sizeLimit = asked.sizes.limit;
-  options.maxCharWidth = asked.sizes.maxCharWidth;
-  options.charHeight = asked.sizes.charHeight;
+  const BdfImportOptions options{.codes = asked.codes,
+                                 .maxCharWidth = asked.sizes.maxCharWidth,
+                                 .charHeight = asked.sizes.charHeight,
+                                 .ascent = asked.ascent,
+                                 .sizeLimit = asked.sizes.limit,
+                                 .crop = asked.crop,
+                                 .shift = asked.shift};
   try {
     const BdfFont bdf = ParseBdf(std::move(bytes));
     BdfImport font = ImportBdf(bdf, options);
@@ -47,12 +46,11 @@ ImportedFont ReadBdf(std::string bytes, const ImportOptions& asked) {
 }
 
 ImportedFont ReadPsf(std::string bytes, const ImportOptions& asked) {
-  PsfImportOptions options;
-  options.codes = asked.codes;
-  options.crop = asked.crop;
-  options.sizeLimit = asked.sizes.limit;
-  options.maxCharWidth = asked.sizes.maxCharWidth;
-  options.charHeight = asked.sizes.charHeight;
+  const PsfImportOptions options{.codes = asked.codes,
+                                 .maxCharWidth = asked.sizes.maxCharWidth,
+                                 .charHeight = asked.sizes.charHeight,
+                                 .sizeLimit = asked.sizes.limit,
+                                 .crop = asked.crop};
   PsfImport font;
   try {
     font = ImportPsf(ParsePsf(bytes), options);
@@ -85,12 +83,9 @@ ImportedFont ReadHex(std::string bytes, const ImportOptions& asked) {
 }
 
 ImportedFont ReadTrueType(std::string bytes, const ImportOptions& asked) {
-  TrueTypeImportOptions options;
-  options.pixelSize = asked.pixelSize;
-  options.codes = asked.codes;
-  options.crop = asked.crop;
-  options.shift = asked.shift;
-  options.sizes = asked.sizes;
+  const TrueTypeImportOptions options{.pixelSize = asked.pixelSize, .codes = asked.codes,
+                                      .sizes = asked.sizes, .crop = asked.crop,
+                                      .shift = asked.shift};
   TrueTypeImport font;
   try {
     font = ImportTrueType(bytes, options);
