@@ -146,15 +146,15 @@ ExportedFont WriteHexFont(const FontFile::Font& font, const FontProperties& prop
 const std::vector<OutsideFormat>& OutsideFormatTable() {
   using OutsideFormats::Kind;
   static const std::vector<OutsideFormat> table = {
-      {"BDF", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf, WriteBdfFont,
+      {"BDF", "from-bdf", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf, WriteBdfFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
-      {"PSF", {".psf", ".psfu", ".psf.gz", ".psfu.gz"}, {Kind::Psf1, Kind::Psf2, Kind::Gzip},
+      {"PSF", "from-psf", {".psf", ".psfu", ".psf.gz", ".psfu.gz"}, {Kind::Psf1, Kind::Psf2, Kind::Gzip},
        MaxPsfSize, ReadPsf, WritePsfFont, {.codes = true, .sizes = true}},
-      {"hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
-      {"TrueType", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
+      {"hex", "from-hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
+      {"TrueType", "from-ttf", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
        {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
        MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
-      {"text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
+      {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
   };
   return table;
@@ -164,4 +164,11 @@ const OutsideFormat& FormatNamed(std::string_view name) {
   for (const OutsideFormat& format : OutsideFormatTable())
     if (format.name == name) return format;
   throw std::out_of_range("no outside format " + std::string(name));
+}
+
+std::vector<std::string> ImportCommands() {
+  std::vector<std::string> commands;
+  for (const OutsideFormat& format : OutsideFormatTable())
+    if (format.read) commands.push_back(format.importCommand);
+  return commands;
 }

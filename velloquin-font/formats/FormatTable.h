@@ -77,6 +77,7 @@ struct FormatHolds {
 
 struct OutsideFormat {
   std::string name;                     // as the help names it: "BDF"
+  std::string importCommand;            // the tool's command that reads it: "from-bdf"
   std::vector<std::string> extensions;  // of its files, with the dot: ".bdf"
   std::vector<OutsideFormats::Kind> kinds;  // the first bytes that OutsideFormats tells
   std::size_t maxInput = 0;             // the most bytes of an input read
@@ -94,6 +95,10 @@ struct OutsideFormat {
 
 // Every outside format the tool reads or writes, in the order the help lists them.
 const std::vector<OutsideFormat>& OutsideFormatTable();
+
+// The tool's commands that read an outside format, in the table's order: "from-bdf",
+// "from-psf", ...
+std::vector<std::string> ImportCommands();
 
 // The row of the format named name ("BDF", "PSF", "hex", "TrueType", "text"); throws
 // std::out_of_range for another name.
