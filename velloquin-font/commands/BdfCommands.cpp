@@ -1,16 +1,11 @@
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "BdfImport.h"
-#include "BdfWriter.h"
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "Conversions.h"
 #include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
 #include "FontProperties.h"
 
 namespace {

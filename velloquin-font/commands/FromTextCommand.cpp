@@ -1,10 +1,5 @@
 #include "Commands.h"
 #include "Conversions.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
-#include "FontProperties.h"
-#include "TextFormat.h"
 
 namespace {
 

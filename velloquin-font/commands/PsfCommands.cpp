@@ -1,14 +1,8 @@
 #include <string>
 
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "Conversions.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
-#include "FontProperties.h"
-#include "Psf.h"
 
 namespace {
 

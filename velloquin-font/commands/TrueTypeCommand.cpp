@@ -1,13 +1,9 @@
-#include <optional>
 #include <string>
 
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "Conversions.h"
 #include "Exception.h"
-#include "Files.h"
-#include "FontProperties.h"
 #include "TrueType.h"
 
 namespace {
