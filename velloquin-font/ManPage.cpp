@@ -6,10 +6,25 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "FormatTable.h"
 
 namespace {
 
 constexpr const char* CommandsMarker = ".\\\" @COMMANDS@";
+constexpr const char* NewFileCommandsMarker = "@NEW_FILE_COMMANDS@";
+
+// The commands that write a new file, never replacing one, as .BR lists them: new and
+// the imports of the table of formats, bold, with roman ", " and " and " between.
+std::string NewFileCommands() {
+  std::vector<std::string> names = ImportCommands();
+  names.insert(names.begin(), "new");
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == names.size() ? " \" and \" " : " \", \" ") + RoffEscaped(names[k]);
+  return text;
+}
 
 struct Line {
   std::size_t indent = 0;
@@ -235,6 +250,8 @@ std::string ManPage(const std::string& pageTemplate, const std::vector<Command>&
     }
     for (std::size_t at; (at = line.find("@VERSION@")) != std::string::npos;)
       line.replace(at, 9, version);
+    for (std::size_t at; (at = line.find(NewFileCommandsMarker)) != std::string::npos;)
+      line.replace(at, std::string_view(NewFileCommandsMarker).size(), NewFileCommands());
     page += line + "\n";
   }
   if (!placed)

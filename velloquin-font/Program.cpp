@@ -1,11 +1,13 @@
 #include "Program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <new>
 
 #include "Exception.h"
 #include "Files.h"
+#include "FormatTable.h"
 
 namespace {
 
@@ -61,6 +63,27 @@ const std::vector<Command>& AllCommands() {
   return commands;
 }
 
+namespace {
+
+// text as lines of at most 80 characters, broken at spaces.
+std::string Wrapped(const std::string& text) {
+  std::string wrapped, line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > 80) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return wrapped + line + "\n";
+}
+
+}  // namespace
+
 std::string ProgramHelp() {
   std::string text =
       "Usage: velloquin-font COMMAND ARGUMENTS...\n"
@@ -90,9 +113,9 @@ std::string ProgramHelp() {
       "MaxCharWidth or CharHeight outside 1 to 16) is refused unless --force is given.\n"
       "An output is never an input, under any name; it is written to a temporary file and\n"
       "renamed into place when whole, so a failure never leaves half a file, and a file\n"
-      "the editor has open or a read-only file is not replaced. - as an output is the\n"
-      "standard output, as the input of from-bdf, from-psf, from-hex, from-ttf and\n"
-      "from-text the standard input.\n"
+      "the editor has open or a read-only file is not replaced. - as an output is the\n" +
+      Wrapped("standard output, as the input of " + ListOf(ImportCommands()) +
+              " the standard input.") +
       "\n"
       "Exit status: 0 done (also when the output's directory could not be flushed to disk\n"
       "afterwards, which a warning says), 1 failed, 2 a command line that cannot be meant;\n"

@@ -161,13 +161,16 @@ TEST(ManualPage, TemplateGetsTheCommandsAndTheVersion) {
   const std::vector<Command> commands = {AllCommands()[0]};
   const std::string page = ManPage(
       ".\\\" A note on the template, @COMMANDS@ and @VERSION@.\n"
-      ".TH X 1 \"\" \"Velloquin @VERSION@\"\n.SH COMMANDS\n.\\\" @COMMANDS@\n.\\\" kept\n.SH END\n",
+      ".TH X 1 \"\" \"Velloquin @VERSION@\"\n.SH COMMANDS\n.\\\" @COMMANDS@\n.\\\" kept\n"
+      ".BR @NEW_FILE_COMMANDS@\n.SH END\n",
       commands, "9.9");
   EXPECT_EQ(page,
             ".\\\" Made by velloquin-font-man of velloquin-font.1.in and each command's help:\n"
             ".\\\" change those, not this.\n"
             ".TH X 1 \"\" \"Velloquin 9.9\"\n.SH COMMANDS\n" +
-                RoffCommand(commands[0]) + ".\\\" kept\n.SH END\n");
+                RoffCommand(commands[0]) + ".\\\" kept\n" +
+                R"(.BR new ", " from\-bdf ", " from\-psf ", " from\-hex ", " from\-ttf " and " from\-text)"
+                "\n.SH END\n");
   EXPECT_THROW(ManPage(".TH X 1\n", commands, "9.9"), std::runtime_error);
 }
 

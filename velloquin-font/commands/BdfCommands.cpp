@@ -1,90 +1,56 @@
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "BdfImport.h"
-#include "BdfWriter.h"
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "Conversions.h"
 #include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
 #include "FontProperties.h"
 
 namespace {
 
-int RunToBdf(const Arguments& arguments) {
-  arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
-  BdfExportOptions options;
-  const std::string& path = arguments.Positional()[0];
-  const FontProperties properties = ReadProperties(path);
-  options.codes = CodesOption(arguments, properties.codes);
-  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+// to-bdf's own checks and options, once the font is read: a font with a glyph to
+// write, the ascent and the names.
+void BdfOptions(const Arguments& arguments, const std::string& path, const FontFile::Font& font,
+                FontProperties& properties, ExportOptions&) {
   if (font.charHeight == 0)
     throw Exception(Shown(path) + " has CharHeight 0: it has no rows to write");
   // A BDF font of no glyph is one that the font compilers refuse.
   bool anyGlyph = false;
   for (int i = 0; i < FontFormat::CharCount; ++i)
-    anyGlyph = anyGlyph || (font.widths[i] > 0 && options.codes.Code(i) >= 0);
+    anyGlyph = anyGlyph || (font.widths[i] > 0 && properties.codes->Code(i) >= 0);
   if (!anyGlyph) {
     throw Exception(Shown(path) + " has no character of width above 0" +
                     (arguments.Has("--codes") ? " with a code in --codes" : "") +
                     ": a BDF font needs at least one glyph");
   }
-  if (arguments.Has("--ascent")) {
-    options.ascent = arguments.Number("--ascent", 0, font.charHeight, 0);
-  } else {
-    options.ascent = AscentFor(font, path, properties);
-  }
+  const std::optional<int> ascent = arguments.Has("--ascent")
+                                        ? arguments.Number("--ascent", 0, font.charHeight, 0)
+                                        : AscentFor(font, path, properties);
   // The names as given, checked as props checks them; the file's name as it may stand in
   // a message when there is none.
   const FontProperties names = PropertiesOptions(arguments, font.charHeight, properties);
-  options.family = names.family.value_or(
+  properties.ascent = ascent;
+  properties.family = names.family.value_or(
       path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
-  options.weight = names.weight.value_or(options.weight);
-  options.slant = names.slant.value_or(options.slant);
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(WriteBdf(font, options));
-  output.Commit();
-  if (!arguments.Flag("--quiet")) WarnUncoded(font, options.codes);
-  return 0;
+  properties.weight = names.weight;
+  properties.slant = names.slant;
+}
+
+int RunToBdf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FILE OUT.bdf");
+  return RunExport(arguments, FormatNamed("BDF"), BdfOptions);
+}
+
+// from-bdf's own option, read between the codes and the sizes.
+void ReadAscent(const Arguments& arguments, ImportOptions& options) {
+  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
 }
 
 int RunFromBdf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.bdf FILE");
-  BdfImportOptions options;
-  options.codes = GivenCodes(arguments);
-  options.crop = arguments.Flag("--crop");
-  options.shift = arguments.Flag("--shift");
-  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
-  const SizeOptions sizes = ReadSizeOptions(arguments);
-  options.sizeLimit = sizes.limit;
-  options.maxCharWidth = sizes.maxCharWidth;
-  options.charHeight = sizes.charHeight;
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  BdfImport imported;
-  FontProperties properties;
-  try {
-    const BdfFont bdf = ParseBdf(ReadInput(input, MaxBdfSize, Excess::Refused));
-    imported = ImportBdf(bdf, options);
-    for (auto read = bdf.warnings.rbegin(); read != bdf.warnings.rend(); ++read)
-      imported.warnings.insert(imported.warnings.begin(), InputLine(input, read->first) + ": " + read->second);
-    properties.family = bdf.family;
-    properties.weight = bdf.weight;
-    properties.slant = bdf.slant;
-  } catch (const BdfError& error) {
-    throw Exception(InputLine(input, error.Line()) + ": " + error.Problem());
-  }
-  if (!arguments.Flag("--quiet"))
-    for (const std::string& warning : imported.warnings) Warn(warning);
-  properties.codes = imported.codes;
-  if (imported.ascent >= 0 && imported.ascent <= imported.font.charHeight)
-    properties.ascent = imported.ascent;
-  WriteNewFontWithProperties(path, imported.font, properties);
-  return 0;
+  return RunImport(arguments, FormatNamed("BDF"), ReadImportOptions(arguments, ReadAscent));
 }
 
 }  // namespace

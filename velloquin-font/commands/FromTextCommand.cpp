@@ -1,27 +1,11 @@
 #include "Commands.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
-#include "FontProperties.h"
-#include "TextFormat.h"
+#include "Conversions.h"
 
 namespace {
 
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "TEXT FILE");
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  const std::string text = ReadInput(input, MaxTextSize, Excess::Refused);
-  FontFile::Font font;
-  FontProperties properties;
-  try {
-    font = ParseText(text, {.force = arguments.Flag("--force")}, &properties);
-  } catch (const TextError& error) {
-    throw Exception(InputLine(input, error.line) + ": " + error.problem);
-  }
-  WriteNewFontWithProperties(path, font, properties);
-  return 0;
+  return RunImport(arguments, FormatNamed("text"), ReadImportOptions(arguments));
 }
 
 }  // namespace

@@ -1,58 +1,19 @@
 #include <string>
 
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
-#include "FontProperties.h"
-#include "Hex.h"
+#include "Conversions.h"
 
 namespace {
 
 int RunToHex(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.hex");
-  const std::string& path = arguments.Positional()[0];
-  const CharCodes codes = CodesOption(arguments, ReadProperties(path).codes);
-  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
-  std::string text;
-  try {
-    text = WriteHex(font, codes);
-  } catch (const Exception& error) {
-    throw Exception(Shown(path) + ": " + error.what());
-  }
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(text);
-  output.Commit();
-  if (!arguments.Flag("--quiet")) WarnUncoded(font, codes);
-  return 0;
+  return RunExport(arguments, FormatNamed("hex"));
 }
 
 int RunFromHex(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.hex FILE");
-  HexImportOptions options;
-  if (arguments.Has("--codes") || arguments.Has("--first-code"))
-    options.codes = CodesOption(arguments);
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  const std::string text = ReadInput(input, MaxHexSize, Excess::Refused);
-  HexImport imported;
-  try {
-    imported = ImportHex(ParseHex(text), options);
-  } catch (const HexError& error) {
-    throw Exception(InputLine(input, error.line) + ": " + error.problem);
-  } catch (const Exception& error) {
-    throw Exception(InputName(input) + ": " + error.what());
-  }
-  if (!arguments.Flag("--quiet"))
-    for (const std::string& warning : imported.warnings) Warn(warning);
-  FontProperties properties;
-  properties.codes = imported.codes;
-  properties.ascent = HexAscent;
-  WriteNewFontWithProperties(path, imported.font, properties);
-  return 0;
+  return RunImport(arguments, FormatNamed("hex"), ReadImportOptions(arguments));
 }
 
 }  // namespace

@@ -1,66 +1,24 @@
 #include <string>
 
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
-#include "Exception.h"
-#include "Files.h"
-#include "FontFileFormat.h"
-#include "FontProperties.h"
-#include "Psf.h"
+#include "Conversions.h"
 
 namespace {
 
+void PsfOptions(const Arguments& arguments, const std::string&, const FontFile::Font&,
+                FontProperties&, ExportOptions& options) {
+  options.psf1 = arguments.Flag("--psf1");
+}
+
 int RunToPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.psf");
-  PsfExportOptions options;
-  const std::string& path = arguments.Positional()[0];
-  const FontProperties properties = ReadProperties(path);
-  options.codes = CodesOption(arguments, properties.codes);
-  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
-  options.psf1 = arguments.Flag("--psf1");
-  const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
-  PsfExport written;
-  try {
-    written = WritePsf(font, options);
-  } catch (const Exception& error) {
-    throw Exception(Shown(path) + ": " + error.what());
-  }
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(written.bytes);
-  output.Commit();
-  if (!arguments.Flag("--quiet")) {
-    WarnUncoded(font, options.codes);
-    for (const std::string& warning : written.warnings) Warn(warning);
-  }
-  return 0;
+  return RunExport(arguments, FormatNamed("PSF"), PsfOptions);
 }
 
 int RunFromPsf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "IN.psf FILE");
-  PsfImportOptions options;
-  options.codes = GivenCodes(arguments);
-  options.crop = arguments.Flag("--crop");
-  const SizeOptions sizes = ReadSizeOptions(arguments);
-  options.sizeLimit = sizes.limit;
-  options.maxCharWidth = sizes.maxCharWidth;
-  options.charHeight = sizes.charHeight;
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  PsfImport imported;
-  try {
-    imported = ImportPsf(ParsePsf(ReadInput(input, MaxPsfSize, Excess::Refused)), options);
-  } catch (const PsfError& error) {
-    throw Exception(InputName(input) + " is not a console font that can be read: " + error.problem);
-  }
-  if (!arguments.Flag("--quiet"))
-    for (const std::string& warning : imported.warnings) Warn(warning);
-  FontProperties properties;
-  properties.codes = imported.codes;
-  if (!imported.sharedCodes.Empty()) properties.sharedCodes = imported.sharedCodes;
-  WriteNewFontWithProperties(path, imported.font, properties);
-  return 0;
+  return RunImport(arguments, FormatNamed("PSF"), ReadImportOptions(arguments));
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
-#include <optional>
 #include <string>
 
-#include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "Conversions.h"
 #include "Exception.h"
-#include "Files.h"
-#include "FontProperties.h"
 #include "TrueType.h"
 
 namespace {
@@ -14,34 +11,10 @@ namespace {
 int RunFromTtf(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FONT.ttf FILE");
   if (!arguments.Has("--size")) throw UsageError("--size PX is needed: the pixels to the em");
-  TrueTypeImportOptions options;
-  options.pixelSize = arguments.Number("--size", 1, MaxPixelSize, 0);
-  if (arguments.Has("--codes") || arguments.Has("--first-code")) options.codes = CodesOption(arguments);
-  options.crop = arguments.Flag("--crop");
-  options.shift = arguments.Flag("--shift");
-  options.sizes = ReadSizeOptions(arguments);
-  const std::string& input = arguments.Positional()[0];
-  const std::string& path = arguments.Positional()[1];
-  RefuseExistingFont(path);
-  const std::string bytes = ReadInput(input, MaxTrueTypeSize, Excess::Refused);
-  TrueTypeImport imported;
-  try {
-    imported = ImportTrueType(bytes, options);
-  } catch (const TrueTypeError& error) {
-    throw Exception(InputName(input) + " " + error.problem);
-  } catch (const Exception& error) {
-    throw Exception(InputName(input) + ": " + error.what(), error.Reason());
-  }
-  if (!arguments.Flag("--quiet"))
-    for (const std::string& warning : imported.warnings) Warn(warning);
-  FontProperties properties;
-  properties.codes = imported.codes;
-  if (imported.ascent <= imported.font.charHeight) properties.ascent = imported.ascent;
-  properties.family = imported.family;
-  properties.weight = imported.weight;
-  properties.slant = imported.slant;
-  WriteNewFontWithProperties(path, imported.font, properties);
-  return 0;
+  const int pixelSize = arguments.Number("--size", 1, MaxPixelSize, 0);
+  ImportOptions options = ReadImportOptions(arguments);
+  options.pixelSize = pixelSize;
+  return RunImport(arguments, FormatNamed("TrueType"), options);
 }
 
 }  // namespace

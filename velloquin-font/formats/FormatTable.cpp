@@ -1,0 +1,174 @@
+#include "FormatTable.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "BdfImport.h"
+#include "BdfWriter.h"
+#include "Exception.h"
+#include "Hex.h"
+#include "Psf.h"
+#include "TextFormat.h"
+#include "TrueType.h"
+
+namespace {
+
+// The warnings of one import step, about the input as a whole.
+void AddWarnings(ImportedFont& imported, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) imported.warnings.push_back({0, warning});
+}
+
+ImportedFont ReadBdf(std::string bytes, const ImportOptions& asked) {
+  const BdfImportOptions options{.codes = asked.codes,
+                                 .maxCharWidth = asked.sizes.maxCharWidth,
+                                 .charHeight = asked.sizes.charHeight,
+                                 .ascent = asked.ascent,
+                                 .sizeLimit = asked.sizes.limit,
+                                 .crop = asked.crop,
+                                 .shift = asked.shift};
+  try {
+    const BdfFont bdf = ParseBdf(std::move(bytes));
+    BdfImport font = ImportBdf(bdf, options);
+    ImportedFont imported;
+    for (const auto& [line, warning] : bdf.warnings) imported.warnings.push_back({line, warning});
+    AddWarnings(imported, font.warnings);
+    imported.properties.family = bdf.family;
+    imported.properties.weight = bdf.weight;
+    imported.properties.slant = bdf.slant;
+    imported.properties.codes = font.codes;
+    if (font.ascent >= 0 && font.ascent <= font.font.charHeight)
+      imported.properties.ascent = font.ascent;
+    imported.font = std::move(font.font);
+    return imported;
+  } catch (const BdfError& error) {
+    throw ImportError{error.Line(), error.Problem(), ""};
+  }
+}
+
+ImportedFont ReadPsf(std::string bytes, const ImportOptions& asked) {
+  const PsfImportOptions options{.codes = asked.codes,
+                                 .maxCharWidth = asked.sizes.maxCharWidth,
+                                 .charHeight = asked.sizes.charHeight,
+                                 .sizeLimit = asked.sizes.limit,
+                                 .crop = asked.crop};
+  PsfImport font;
+  try {
+    font = ImportPsf(ParsePsf(bytes), options);
+  } catch (const PsfError& error) {
+    throw ImportError{0, " is not a console font that can be read: " + error.problem, ""};
+  }
+  ImportedFont imported;
+  AddWarnings(imported, font.warnings);
+  imported.properties.codes = font.codes;
+  if (!font.sharedCodes.Empty()) imported.properties.sharedCodes = font.sharedCodes;
+  imported.font = std::move(font.font);
+  return imported;
+}
+
+ImportedFont ReadHex(std::string bytes, const ImportOptions& asked) {
+  HexImport font;
+  try {
+    font = ImportHex(ParseHex(bytes), {.codes = asked.codes});
+  } catch (const HexError& error) {
+    throw ImportError{error.line, error.problem, ""};
+  } catch (const Exception& error) {
+    throw ImportError{0, std::string(": ") + error.what(), ""};
+  }
+  ImportedFont imported;
+  AddWarnings(imported, font.warnings);
+  imported.properties.codes = font.codes;
+  imported.properties.ascent = HexAscent;
+  imported.font = std::move(font.font);
+  return imported;
+}
+
+ImportedFont ReadTrueType(std::string bytes, const ImportOptions& asked) {
+  const TrueTypeImportOptions options{.pixelSize = asked.pixelSize, .codes = asked.codes,
+                                      .sizes = asked.sizes, .crop = asked.crop,
+                                      .shift = asked.shift};
+  TrueTypeImport font;
+  try {
+    font = ImportTrueType(bytes, options);
+  } catch (const TrueTypeError& error) {
+    throw ImportError{0, " " + error.problem, ""};
+  } catch (const Exception& error) {
+    throw ImportError{0, std::string(": ") + error.what(), error.Reason()};
+  }
+  ImportedFont imported;
+  AddWarnings(imported, font.warnings);
+  imported.properties.codes = font.codes;
+  if (font.ascent <= font.font.charHeight) imported.properties.ascent = font.ascent;
+  imported.properties.family = font.family;
+  imported.properties.weight = font.weight;
+  imported.properties.slant = font.slant;
+  imported.font = std::move(font.font);
+  return imported;
+}
+
+ImportedFont ReadText(std::string bytes, const ImportOptions& asked) {
+  ImportedFont imported;
+  try {
+    imported.font = ParseText(bytes, {.force = asked.force}, &imported.properties);
+  } catch (const TextError& error) {
+    throw ImportError{error.line, error.problem, ""};
+  }
+  return imported;
+}
+
+ExportedFont WriteBdfFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions&) {
+  BdfExportOptions options;
+  options.codes = properties.codes.value_or(options.codes);
+  options.ascent = properties.ascent;
+  options.family = properties.family.value_or(options.family);
+  options.weight = properties.weight.value_or(options.weight);
+  options.slant = properties.slant.value_or(options.slant);
+  return {WriteBdf(font, options), {}};
+}
+
+ExportedFont WritePsfFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions& asked) {
+  PsfExportOptions options;
+  options.codes = properties.codes.value_or(options.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
+  options.psf1 = asked.psf1;
+  PsfExport written = WritePsf(font, options);
+  return {std::move(written.bytes), std::move(written.warnings)};
+}
+
+ExportedFont WriteHexFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions&) {
+  return {WriteHex(font, properties.codes.value_or(CharCodes::Run(DefaultFirstCode))), {}};
+}
+
+}  // namespace
+
+const std::vector<OutsideFormat>& OutsideFormatTable() {
+  using OutsideFormats::Kind;
+  static const std::vector<OutsideFormat> table = {
+      {"BDF", "from-bdf", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf, WriteBdfFont,
+       {.codes = true, .baseline = true, .names = true, .sizes = true}},
+      {"PSF", "from-psf", {".psf", ".psfu", ".psf.gz", ".psfu.gz"}, {Kind::Psf1, Kind::Psf2, Kind::Gzip},
+       MaxPsfSize, ReadPsf, WritePsfFont, {.codes = true, .sizes = true}},
+      {"hex", "from-hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
+      {"TrueType", "from-ttf", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
+       {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
+       MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
+      {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
+       {.codes = true, .baseline = true, .names = true, .sizes = true}},
+  };
+  return table;
+}
+
+const OutsideFormat& FormatNamed(std::string_view name) {
+  for (const OutsideFormat& format : OutsideFormatTable())
+    if (format.name == name) return format;
+  throw std::out_of_range("no outside format " + std::string(name));
+}
+
+std::vector<std::string> ImportCommands() {
+  std::vector<std::string> commands;
+  for (const OutsideFormat& format : OutsideFormatTable())
+    if (format.read) commands.push_back(format.importCommand);
+  return commands;
+}
