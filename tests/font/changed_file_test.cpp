@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // extended attribute, new times) is no change of the font: flips go on.
 TEST_F(ChangedFileTest, MetadataChangesLeaveFlipsAlone) {
   TempFile file(FontBuilder(8, 10).AllChars(6).Build());
-  const std::string path = file.Path();
+  const std::string& path = file.Path();
   const std::string link = path + ".link";
   struct {
     const char* name;

@@ -52,7 +52,7 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByItsOwnRow) {
     // character 0.
     ImportOptions options;
     options.codes = CharCodes::Run(DefaultFirstCode);
-    const ImportedFont imported = format.read(exported.bytes, options);
+    const ImportedFont imported = format.read(std::string(exported.bytes), options);
     ASSERT_TRUE(imported.properties.codes);
     EXPECT_EQ(imported.properties.codes->Code(IndexOfA), 'A');
     EXPECT_EQ(imported.font.widths[IndexOfA], 8);

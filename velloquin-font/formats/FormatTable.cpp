@@ -18,7 +18,7 @@ void AddWarnings(ImportedFont& imported, const std::vector<std::string>& warning
   for (const std::string& warning : warnings) imported.warnings.push_back({0, warning});
 }
 
-ImportedFont ReadBdf(std::string bytes, const ImportOptions& asked) {
+ImportedFont ReadBdf(std::string&& bytes, const ImportOptions& asked) {
   const BdfImportOptions options{.codes = asked.codes,
                                  .maxCharWidth = asked.sizes.maxCharWidth,
                                  .charHeight = asked.sizes.charHeight,
@@ -38,14 +38,14 @@ ImportedFont ReadBdf(std::string bytes, const ImportOptions& asked) {
     imported.properties.codes = font.codes;
     if (font.ascent >= 0 && font.ascent <= font.font.charHeight)
       imported.properties.ascent = font.ascent;
-    imported.font = std::move(font.font);
+    imported.font = font.font;
     return imported;
   } catch (const BdfError& error) {
     throw ImportError{error.Line(), error.Problem(), ""};
   }
 }
 
-ImportedFont ReadPsf(std::string bytes, const ImportOptions& asked) {
+ImportedFont ReadPsf(std::string&& bytes, const ImportOptions& asked) {
   const PsfImportOptions options{.codes = asked.codes,
                                  .maxCharWidth = asked.sizes.maxCharWidth,
                                  .charHeight = asked.sizes.charHeight,
@@ -61,11 +61,11 @@ ImportedFont ReadPsf(std::string bytes, const ImportOptions& asked) {
   AddWarnings(imported, font.warnings);
   imported.properties.codes = font.codes;
   if (!font.sharedCodes.Empty()) imported.properties.sharedCodes = font.sharedCodes;
-  imported.font = std::move(font.font);
+  imported.font = font.font;
   return imported;
 }
 
-ImportedFont ReadHex(std::string bytes, const ImportOptions& asked) {
+ImportedFont ReadHex(std::string&& bytes, const ImportOptions& asked) {
   HexImport font;
   try {
     font = ImportHex(ParseHex(bytes), {.codes = asked.codes});
@@ -78,11 +78,11 @@ ImportedFont ReadHex(std::string bytes, const ImportOptions& asked) {
   AddWarnings(imported, font.warnings);
   imported.properties.codes = font.codes;
   imported.properties.ascent = HexAscent;
-  imported.font = std::move(font.font);
+  imported.font = font.font;
   return imported;
 }
 
-ImportedFont ReadTrueType(std::string bytes, const ImportOptions& asked) {
+ImportedFont ReadTrueType(std::string&& bytes, const ImportOptions& asked) {
   const TrueTypeImportOptions options{.pixelSize = asked.pixelSize, .codes = asked.codes,
                                       .sizes = asked.sizes, .crop = asked.crop,
                                       .shift = asked.shift};
@@ -101,11 +101,11 @@ ImportedFont ReadTrueType(std::string bytes, const ImportOptions& asked) {
   imported.properties.family = font.family;
   imported.properties.weight = font.weight;
   imported.properties.slant = font.slant;
-  imported.font = std::move(font.font);
+  imported.font = font.font;
   return imported;
 }
 
-ImportedFont ReadText(std::string bytes, const ImportOptions& asked) {
+ImportedFont ReadText(std::string&& bytes, const ImportOptions& asked) {
   ImportedFont imported;
   try {
     imported.font = ParseText(bytes, {.force = asked.force}, &imported.properties);

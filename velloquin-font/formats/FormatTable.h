@@ -84,7 +84,7 @@ struct OutsideFormat {
   // Reads bytes (at most maxInput of them). Throws ImportError for an input that is not
   // of the format or cannot be taken as asked, Exception (unnamed) for a font that does
   // not fit as asked.
-  ImportedFont (*read)(std::string bytes, const ImportOptions& options) = nullptr;
+  ImportedFont (*read)(std::string&& bytes, const ImportOptions& options) = nullptr;
   // Writes font in the format: character i under properties.codes (which the caller
   // sets), with the ascent, the names and the shared codes of properties where the
   // format holds them. Throws Exception (unnamed) for a font the format cannot hold.
