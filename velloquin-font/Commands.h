@@ -48,6 +48,7 @@ Command FromTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();
+Command ToBmFontCommand();
 Command FromTextCommand();
 Command PropsCommand();
 Command EditCommand();

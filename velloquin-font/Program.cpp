@@ -57,7 +57,8 @@ const std::vector<Command>& AllCommands() {
                                                 ToPsfCommand(), FromPsfCommand(),
                                                 ToHexCommand(), FromHexCommand(),
                                                 FromTtfCommand(),
-                                                ToCCommand(),    FromTextCommand(),
+                                                ToCCommand(),    ToBmFontCommand(),
+                                                FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand(),
                                                 EditCommand()};
   return commands;

@@ -37,7 +37,7 @@ FontFile::Font FontOfA() {
 TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByItsOwnRow) {
   int written = 0;
   for (const OutsideFormat& format : OutsideFormatTable()) {
-    if (!format.write) continue;
+    if (!format.write || !format.read) continue;  // BMFont is written only
     SCOPED_TRACE(format.name);
     ++written;
     FontProperties properties;
