@@ -8,44 +8,15 @@
 'use strict';
 
 const assert = require('assert');
-const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const loadBmfont = require('load-bmfont');
 const createLayout = require('layout-bmfont-text');
 const { PNG } = require('pngjs');
-
-const [tool, sampleFont, dejavu, work] = process.argv.slice(2);
-
-function run(args, options = {}) {
-  const result = childProcess.spawnSync(tool, args, { cwd: work, encoding: 'latin1', ...options });
-  if (result.status !== 0) {
-    throw new Error(`velloquin-font ${args.join(' ')} failed (${result.status}): ${result.stderr}`);
-  }
-  return result;
-}
-
-// The font as show prints it: header sizes and, by code, each character's width and
-// lit pixels (rows 0 .. min(H, 16) - 1 of columns 0 .. min(width, 16) - 1).
-function showFont(font) {
-  const lines = run(['show', font]).stdout.split('\n');
-  const [, maxCharWidth, charHeight] = lines[0].match(/^MaxCharWidth (\d+) CharHeight (\d+)$/).map(Number);
-  const byCode = new Map();
-  let current = null;
-  for (const line of lines.slice(1)) {
-    const head = line.match(/^char (\d+)(?: U\+([0-9A-F]+))? offset \d+ width (\d+)$/);
-    if (head) {
-      current = { index: Number(head[1]), width: Number(head[3]), rows: [] };
-      if (head[2] !== undefined) byCode.set(parseInt(head[2], 16), current);
-    } else if (current && /^[#.]+$/.test(line)) {
-      current.rows.push(line);
-    }
-  }
-  return { maxCharWidth, charHeight, byCode };
-}
+const { makeFonts, showFont } = require('./fonts');
 
 // The picture render draws of text: rows of '#' and '.'.
-function rendered(font, text) {
+function rendered(run, font, text) {
   return run(['render', font, '--', text], { encoding: 'utf8' }).stdout.trimEnd().split('\n');
 }
 
@@ -76,10 +47,9 @@ function checkTextForm(bytes) {
   }
 }
 
-// text is laid out; render draws renderText (text with each shared code made its
-// character's own), by default text.
-async function checkFont(name, font, extra, ascent, sharedCodes, text, renderText = text) {
-  const shown = showFont(font);
+// One case of fonts.js through every form.
+async function checkFont(run, work, { name, font, extra, ascent, sharedCodes, text, renderText }) {
+  const shown = showFont(run, path.join(work, font));
   for (const form of ['text', 'xml', 'binary']) {
     const fnt = path.join(work, `${name}-${form}.fnt`);
     run(['to-bmfont', font, fnt, '--format', form, ...extra]);
@@ -127,7 +97,7 @@ async function checkFont(name, font, extra, ascent, sharedCodes, text, renderTex
 
     // The text laid out and drawn from the page: render's picture.
     const layout = createLayout({ font: bm, text, mode: 'pre' });
-    const want = rendered(font, renderText);
+    const want = rendered(run, font, renderText);
     const picture = want.map((row) => Array(row.length).fill('.'));
     const pages = bm.pages.map((_, p) => (p === 0 ? page : pageOf(fnt, bm, p)));
     for (const glyph of layout.glyphs) {
@@ -143,64 +113,10 @@ async function checkFont(name, font, extra, ascent, sharedCodes, text, renderTex
   console.log(`ok ${name}: ${shown.byCode.size} characters, three forms`);
 }
 
-// The codes of font's characters up to U+FFFF (what layout-bmfont-text reaches), as
-// lines of at most 24.
-function textOf(font) {
-  const codes = [...showFont(font).byCode.keys()].filter((code) => code <= 0xffff && code !== 0x0a);
-  codes.sort((a, b) => a - b);
-  const lines = [];
-  for (let k = 0; k < codes.length; k += 24) lines.push(String.fromCodePoint(...codes.slice(k, k + 24)));
-  return lines.join('\n');
-}
-
-// A font of blank characters, width-0 ones and glyphs at every edge of the cell, as
-// from-text reads it: 6 columns, 9 rows.
-function edgeFontText() {
-  const rows = (width, lit) =>
-    Array.from({ length: 9 }, (_, y) =>
-      Array.from({ length: width }, (_, x) => (lit(x, y) ? '#' : '.')).join(''));
-  const glyphs = {
-    0: [4, () => false],                                 // a blank space
-    1: [6, () => true],                                  // the whole cell
-    2: [6, (x, y) => x === 5 && y === 8],                // the bottom right pixel
-    3: [1, (x, y) => y === 0],                           // the top left pixel, 1 wide
-    4: [5, (x, y) => (x + y) % 2 === 0],
-    5: [0, () => false],                                 // width 0
-    6: [3, (x, y) => y > 6],                             // below the baseline
-  };
-  let text = 'MaxCharWidth 6 CharHeight 9\n';
-  for (let i = 0; i < 241; ++i) {
-    const [width, lit] = glyphs[i] || (i % 3 === 0 ? [0, () => false] : [2, (x, y) => x === i % 2 && y === i % 9]);
-    text += `char ${i} offset 0 width ${width}\n`;
-    if (width > 0) text += rows(width, lit).join('\n') + '\n';
-  }
-  return text;
-}
-
 async function main() {
-  fs.copyFileSync(sampleFont, path.join(work, 'sample.font'));
-  fs.writeFileSync(path.join(work, 'sample.font.props'), 'ascent 13\n');
-  await checkFont('sample', 'sample.font', [], 13, [], textOf(path.join(work, 'sample.font')));
-
-  // Proportional, its ascent below its height.
-  run(['from-ttf', dejavu, 'dejavu.font', '--size', '12', '--codes', '0x20-0x7E,0xA0-0x130', '--crop', '--quiet']);
-  const ascent = Number(fs.readFileSync(path.join(work, 'dejavu.font.props'), 'latin1').match(/^ascent (\d+)$/m)[1]);
-  assert.ok(ascent < showFont(path.join(work, 'dejavu.font')).charHeight);
-  await checkFont('dejavu', 'dejavu.font', [], ascent, [], textOf(path.join(work, 'dejavu.font')));
-
-  // Scattered codes, some past U+FFFF, and codes that share glyphs.
-  fs.copyFileSync(sampleFont, path.join(work, 'scattered.font'));
-  fs.writeFileSync(path.join(work, 'scattered.font.props'),
-    'codes 0x20-0x7E,0x100-0x15F,0x2190-0x2193,0x1F600-0x1F60F,0x10FFF0-0x10FFFD\n' +
-    'shared-codes 0x41=0x391,0x410;0x42=0x392\nascent 13\n');
-  const scattered = textOf(path.join(work, 'scattered.font'));
-  await checkFont('scattered', 'scattered.font', [], 13, [[0x41, [0x391, 0x410]], [0x42, [0x392]]],
-    scattered + '\n\u0391\u0410\u0392AB', scattered + '\nAABAB');
-
-  // Blank and width-0 characters, glyphs at the cell's edges; --ascent given.
-  fs.writeFileSync(path.join(work, 'edges.txt'), edgeFontText());
-  run(['from-text', 'edges.txt', 'edges.font']);
-  await checkFont('edges', 'edges.font', ['--ascent', '7'], 7, [], textOf(path.join(work, 'edges.font')));
+  const [tool, sampleFont, dejavu, work] = process.argv.slice(2);
+  const { run, cases } = makeFonts(tool, sampleFont, dejavu, work);
+  for (const c of cases) await checkFont(run, work, c);
 }
 
 main().catch((error) => {
