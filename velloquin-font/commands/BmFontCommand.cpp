@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Conversions.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 
 namespace {
 

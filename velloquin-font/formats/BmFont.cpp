@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "CHeader.h"
+#include "InkBox.h"
 #include "Exception.h"
 #include "FontFormat.h"
 #include "Glyph.h"
