@@ -250,6 +250,17 @@ TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
        "test \"$(cat status.txt)\" = 1 && grep 'Cannot write file f.font' err.txt >/dev/null && "
        "cmp f.font kept.font"},
       {"another reader", "", "flock -s f.font velloquin-font show f.font >/dev/null", 0, "", ""},
+      // A BMFont's page is an output like its description: held, an input or in a
+      // directory another user may not write, it is refused and neither is written.
+      {"a BMFont page the editor holds", "cp f.font out_0.png",
+       "flock -x out_0.png velloquin-font to-bmfont f.font out.fnt", 1,
+       "velloquin-font: Cannot write file out_0.png (locked by another process)"},
+      {"a BMFont page that is the input", "cp f.font out_0.png",
+       "velloquin-font to-bmfont out_0.png out.fnt", 1,
+       "velloquin-font: Cannot write file out_0.png (the same file as the input out_0.png)"},
+      {"a BMFont in a read-only directory of another user", ProgramForNobody + "&& chmod 555 .",
+       AsNobody + "./velloquin-font to-bmfont f.font out.fnt", 1,
+       "Cannot write file out_0.png (Permission denied)", "", true},
       {"readers at once", "", eightReadersAndWriters, 0, "", "cmp out1.bdf out8.bdf"},
       {"a read-only font, read by another user", ProgramForNobody + "&& chmod 444 f.font",
        AsNobody + "./velloquin-font show f.font 33 >/dev/null", 0, "", "", true},
