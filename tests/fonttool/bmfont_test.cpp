@@ -216,6 +216,7 @@ int ToBmFont(const fs::path& dir, const std::vector<std::string>& more, std::str
                                    out == "-" ? out : (dir / out).string()};
   args.insert(args.end(), more.begin(), more.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   testing::internal::CaptureStderr();

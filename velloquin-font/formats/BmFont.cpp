@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "InkBox.h"
 #include "Exception.h"
 #include "FontFormat.h"
 #include "Glyph.h"
+#include "InkBox.h"
 #include "PngEncoder.h"
 
 namespace {
