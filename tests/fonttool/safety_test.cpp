@@ -401,25 +401,56 @@ TEST(ToolSafety, AKillAtAnyMomentLeavesNoLitter) {
 
 // A full disk (a small ext2 file system of our own, where the machine lets root mount
 // one): the pair that does not fit says that neither file was written, and leaves none.
-TEST(ToolSafety, APairOnAFullDiskSaysNeitherFileWasWritten) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+// command run on a loop-mounted ext2 of 512 KiB left full but for freeKiB, setup run in
+// its parent directory first; what it gave, and the names on the disk after it. Status
+// -2 (and why in err) where no disk can be mounted.
+std::pair<ToolResult, std::string> RunOnAFullDisk(int freeKiB, const std::string& setup,
+                                                  const std::string& command) {
+  const auto skipped = [](const std::string& why) {
+    ToolResult result;
+    result.status = -2;
+    result.err = why;
+    return std::pair<ToolResult, std::string>{result, ""};
+  };
+  if (::geteuid() != 0) return skipped("mounting needs root");
   TempFile dir(Bytes{}, "unused");
   const std::string mounted = (dir.Dir() / "disk").string();
   const ToolResult mount = RunShell(
       "dd if=/dev/zero of=disk.img bs=1k count=512 2>/dev/null && mke2fs -q -F disk.img && "
       "mkdir disk && mount -o loop disk.img disk", dir.Dir().string());
-  if (mount.status != 0) GTEST_SKIP() << "no loop mount here: " << mount.err;
-  // Full, but for 3 blocks of 1 KiB: room for the properties file, not for the font.
-  const ToolResult filled = RunShell(
-      "dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -3k fill && sync", mounted);
-  const ToolResult result =
-      RunShell("velloquin-font new p.font --max-width 8 --height 8 --family X", mounted);
+  if (mount.status != 0) return skipped("no loop mount here: " + mount.err);
+  const ToolResult prepared = RunShell(setup.empty() ? "true" : setup, dir.Dir().string());
+  const ToolResult filled = RunShell("dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -" +
+                                         std::to_string(freeKiB) + "k fill && sync",
+                                     mounted);
+  const ToolResult result = RunShell(command, mounted);
   const std::string names = RunShell("ls -A", mounted).out;
   RunShell("umount disk", dir.Dir().string());
-  ASSERT_EQ(filled.status, 0) << filled.err;
+  EXPECT_EQ(prepared.status, 0) << prepared.err;
+  EXPECT_EQ(filled.status, 0) << filled.err;
+  return {result, names};
+}
+
+TEST(ToolSafety, APairOnAFullDiskSaysNeitherFileWasWritten) {
+  // Full, but for 3 blocks of 1 KiB: room for the properties file, not for the font.
+  const auto [result, names] =
+      RunOnAFullDisk(3, "", "velloquin-font new p.font --max-width 8 --height 8 --family X");
+  if (result.status == -2) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "velloquin-font: Cannot create file p.font (No space left on device); "
                         "neither p.font.props nor p.font was written\n");
+  EXPECT_EQ(names, "fill\nlost+found\n");
+}
+
+TEST(ToolSafety, ABmFontOnAFullDiskSaysNeitherFileWasWritten) {
+  // Room for the blank font's page (1 block), not for its description (about 20 KiB).
+  const auto [result, names] =
+      RunOnAFullDisk(6, "velloquin-font new n.font --max-width 8 --height 8",
+                     "velloquin-font to-bmfont ../n.font out.fnt");
+  if (result.status == -2) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "velloquin-font: Cannot write file out.fnt (No space left on device); "
+                        "neither out_0.png nor out.fnt was written\n");
   EXPECT_EQ(names, "fill\nlost+found\n");
 }
 
