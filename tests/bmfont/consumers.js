@@ -48,7 +48,7 @@ function checkTextForm(bytes) {
 }
 
 // One case of fonts.js through every form.
-async function checkFont(run, work, { name, font, extra, ascent, sharedCodes, text, renderText }) {
+async function checkFont(run, work, { name, font, extra, ascent, face, sharedCodes, text, renderText }) {
   const shown = showFont(run, path.join(work, font));
   for (const form of ['text', 'xml', 'binary']) {
     const fnt = path.join(work, `${name}-${form}.fnt`);
@@ -60,6 +60,7 @@ async function checkFont(run, work, { name, font, extra, ascent, sharedCodes, te
     assert.strictEqual(bm.common.lineHeight, shown.charHeight, where);
     assert.strictEqual(bm.common.base, ascent, where);
     assert.strictEqual(bm.info.unicode, 1, where);
+    assert.strictEqual(bm.info.face, face, where);
     assert.strictEqual(bm.pages.length, bm.common.pages, where);
     assert.deepStrictEqual(bm.pages, [`${name}-${form}_0.png`], where);
     const page = pageOf(fnt, bm, 0);

@@ -74,7 +74,7 @@ function edgeFontText() {
 }
 
 // The cases: { name, font (in work), extra (to-bmfont's options), ascent (the base
-// expected), sharedCodes ([code, [others]]), text (to lay out), renderText (what
+// expected), face (info's, expected), sharedCodes ([code, [others]]), text (to lay out), renderText (what
 // render must draw of it: shared codes made their characters' own) }.
 function makeFonts(tool, sampleFont, dejavu, work) {
   const run = toolRunner(tool, work);
@@ -82,24 +82,27 @@ function makeFonts(tool, sampleFont, dejavu, work) {
   const cases = [];
   fs.copyFileSync(sampleFont, at('sample.font'));
   fs.writeFileSync(at('sample.font.props'), 'ascent 13\n');
-  cases.push({ name: 'sample', font: 'sample.font', extra: [], ascent: 13, sharedCodes: [] });
+  cases.push({ name: 'sample', font: 'sample.font', extra: [], ascent: 13, sharedCodes: [], face: 'sample' });
 
   run(['from-ttf', dejavu, 'dejavu.font', '--size', '12', '--codes', '0x20-0x7E,0xA0-0x130', '--crop', '--quiet']);
   const ascent = Number(fs.readFileSync(at('dejavu.font.props'), 'latin1').match(/^ascent (\d+)$/m)[1]);
   assert.ok(ascent < showFont(run, at('dejavu.font')).charHeight);
-  cases.push({ name: 'dejavu', font: 'dejavu.font', extra: [], ascent, sharedCodes: [] });
+  cases.push({ name: 'dejavu', font: 'dejavu.font', extra: [], ascent, sharedCodes: [], face: 'DejaVu Sans' });
 
   fs.copyFileSync(sampleFont, at('scattered.font'));
   fs.writeFileSync(at('scattered.font.props'),
     'codes 0x20-0x7E,0x100-0x15F,0x2190-0x2193,0x1F600-0x1F60F,0x10FFF0-0x10FFFD\n' +
     'shared-codes 0x41=0x391,0x410;0x42=0x392\nascent 13\n');
   cases.push({ name: 'scattered', font: 'scattered.font', extra: [], ascent: 13,
-               sharedCodes: [[0x41, [0x391, 0x410]], [0x42, [0x392]]],
+               sharedCodes: [[0x41, [0x391, 0x410]], [0x42, [0x392]]], face: 'scattered',
                more: ['\u0391\u0410\u0392AB', 'AABAB'] });
 
   fs.writeFileSync(at('edges.txt'), edgeFontText());
   run(['from-text', 'edges.txt', 'edges.font']);
-  cases.push({ name: 'edges', font: 'edges.font', extra: ['--ascent', '7'], ascent: 7, sharedCodes: [] });
+  // A name that XML escapes, with what no form can quote.
+  fs.writeFileSync(at('edges.font.props'), 'family Edges & <Co> "q"=1\n');
+  cases.push({ name: 'edges', font: 'edges.font', extra: ['--ascent', '7'], ascent: 7, sharedCodes: [],
+               face: 'Edges & <Co> _q__1' });
 
   for (const c of cases) {
     c.text = c.renderText = textOf(run, at(c.font));
