@@ -87,14 +87,15 @@ std::string XmlEscaped(const std::string& text) {
   return escaped;
 }
 
-// The page: each distinct glyph box placed on shelves left to right, top to bottom.
+// The page: the glyphs' boxes on shelves, left to right, top to bottom, Gap apart.
 struct Page {
   int width = 1, height = 1;
   std::vector<std::vector<bool>> lit;  // [y][x]
 };
 
-// Lays out the glyphs of characters (index order of codes), filling the boxes' places
-// into chars[k] for each character k, and draws the page.
+// Lays out the glyph of each of characters (in the order of their codes) on the page,
+// filling in placed[k] where character characters[k]'s box lies and how it is drawn
+// from the pen, and draws the page.
 Page PlaceGlyphs(const FontFile::Font& font, const std::vector<int>& characters,
                  std::vector<BmChar>& placed) {
   Page page;
