@@ -37,9 +37,8 @@ FontFile::Font FontOfA() {
 TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByItsOwnRow) {
   int written = 0;
   for (const OutsideFormat& format : OutsideFormatTable()) {
-    if (!format.write || !format.read) continue;  // BMFont is written only
+    if (!format.write) continue;
     SCOPED_TRACE(format.name);
-    ++written;
     FontProperties properties;
     properties.codes = CharCodes::Run(DefaultFirstCode);
     const ExportedFont exported = format.write(FontOfA(), properties, {});
@@ -47,7 +46,8 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByItsOwnRow) {
         OutsideFormats::Recognise(std::string_view(exported.bytes).substr(0, OutsideFormats::LeadBytes));
     EXPECT_EQ(std::count(format.kinds.begin(), format.kinds.end(), kind), 1);
 
-    ASSERT_TRUE(format.read);
+    if (!format.read) continue;  // BMFont is written only
+    ++written;
     // Under the codes it was written with: a format's own codes would make the one glyph
     // character 0.
     ImportOptions options;

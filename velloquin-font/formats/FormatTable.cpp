@@ -175,7 +175,7 @@ const std::vector<OutsideFormat>& OutsideFormatTable() {
        MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
       {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
-      {"BMFont", "", {".fnt"}, {}, 0, nullptr, WriteBmFontFont,
+      {"BMFont", "", {".fnt"}, {Kind::BmFont}, 0, nullptr, WriteBmFontFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
   };
   return table;
