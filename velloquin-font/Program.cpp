@@ -91,6 +91,8 @@ std::string ProgramHelp() {
       "\n"
       "Creates, shows and converts the font files of the Velloquin editor: 241 characters\n"
       "of up to 16 x 16 pixels with a width each, a MaxCharWidth and a CharHeight.\n"
+      "The font file and the properties file beside it (FILE.props) are described in\n"
+      "velloquin(5): man 5 velloquin.\n"
       "\n"
       "Commands:\n";
   for (const Command& command : AllCommands())
