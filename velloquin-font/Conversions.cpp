@@ -6,6 +6,7 @@
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Messages.h"
 
 int RunImport(const Arguments& arguments, const OutsideFormat& format, const ImportOptions& options) {

@@ -20,6 +20,7 @@
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "TempFile.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "FontDiff.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 
 namespace {
 

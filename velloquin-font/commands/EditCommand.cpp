@@ -9,6 +9,7 @@
 #include "Exception.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Glyph.h"
 #include "GlyphOperations.h"
 #include "Misfits.h"

@@ -2,6 +2,7 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Files.h"
 #include "FontFileFormat.h"
 

@@ -6,6 +6,7 @@
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 
 namespace {
 

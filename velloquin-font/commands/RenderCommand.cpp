@@ -8,6 +8,7 @@
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Graphics.h"
 #include "PngWriter.h"
 #include "TextSetting.h"

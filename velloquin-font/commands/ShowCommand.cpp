@@ -4,6 +4,7 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "TextFormat.h"

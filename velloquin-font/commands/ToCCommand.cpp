@@ -5,6 +5,7 @@
 #include "Files.h"
 #include "FontFileFormat.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "LvglFont.h"
 
 namespace {
