@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "FormatTable.h"
+#include "HelpText.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ std::string RoffHelp(const std::string& help) {
 
 std::string RoffCommand(const Command& command) {
   return ".SS " + RoffEscaped(command.name) + "\n.SY velloquin\\-font\n" +
-         RoffSynopsis(command.synopsis) + "\n.YS\n.PP\n" + RoffHelp(command.help);
+         RoffSynopsis(command.synopsis) + "\n.YS\n.PP\n" + RoffHelp(HelpText(command));
 }
 
 std::string ManPage(const std::string& pageTemplate, const std::vector<Command>& commands,

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include "Arguments.h"
 #include "CharCodes.h"
 #include "CommandOptions.h"
+#include "HelpText.h"
 #include "ManPage.h"
 #include "Messages.h"
 
@@ -41,11 +43,18 @@ std::string Words(const std::string& text) {
 
 // Each command's help starts with its usage, which is its synopsis, and its synopsis
 // names exactly the options the command takes: the manual page shows the synopsis in
-// place of the usage.
+// place of the usage. The usage is written nowhere but in the synopsis, and every
+// number a help names is put in.
 TEST(CommandHelp, UsageIsTheSynopsisWithExactlyTheCommandsOptions) {
   for (const Command& command : AllCommands()) {
-    const std::string usage = command.help.substr(0, command.help.find("\n\n"));
+    EXPECT_NE(command.help.rfind("Usage:", 0), 0u) << command.name << " writes its usage itself";
+    const std::string help = HelpText(command);
+    const std::string usage = help.substr(0, help.find("\n\n"));
     EXPECT_EQ(Words(usage), "Usage: velloquin-font " + Words(command.synopsis)) << command.name;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 80u) << command.name << ": " << line;
+    EXPECT_EQ(help.find('@'), std::string::npos) << command.name;
     std::set<std::string> named;
     const std::regex option("--[a-z0-9-]+");
     for (std::sregex_iterator it(command.synopsis.begin(), command.synopsis.end(), option), end;
@@ -55,6 +64,32 @@ TEST(CommandHelp, UsageIsTheSynopsisWithExactlyTheCommandsOptions) {
     taken.insert(command.flagOptions.begin(), command.flagOptions.end());
     EXPECT_EQ(named, taken) << command.name;
   }
+}
+
+// The usage wraps at 80 columns between the synopsis's words, a bracketed group kept
+// whole, and goes on under the command's first argument.
+TEST(CommandHelp, UsageWrapsUnderTheFirstArgument) {
+  EXPECT_EQ(UsageLines("png FILE OUT.png [--scale N] [--force]"),
+            "Usage: velloquin-font png FILE OUT.png [--scale N] [--force]\n");
+  EXPECT_EQ(UsageLines("render FONT TEXT [OUT.png] [--scale N] [--first-code C | --codes LIST] "
+                       "[--force]"),
+            "Usage: velloquin-font render FONT TEXT [OUT.png] [--scale N]\n"
+            "                             [--first-code C | --codes LIST] [--force]\n");
+  // A word longer than a line stands alone on its line rather than being cut.
+  const std::string longWord(90, 'X');
+  EXPECT_EQ(UsageLines("x " + longWord + " [--a]"),
+            "Usage: velloquin-font x " + longWord + "\n                        [--a]\n");
+}
+
+// A help names a limit and gets the constant's value; anything else with an @ is text.
+TEST(CommandHelp, NumbersArePutInByName) {
+  EXPECT_EQ(WithNumbers("shorter than @TABLE_END@ bytes, 1 to @USUAL_LIMIT@, up to "
+                        "@FORCED_LIMIT@; @CHAR_COUNT@ characters, at most @PSF_SIZE@"),
+            "shorter than 968 bytes, 1 to 16, up to 65535; 241 characters, at most 4 MiB");
+  for (const char* text : {"", "user@example.org", "@", "@@", "a @lower@ b", "@TABLE_END", "50 @ 2"})
+    EXPECT_EQ(WithNumbers(text), text) << text;
+  EXPECT_THROW(WithNumbers("@NO_SUCH_NUMBER@"), std::logic_error);
+  EXPECT_EQ(ProgramHelp().find('@'), std::string::npos);
 }
 
 TEST(ManualPage, EscapesWhatRoffWouldTakeForItself) {

@@ -56,10 +56,7 @@ Command PropsCommand() {
           "props FILE [--first-code C] [--codes LIST] [--ascent N] [--family NAME] "
           "[--weight NAME] [--slant S] [--force]",
           "print or change a font's properties",
-          R"(Usage: velloquin-font props FILE [--first-code C] [--codes LIST] [--ascent N]
-                             [--family NAME] [--weight NAME] [--slant S] [--force]
-
-A font file has no room for the code of each character, its baseline or its names;
+          R"(A font file has no room for the code of each character, its baseline or its names;
 they are kept beside it in FILE.props (its format: man 5 velloquin), which the
 commands that read FILE use as their defaults (options given to them win). Without
 options, prints FILE's properties, and as comments the defaults used for those it has
