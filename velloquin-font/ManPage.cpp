@@ -253,7 +253,7 @@ std::string ManPage(const std::string& pageTemplate, const std::vector<Command>&
       line.replace(at, 9, version);
     for (std::size_t at; (at = line.find(NewFileCommandsMarker)) != std::string::npos;)
       line.replace(at, std::string_view(NewFileCommandsMarker).size(), NewFileCommands());
-    page += line + "\n";
+    page += WithNumbers(line) + "\n";
   }
   if (!placed)
     throw std::runtime_error(std::string("the template has no line ") + CommandsMarker);

@@ -86,7 +86,8 @@ TEST(CommandHelp, NumbersArePutInByName) {
   EXPECT_EQ(WithNumbers("shorter than @TABLE_END@ bytes, 1 to @USUAL_LIMIT@, up to "
                         "@FORCED_LIMIT@; @CHAR_COUNT@ characters, at most @PSF_SIZE@"),
             "shorter than 968 bytes, 1 to 16, up to 65535; 241 characters, at most 4 MiB");
-  for (const char* text : {"", "user@example.org", "@", "@@", "a @lower@ b", "@TABLE_END", "50 @ 2"})
+  for (const char* text :
+       {"", "user@example.org", "@", "@@", "a @lower@ b", "@TABLE_END", "50 @ 2"})
     EXPECT_EQ(WithNumbers(text), text) << text;
   EXPECT_THROW(WithNumbers("@NO_SUCH_NUMBER@"), std::logic_error);
   EXPECT_EQ(ProgramHelp().find('@'), std::string::npos);
@@ -207,6 +208,32 @@ TEST(ManualPage, TemplateGetsTheCommandsAndTheVersion) {
                 R"(.BR new ", " from\-bdf ", " from\-psf ", " from\-hex ", " from\-ttf " and " from\-text)"
                 "\n.SH END\n");
   EXPECT_THROW(ManPage(".TH X 1\n", commands, "9.9"), std::runtime_error);
+}
+
+// The pages written by hand state the limits of the code: each sentence below, with the
+// numbers it names put in as the help puts them in, stands in its page (lines joined).
+TEST(ManualPage, HandWrittenPagesGiveTheConstantsValues) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> pages = {
+      {"man5/velloquin.5",
+       {"The header and the table end at byte @TABLE_END@.",
+        "the largest file a reader needs is @FONT_REACH@ bytes, a bitmap at offset @FORCED_LIMIT@",
+        "a MaxCharWidth and a CharHeight of 1 to @USUAL_LIMIT@",
+        "bitmap at byte @TABLE_END@ + @BITMAP_BYTES@\\fIi\\fP, @NEW_FONT_BYTES@ bytes in all",
+        "at most @CHAR_COUNT@ codes", "from 0 to @MAX_FIRST_CODE@", "from 0 to @LAST_CHAR@."}},
+      {"man1/velloquin.1",
+       {"all of its @CHAR_COUNT@ characters", "its first @FONT_REACH@ bytes",
+        "at most @MAX_SIDE@ pixels a side and @MAX_PIXELS@ pixels in all",
+        "height outside 1 to @USUAL_LIMIT@", "width and height of 1 to @USUAL_LIMIT@"}},
+  };
+  for (const auto& [name, sentences] : pages) {
+    std::ifstream in(std::string(MAN_DIR "/") + name);
+    ASSERT_TRUE(in) << name;
+    std::string page, line;
+    while (std::getline(in, line)) page += (page.empty() ? "" : " ") + line;
+    for (const std::string& sentence : sentences)
+      EXPECT_NE(page.find(WithNumbers(sentence)), std::string::npos)
+          << name << ": " << WithNumbers(sentence);
+  }
 }
 
 TEST(Messages, ControlCharactersAndBrokenTextAreEscaped) {
