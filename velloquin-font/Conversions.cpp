@@ -4,7 +4,7 @@
 #include "CommandOptions.h"
 #include "Exception.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 #include "Messages.h"

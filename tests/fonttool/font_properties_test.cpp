@@ -18,7 +18,7 @@
 #include "FileText.h"
 #include "Exception.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 #include "TempFile.h"

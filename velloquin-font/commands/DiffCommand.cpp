@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "Files.h"
 #include "FontDiff.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 

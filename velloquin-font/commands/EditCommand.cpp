@@ -7,7 +7,7 @@
 #include "CharCodes.h"
 #include "Commands.h"
 #include "Exception.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 #include "Glyph.h"

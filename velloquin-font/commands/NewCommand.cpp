@@ -4,7 +4,7 @@
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Commands.h"
 #include "Exception.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 #include "Graphics.h"

@@ -6,7 +6,7 @@
 #include "FontProperties.h"
 #include "PropertiesFiles.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "TextFormat.h"
 
 using namespace FontFormat;
