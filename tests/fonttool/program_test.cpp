@@ -217,7 +217,8 @@ TEST(ManualPage, HandWrittenPagesGiveTheConstantsValues) {
       {"man5/velloquin.5",
        {"The header and the table end at byte @TABLE_END@.",
         "the largest file a reader needs is @FONT_REACH@ bytes, a bitmap at offset @FORCED_LIMIT@",
-        "a MaxCharWidth and a CharHeight of 1 to @USUAL_LIMIT@",
+        "at least @TABLE_END@ bytes long and has a MaxCharWidth and a CharHeight of 1 to "
+        "@USUAL_LIMIT@",
         "bitmap at byte @TABLE_END@ + @BITMAP_BYTES@\\fIi\\fP, @NEW_FONT_BYTES@ bytes in all",
         "at most @CHAR_COUNT@ codes", "from 0 to @MAX_FIRST_CODE@", "from 0 to @LAST_CHAR@."}},
       {"man1/velloquin.1",
