@@ -28,18 +28,18 @@ std::optional<CharCodes> GivenCodes(const Arguments& arguments);
 inline constexpr const char* CodesListHelp =
     R"(  --codes LIST    character i is the i-th code of LIST, instead of --first-code:
                   codes and ranges separated by commas, decimal or hexadecimal, at
-                  most 241 codes, each once (0x20-0x7E,0xA0-0x131 is printable
+                  most @CHAR_COUNT@ codes, each once (0x20-0x7E,0xA0-0x131 is printable
                   ASCII, Latin-1 and the start of Latin Extended-A); characters past
                   the list have no code. The same LIST in to-bdf and from-bdf gives
                   the same characters back.
 )";
 inline const std::string CodesHelp =
-    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (default 32: the
+    R"(  --first-code C  character i is code i + C, C from 0 to @MAX_FIRST_CODE@ (default 32: the
                   bundled sample font holds code points 32 to 272, character 0
                   being the space and the printable ASCII characters following it)
 )" + std::string(CodesListHelp);
 inline const std::string ImportCodesHelp =
-    R"(  --first-code C  character i is code i + C, C from 0 to 1113871 (without this
+    R"(  --first-code C  character i is code i + C, C from 0 to @MAX_FIRST_CODE@ (without this
                   option or --codes: the input's own codes from U+0020 up)
 )" + std::string(CodesListHelp);
 

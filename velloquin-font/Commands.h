@@ -17,18 +17,20 @@
 // is all: the program's help lists it, and the manual page gets its section from it at
 // build time (ManPage.h), so its help is written here and nowhere else. The help is
 // plain text that reads well in a terminal and turns into roff by its layout:
-// "Usage: velloquin-font " and the synopsis (wrapped as it likes), a blank line, then
 // paragraphs at the left margin, option lists as "  --name VALUE  what it does" with
 // their descriptions' further lines under the description, and examples indented on
-// lines of their own. The synopsis names exactly the options the command takes
-// (tests/fonttool/program_test.cpp checks both).
+// lines of their own. Its usage line is not written: HelpText (HelpText.h) puts
+// "Usage: velloquin-font " and the synopsis in front of it. A limit of the program is
+// named, not written ("shorter than @TABLE_END@ bytes", WithNumbers), so the help says
+// what the constants hold. The synopsis names exactly the options the command takes
+// (tests/fonttool/program_test.cpp checks it).
 struct Command {
   std::string name;
   std::string synopsis;  // the command and its arguments, for the program's help and
                          // the manual page
   std::string summary;   // what it does, a few words, for the program's help
-  std::string help;      // the whole text of "COMMAND --help", and the command's section
-                         // of the manual page
+  std::string help;      // "COMMAND --help" after its usage, and the command's section
+                         // of the manual page: what HelpText makes whole
   std::set<std::string> valueOptions;
   std::set<std::string> flagOptions;
   int (*run)(const Arguments& arguments);

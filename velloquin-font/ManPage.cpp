@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "FormatTable.h"
+#include "HelpText.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ std::string RoffHelp(const std::string& help) {
 
 std::string RoffCommand(const Command& command) {
   return ".SS " + RoffEscaped(command.name) + "\n.SY velloquin\\-font\n" +
-         RoffSynopsis(command.synopsis) + "\n.YS\n.PP\n" + RoffHelp(command.help);
+         RoffSynopsis(command.synopsis) + "\n.YS\n.PP\n" + RoffHelp(HelpText(command));
 }
 
 std::string ManPage(const std::string& pageTemplate, const std::vector<Command>& commands,
@@ -252,7 +253,7 @@ std::string ManPage(const std::string& pageTemplate, const std::vector<Command>&
       line.replace(at, 9, version);
     for (std::size_t at; (at = line.find(NewFileCommandsMarker)) != std::string::npos;)
       line.replace(at, std::string_view(NewFileCommandsMarker).size(), NewFileCommands());
-    page += line + "\n";
+    page += WithNumbers(line) + "\n";
   }
   if (!placed)
     throw std::runtime_error(std::string("the template has no line ") + CommandsMarker);

@@ -4,8 +4,11 @@
 
 class Output;
 
+// The largest scale png and render take.
+inline constexpr int MaxPngScale = 64;
+
 struct PngOptions {
-  int scale = 1;  // each pixel of the picture becomes a scale x scale square, 1 to 64
+  int scale = 1;  // each pixel of the picture becomes a scale x scale square, 1 to MaxPngScale
 };
 
 // Writes image to output as a black-and-white PNG, one bit a pixel, each pixel made a

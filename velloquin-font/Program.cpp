@@ -8,6 +8,7 @@
 #include "Exception.h"
 #include "Files.h"
 #include "FormatTable.h"
+#include "HelpText.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
     const Arguments arguments({args.begin() + 1, args.end()}, command->valueOptions,
                               command->flagOptions);
     if (arguments.Flag("--help")) {
-      WriteOutput("-", command->help, Existing::Replaced);
+      WriteOutput("-", HelpText(*command), Existing::Replaced);
       return 0;
     }
     return command->run(arguments);
@@ -90,8 +91,10 @@ std::string ProgramHelp() {
       "Usage: velloquin-font COMMAND ARGUMENTS...\n"
       "       velloquin-font --help | --version\n"
       "\n"
-      "Creates, shows and converts the font files of the Velloquin editor: 241 characters\n"
+      "Creates, shows and converts the font files of the Velloquin editor: @CHAR_COUNT@ characters\n"
       "of up to 16 x 16 pixels with a width each, a MaxCharWidth and a CharHeight.\n"
+      "The font file and the properties file beside it (FILE.props) are described in\n"
+      "velloquin(5): man 5 velloquin.\n"
       "\n"
       "Commands:\n";
   for (const Command& command : AllCommands())
@@ -110,8 +113,8 @@ std::string ProgramHelp() {
       "\n"
       "Files: a font is only read (read access is enough), under a shared lock, so any\n"
       "number of runs may read it at once; one open in the editor is read as it stands,\n"
-      "with a warning. A font that does not look like one (shorter than 968 bytes,\n"
-      "MaxCharWidth or CharHeight outside 1 to 16) is refused unless --force is given.\n"
+      "with a warning. A font that does not look like one (shorter than @TABLE_END@ bytes,\n"
+      "MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@) is refused unless --force is given.\n"
       "An output is never an input, under any name; it is written to a temporary file and\n"
       "renamed into place when whole, so a failure never leaves half a file, and a file\n"
       "the editor has open or a read-only file is not replaced. - as an output is the\n" +
@@ -121,7 +124,7 @@ std::string ProgramHelp() {
       "Exit status: 0 done (also when the output's directory could not be flushed to disk\n"
       "afterwards, which a warning says), 1 failed, 2 a command line that cannot be meant;\n"
       "diff exits with 0 when the fonts look the same, 1 when they differ and 2 on trouble.\n";
-  return text;
+  return WithNumbers(text);
 }
 
 int RunProgram(int argc, char** argv) {

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include "Arguments.h"
 #include "CharCodes.h"
 #include "CommandOptions.h"
+#include "HelpText.h"
 #include "ManPage.h"
 #include "Messages.h"
 
@@ -41,11 +43,18 @@ std::string Words(const std::string& text) {
 
 // Each command's help starts with its usage, which is its synopsis, and its synopsis
 // names exactly the options the command takes: the manual page shows the synopsis in
-// place of the usage.
+// place of the usage. The usage is written nowhere but in the synopsis, and every
+// number a help names is put in.
 TEST(CommandHelp, UsageIsTheSynopsisWithExactlyTheCommandsOptions) {
   for (const Command& command : AllCommands()) {
-    const std::string usage = command.help.substr(0, command.help.find("\n\n"));
+    EXPECT_NE(command.help.rfind("Usage:", 0), 0u) << command.name << " writes its usage itself";
+    const std::string help = HelpText(command);
+    const std::string usage = help.substr(0, help.find("\n\n"));
     EXPECT_EQ(Words(usage), "Usage: velloquin-font " + Words(command.synopsis)) << command.name;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 80u) << command.name << ": " << line;
+    EXPECT_EQ(help.find('@'), std::string::npos) << command.name;
     std::set<std::string> named;
     const std::regex option("--[a-z0-9-]+");
     for (std::sregex_iterator it(command.synopsis.begin(), command.synopsis.end(), option), end;
@@ -55,6 +64,33 @@ TEST(CommandHelp, UsageIsTheSynopsisWithExactlyTheCommandsOptions) {
     taken.insert(command.flagOptions.begin(), command.flagOptions.end());
     EXPECT_EQ(named, taken) << command.name;
   }
+}
+
+// The usage wraps at 80 columns between the synopsis's words, a bracketed group kept
+// whole, and goes on under the command's first argument.
+TEST(CommandHelp, UsageWrapsUnderTheFirstArgument) {
+  EXPECT_EQ(UsageLines("png FILE OUT.png [--scale N] [--force]"),
+            "Usage: velloquin-font png FILE OUT.png [--scale N] [--force]\n");
+  EXPECT_EQ(UsageLines("render FONT TEXT [OUT.png] [--scale N] [--first-code C | --codes LIST] "
+                       "[--force]"),
+            "Usage: velloquin-font render FONT TEXT [OUT.png] [--scale N]\n"
+            "                             [--first-code C | --codes LIST] [--force]\n");
+  // A word longer than a line stands alone on its line rather than being cut.
+  const std::string longWord(90, 'X');
+  EXPECT_EQ(UsageLines("x " + longWord + " [--a]"),
+            "Usage: velloquin-font x " + longWord + "\n                        [--a]\n");
+}
+
+// A help names a limit and gets the constant's value; anything else with an @ is text.
+TEST(CommandHelp, NumbersArePutInByName) {
+  EXPECT_EQ(WithNumbers("shorter than @TABLE_END@ bytes, 1 to @USUAL_LIMIT@, up to "
+                        "@FORCED_LIMIT@; @CHAR_COUNT@ characters, at most @PSF_SIZE@"),
+            "shorter than 968 bytes, 1 to 16, up to 65535; 241 characters, at most 4 MiB");
+  for (const char* text :
+       {"", "user@example.org", "@", "@@", "a @lower@ b", "@TABLE_END", "50 @ 2"})
+    EXPECT_EQ(WithNumbers(text), text) << text;
+  EXPECT_THROW(WithNumbers("@NO_SUCH_NUMBER@"), std::logic_error);
+  EXPECT_EQ(ProgramHelp().find('@'), std::string::npos);
 }
 
 TEST(ManualPage, EscapesWhatRoffWouldTakeForItself) {
@@ -172,6 +208,33 @@ TEST(ManualPage, TemplateGetsTheCommandsAndTheVersion) {
                 R"(.BR new ", " from\-bdf ", " from\-psf ", " from\-hex ", " from\-ttf " and " from\-text)"
                 "\n.SH END\n");
   EXPECT_THROW(ManPage(".TH X 1\n", commands, "9.9"), std::runtime_error);
+}
+
+// The pages written by hand state the limits of the code: each sentence below, with the
+// numbers it names put in as the help puts them in, stands in its page (lines joined).
+TEST(ManualPage, HandWrittenPagesGiveTheConstantsValues) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> pages = {
+      {"man5/velloquin.5",
+       {"The header and the table end at byte @TABLE_END@.",
+        "the largest file a reader needs is @FONT_REACH@ bytes, a bitmap at offset @FORCED_LIMIT@",
+        "at least @TABLE_END@ bytes long and has a MaxCharWidth and a CharHeight of 1 to "
+        "@USUAL_LIMIT@",
+        "bitmap at byte @TABLE_END@ + @BITMAP_BYTES@\\fIi\\fP, @NEW_FONT_BYTES@ bytes in all",
+        "at most @CHAR_COUNT@ codes", "from 0 to @MAX_FIRST_CODE@", "from 0 to @LAST_CHAR@."}},
+      {"man1/velloquin.1",
+       {"all of its @CHAR_COUNT@ characters", "its first @FONT_REACH@ bytes",
+        "at most @MAX_SIDE@ pixels a side and @MAX_PIXELS@ pixels in all",
+        "height outside 1 to @USUAL_LIMIT@", "width and height of 1 to @USUAL_LIMIT@"}},
+  };
+  for (const auto& [name, sentences] : pages) {
+    std::ifstream in(std::string(MAN_DIR "/") + name);
+    ASSERT_TRUE(in) << name;
+    std::string page, line;
+    while (std::getline(in, line)) page += (page.empty() ? "" : " ") + line;
+    for (const std::string& sentence : sentences)
+      EXPECT_NE(page.find(WithNumbers(sentence)), std::string::npos)
+          << name << ": " << WithNumbers(sentence);
+  }
 }
 
 TEST(Messages, ControlCharactersAndBrokenTextAreEscaped) {

@@ -72,17 +72,17 @@ TEST_F(PropertiesTest, TheFileGivesTheDefaultsAndOptionsWin) {
             "0x41-0x43,0x2022)\n");
 }
 
-// The commands of README's recipe for fonts under version control that set a
-// repository up: its "echo" and "git config" lines.
-std::string ReadmeGitRecipe() {
-  const std::string readme =
-      Slurp((fs::path(SAMPLE_FONT_PATH).parent_path().parent_path() / "README.md").string());
-  const std::size_t section = readme.find("### Fonts under version control");
-  const std::size_t start = readme.find("```sh\n", section);
-  const std::size_t end = readme.find("```", start + 6);
+// The commands of the tutorial's recipe for fonts in git that set a repository up: its
+// "echo" and "git config" lines.
+std::string TutorialGitRecipe() {
+  const std::string tutorial =
+      Slurp((fs::path(SAMPLE_FONT_PATH).parent_path().parent_path() / "docs" / "tutorial.md").string());
+  const std::size_t section = tutorial.find("\n## Fonts in git\n");
+  const std::size_t start = tutorial.find("```sh\n", section);
+  const std::size_t end = tutorial.find("```", start + 6);
   EXPECT_NE(section, std::string::npos);
   std::string commands;
-  std::istringstream lines(readme.substr(start + 6, end - start - 6));
+  std::istringstream lines(tutorial.substr(start + 6, end - start - 6));
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("echo ", 0) == 0 || line.rfind("git config ", 0) == 0) commands += line + " && ";
   return commands;
@@ -97,7 +97,7 @@ std::string HunkHeaders(const std::string& diff) {
   return headers;
 }
 
-// Reviewing a change in git with README's recipe and the recipe of diff's help. git
+// Reviewing a change in git with the tutorial's recipe and the recipe of diff's help. git
 // hands a textconv or a difftool a copy of the font without its properties file (and
 // the working tree's font itself, with them), so only the file alone gives both sides
 // alike: a flip of two pixels shows as those two rows, and as those two pixels; each
@@ -126,7 +126,7 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
   const std::string git = "GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git ";
   const std::string commit = git + "add . && " + git +
                              "-c user.name=Test -c user.email=test@example.org commit -q -m font";
-  const std::string recipe = ReadmeGitRecipe();
+  const std::string recipe = TutorialGitRecipe();
   ASSERT_NE(recipe.find("textconv"), std::string::npos) << recipe;
   const ToolResult made = Run("export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null && git init -q . && " +
                               recipe + commit);

@@ -42,7 +42,8 @@ font_type=$(sed -n 's/^\([^:]*\):\*\.font$/\1/p' "$root/share/mime/globs")
 icon="$root/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg"
 [ -s "$icon" ] || fail "no icon at $icon"
 
-for page in "$root"/share/man/man1/velloquin.1 "$root"/share/man/man1/velloquin-font.1; do
+for page in "$root"/share/man/man1/velloquin.1 "$root"/share/man/man1/velloquin-font.1 \
+  "$root"/share/man/man5/velloquin.5; do
   [ -f "$page" ] || fail "no manual page $page"
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "groff warns about $page: $warnings"

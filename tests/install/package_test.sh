@@ -41,6 +41,7 @@ expected="./usr/bin/velloquin
 ./usr/share/icons/hicolor/scalable/apps/velloquin.svg
 ./usr/share/man/man1/velloquin-font.1.gz
 ./usr/share/man/man1/velloquin.1.gz
+./usr/share/man/man5/velloquin.5.gz
 ./usr/share/mime/packages/velloquin.xml"
 contents=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sort)
@@ -57,7 +58,7 @@ for program in velloquin velloquin-font; do
   file -b "$work/root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done
 "$work/root/usr/bin/velloquin-font" --help >/dev/null || fail "the packaged velloquin-font does not run"
-for page in "$work"/root/usr/share/man/man1/*.gz; do
+for page in "$work"/root/usr/share/man/man[15]/*.gz; do
   gzip -t "$page" || fail "$page is not gzip"
 done
 zcat "$work/root/usr/share/man/man1/velloquin-font.1.gz" | cmp -s - "$build/share/man/man1/velloquin-font.1" ||

@@ -1,9 +1,10 @@
 #!/bin/bash
 # docs/development.md against the fuzz targets as they are: every target that
 # tests/fuzz/CMakeLists.txt builds has its paragraph in the Fuzzing section and its
-# regression run named there, the section counts them right, and the sentences that
-# name targets name the ones test.sh fuzzes for 30 seconds and for 15 and the ones
-# fuzz.sh gives a small quarantine.
+# regression run named there, the section counts them right, the sentences that name
+# targets name the ones test.sh fuzzes for 30 seconds and for 15 and the ones fuzz.sh
+# gives a small quarantine, and the table of their speeds has a row for each target
+# or names it as not in the table yet.
 # Usage: fuzzing_docs.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -61,6 +62,15 @@ same "the targets with a small quarantine" "$(quoted "${sentence%%\`fuzz.sh\` ke
 rest=${paragraph##*every allocation fresh pages. }
 same "the targets that keep the default quarantine" "$(quoted "${rest%%free whole rasters*}")" \
   "$(comm -23 <(words "$targets") <(words "$small"))"
+
+# "How fast the targets run": a row for each target, or the target named among those
+# "not in the table yet"; and no row for a target there is not.
+speed=$(sed -n '/^### How fast the targets run$/,/^##/p' "$docs")
+[ -n "$speed" ] || fail "the Fuzzing section has no 'How fast the targets run'"
+rows=$(sed -n 's/^| `\([a-z]*\)_fuzzer` |.*/\1/p' <<<"$speed")
+later=$(grep -o '.*not in the table' <<<"$(awk 'BEGIN { RS = ""; ORS = "\n" } { gsub(/\n */, " "); print }' <<<"$speed")" |
+  grep -o '`[a-z]*_fuzzer`' | sed 's/`\(.*\)_fuzzer`/\1/' || true)
+same "the targets of the speed table and those not in it yet" "$rows $later" "$targets"
 
 [ "$failed" = 0 ] && echo PASS
 exit "$failed"

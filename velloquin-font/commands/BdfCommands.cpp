@@ -61,11 +61,7 @@ Command ToBdfCommand() {
           "to-bdf FILE OUT.bdf [--ascent N] [--family NAME] [--weight NAME] [--slant S] "
           "[--first-code C] [--codes LIST] [--quiet] [--force]",
           "convert a font to BDF 2.1",
-          R"(Usage: velloquin-font to-bdf FILE OUT.bdf [--ascent N] [--family NAME]
-                              [--weight NAME] [--slant S] [--first-code C]
-                              [--codes LIST] [--quiet] [--force]
-
-Writes FILE as a BDF 2.1 font to OUT.bdf (replacing it; - for the standard output),
+          R"(Writes FILE as a BDF 2.1 font to OUT.bdf (replacing it; - for the standard output),
 for the font tools that read BDF. Character i becomes the glyph with encoding i + C
 (or the i-th code of --codes), named after it (uni0041 for U+0041). Its DWIDTH is the
 character's width and its BBX covers the part the editor shows: columns 0 to
@@ -98,8 +94,8 @@ every width and every pixel shown, and no more.
                   (reverse italic, oblique) or OT (other)
 )" + std::string(CodesHelp) +
               R"(  --quiet         no warning about characters left out for want of a code
-  --force         read FILE even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 )" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
           {"--ascent", "--family", "--weight", "--slant", "--first-code", "--codes"},
           {"--quiet", "--force"},
@@ -111,31 +107,27 @@ Command FromBdfCommand() {
           "from-bdf IN.bdf FILE [--max-width W] [--height H] [--ascent N] [--first-code C] "
           "[--codes LIST] [--shift] [--crop] [--quiet] [--force]",
           "convert a BDF font into a new font file",
-          R"(Usage: velloquin-font from-bdf IN.bdf FILE [--max-width W] [--height H]
-                                [--ascent N] [--first-code C] [--codes LIST]
-                                [--shift] [--crop] [--quiet] [--force]
-
-Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
+          R"(Reads the BDF font IN.bdf (- for the standard input) and writes its glyphs as a new
 font file FILE (- for the standard output), which must not exist yet, laid out as
 "new" lays out a font. Character i takes the glyph with encoding i + C (or the i-th
 code of --codes); without either option, the codes a BDF written by to-bdf was
 written under (its _VELLOQUIN_CODES, while every glyph's encoding is among them), else
-the font's own encodings from U+0020 upward in order, up to 241, are the characters'
+the font's own encodings from U+0020 upward in order, up to @CHAR_COUNT@, are the characters'
 codes. Glyphs with other encodings (or none) are skipped with a warning, and
 characters without a glyph are blank with width 0. A character's width is its
 glyph's DWIDTH. Row 0 is the top of the font's ascent (FONT_ASCENT, else the top of
 FONTBOUNDINGBOX, or N of --ascent); the glyphs stand on the baseline below row
 ascent - 1.
 
-  --max-width W   MaxCharWidth, 1 to 16 (default: the widest DWIDTH of the glyphs
+  --max-width W   MaxCharWidth, 1 to @USUAL_LIMIT@ (default: the widest DWIDTH of the glyphs
                   taken, or the _VELLOQUIN_MAX_CHAR_WIDTH that to-bdf writes when
                   larger)
-  --height H      CharHeight, 1 to 16 (default: the ascent plus FONT_DESCENT, else
+  --height H      CharHeight, 1 to @USUAL_LIMIT@ (default: the ascent plus FONT_DESCENT, else
                   plus the depth of FONTBOUNDINGBOX below the baseline; more when
                   the glyphs taken reach further down, as BDF allows: down to
-                  their lowest lit pixel, at most 16 rows)
+                  their lowest lit pixel, at most @USUAL_LIMIT@ rows)
   --ascent N      row 0 is N rows above the baseline instead of the font's ascent,
-                  N from 0 to 65535: a smaller N drops empty rows at the top, so
+                  N from 0 to @FORCED_LIMIT@: a smaller N drops empty rows at the top, so
                   that a tall font fits 16 rows with its descenders
 )" + ImportCodesHelp +
               R"(  --shift         move a glyph whose lit pixels start left of its origin (italic,
@@ -143,7 +135,7 @@ ascent - 1.
                   pixels, as far as MaxCharWidth allows
   --crop          cut glyphs that do not fit instead of refusing them
   --quiet         no warnings about skipped or cropped glyphs
-  --force         allow W and H (given or found) up to 65535
+  --force         allow W and H (given or found) up to @FORCED_LIMIT@
 
 A glyph does not fit when its width is above MaxCharWidth, or when it has a lit pixel
 outside its character: left of column 0, at or past the column of its width, above

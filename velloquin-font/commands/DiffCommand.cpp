@@ -37,9 +37,7 @@ Command DiffCommand() {
   return {"diff",
           "diff A B [--no-props] [--force]",
           "compare two fonts as the sheet draws them",
-          R"(Usage: velloquin-font diff A B [--no-props] [--force]
-
-Compares the fonts A and B as a user sees them in the editor and prints what
+          R"(Compares the fonts A and B as a user sees them in the editor and prints what
 differs: nothing when they look the same. Otherwise a first line names A and B, then
 come the header values that differ ("MaxCharWidth 8 | 6", "CharHeight 16 | 12") and
 the properties that differ ("ascent 11 | 10"; the properties files beside A and B,
@@ -65,8 +63,8 @@ A blank line follows each character.
   --no-props  compare the fonts alone, not their properties files: for version
               control, which hands copies without them, as in
                 git difftool -y -x "velloquin-font diff --no-props" -- "*.font"
-  --force     read A and B even when they do not look like fonts (shorter than 968
-              bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+  --force     read A and B even when they do not look like fonts (shorter than @TABLE_END@
+              bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
 Exit status: 0 the fonts look the same, 1 they differ, 2 trouble (a file missing,
 unreadable or not a font; a bad command line). A and B are only read, under a shared

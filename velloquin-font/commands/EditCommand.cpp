@@ -203,14 +203,10 @@ Command EditCommand() {
           "edit FONT CHARS... [--flip h|v] [--invert] [--shift DIR[=N]] [--clear] "
           "[--width N|fit] [--from FONT2]... [--crop] [--quiet] [--force]",
           "change characters of a font in place: flip, invert, shift, clear, width, copy",
-          R"(Usage: velloquin-font edit FONT CHARS... [--flip h|v] [--invert] [--shift DIR[=N]]
-                            [--clear] [--width N|fit] [--from FONT2]... [--crop]
-                            [--quiet] [--force]
-
-Applies the operations (at least one; each as often as wanted), in the order given,
+          R"(Applies the operations (at least one; each as often as wanted), in the order given,
 to each character that CHARS name, and replaces FONT with the result, whole or not at
 all. CHARS are as "show" takes them:
-an index 0 to 240, a range such as 65-90 or 0x41-0x5A, or U+00C1, the character
+an index 0 to @LAST_CHAR@, a range such as 65-90 or 0x41-0x5A, or U+00C1, the character
 whose code is U+00C1 (by FONT.props; without one, character i is code i + 32). A
 character named twice is changed once.
 
@@ -243,10 +239,10 @@ first 20 such characters named, and FONT is left as it was.
             a warning for each character cropped
   --quiet   no warnings about cropped characters
   --force   read FONT and FONT2 even when they do not look like fonts (shorter than
-            968 bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+            @TABLE_END@ bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
 FONT is read under its lock and refused while the editor (or any other program) holds
-it, as is a FONT larger than 65567 bytes, a font file's largest. It is written whole,
+it, as is a FONT larger than @FONT_REACH@ bytes, a font file's largest. It is written whole,
 laid out as "new" lays out a font (every character with its own bitmap: characters
 that shared one are kept apart, and bytes outside the characters are not kept), to a
 temporary file renamed onto FONT with FONT's permissions, so a failure leaves FONT as

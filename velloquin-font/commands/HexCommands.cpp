@@ -22,10 +22,7 @@ Command ToHexCommand() {
   return {"to-hex",
           "to-hex FILE OUT.hex [--first-code C] [--codes LIST] [--quiet] [--force]",
           "convert a font to GNU Unifont's hex format",
-          R"(Usage: velloquin-font to-hex FILE OUT.hex [--first-code C] [--codes LIST]
-                              [--quiet] [--force]
-
-Writes FILE in GNU Unifont's hex format to OUT.hex (replacing it; - for the standard
+          R"(Writes FILE in GNU Unifont's hex format to OUT.hex (replacing it; - for the standard
 output), as hex2bdf, unihex2png and the other Unifont tools read it: one line
 "CODE:HEX" for each character that has a code (i + C, or the i-th code of --codes)
 and a width above 0, in rising order of code. A character of width up to 8 is written
@@ -36,8 +33,8 @@ refused. from-hex gives each character back with its width rounded up to 8 or 16
 
 )" + std::string(CodesHelp) +
               R"(  --quiet         no warning about characters left out for want of a code
-  --force         read FILE even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 )" + std::string(FileRulesHelp) +
               R"(
 FILE.props beside FILE, when there is one, gives the default of the codes (see
@@ -52,10 +49,7 @@ Command FromHexCommand() {
   return {"from-hex",
           "from-hex IN.hex FILE [--first-code C] [--codes LIST] [--quiet]",
           "convert a GNU Unifont hex file into a new font file",
-          R"(Usage: velloquin-font from-hex IN.hex FILE [--first-code C] [--codes LIST]
-                                [--quiet]
-
-Reads IN.hex (- for the standard input; at most 16 MiB) in GNU Unifont's hex format
+          R"(Reads IN.hex (- for the standard input; at most @HEX_SIZE@) in GNU Unifont's hex format
 and writes its glyphs as a new font file FILE (- for the standard output), which must
 not exist yet, laid out as "new" lays out a font. Each line of IN.hex is a glyph
 "CODE:HEX", CODE its code point (hexadecimal, up to 10FFFF) and HEX its 16 rows top to
@@ -65,7 +59,7 @@ any other glyph when not). Blank lines and lines starting with # are skipped; an
 other line is refused as "IN.hex:LINE: problem", and nothing is written.
 
 Without --first-code or --codes, the characters take the file's own codes from U+0020
-up in rising order, the first 241 of them (so the Unifont of Debian's unifont package,
+up in rising order, the first @CHAR_COUNT@ of them (so the Unifont of Debian's unifont package,
 /usr/share/unifont/unifont.hex, gives U+0020 to U+0110; its boxed names of the
 controls U+007F to U+009F and of U+00AD are 16 wide, so --codes
 0x20-0x7E,0xA0-0xAC,0xAE-0x132 gives a font 8 wide, for the console). With either,

@@ -35,19 +35,15 @@ Command NewCommand() {
           "new FILE --max-width W --height H [--width N] [--first-code C] [--codes LIST] "
           "[--ascent N] [--family NAME] [--weight NAME] [--slant S] [--force]",
           "write a blank font",
-          R"(Usage: velloquin-font new FILE --max-width W --height H [--width N]
-                           [--first-code C] [--codes LIST] [--ascent N]
-                           [--family NAME] [--weight NAME] [--slant S] [--force]
+          R"(Writes a blank font to FILE (- for the standard output), which must not exist yet:
+MaxCharWidth W, CharHeight H and @CHAR_COUNT@ characters of width N, all pixels dark. The
+bitmaps follow the table in order (character i at byte @TABLE_END@ + @BITMAP_BYTES@ i), so the file is
+@NEW_FONT_BYTES@ bytes long.
 
-Writes a blank font to FILE (- for the standard output), which must not exist yet:
-MaxCharWidth W, CharHeight H and 241 characters of width N, all pixels dark. The
-bitmaps follow the table in order (character i at byte 968 + 32 i), so the file is
-8680 bytes long.
-
-  --max-width W  the maximum character width, 1 to 16
-  --height H     the character height in rows, 1 to 16
+  --max-width W  the maximum character width, 1 to @USUAL_LIMIT@
+  --height H     the character height in rows, 1 to @USUAL_LIMIT@
   --width N      every character's width, 0 to W (default W)
-  --force        allow W, H and N up to 65535, as the format does (a character still
+  --force        allow W, H and N up to @FORCED_LIMIT@, as the format does (a character still
                  has at most 16 columns and 16 rows)
 
 The font's properties, written to FILE.props beside it (which must not exist yet

@@ -8,7 +8,7 @@ namespace {
 
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.png");
-  const PngOptions options{.scale = arguments.Number("--scale", 1, 64, 1)};
+  const PngOptions options{.scale = arguments.Number("--scale", 1, MaxPngScale, 1)};
   const std::string& input = arguments.Positional()[0];
   const FontFile::Font font = ReadFont(input, {.force = arguments.Flag("--force")});
   const QImage sheet = DrawSheet(font, input);
@@ -24,20 +24,18 @@ Command PngCommand() {
   return {"png",
           "png FILE OUT.png [--scale N] [--force]",
           "draw the character sheet as the editor does",
-          R"(Usage: velloquin-font png FILE OUT.png [--scale N] [--force]
-
-Draws the character sheet of FILE with the editor's own drawing code, exactly as the
+          R"(Draws the character sheet of FILE with the editor's own drawing code, exactly as the
 editor shows it: 22 x 11 cells of 2 MaxCharWidth x 2 CharHeight pixels, every
-character at twice its size, the last cell a copy of character 240. Writes it to
+character at twice its size, the last cell a copy of character @LAST_CHAR@. Writes it to
 OUT.png (replacing it; - for the standard output) as a black-and-white PNG of
 44 MaxCharWidth x 22 CharHeight pixels, each pixel made an N x N square.
 
-  --scale N  whole-pixel scale, 1 to 64 (default 1); the picture may be at most 32767
+  --scale N  whole-pixel scale, 1 to @MAX_SCALE@ (default 1); the picture may be at most @MAX_SIDE@
              pixels a side
-  --force    read FILE even when it does not look like a font (shorter than 968
-             bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+  --force    read FILE even when it does not look like a font (shorter than @TABLE_END@
+             bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
-Fonts whose sheet the editor refuses (over 32767 pixels a side or 16,777,216 pixels
+Fonts whose sheet the editor refuses (over @MAX_SIDE@ pixels a side or @MAX_PIXELS@ pixels
 in all) are refused here too.
 )" + std::string(FileRulesHelp),
           {"--scale"},

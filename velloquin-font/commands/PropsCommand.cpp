@@ -56,17 +56,15 @@ Command PropsCommand() {
           "props FILE [--first-code C] [--codes LIST] [--ascent N] [--family NAME] "
           "[--weight NAME] [--slant S] [--force]",
           "print or change a font's properties",
-          R"(Usage: velloquin-font props FILE [--first-code C] [--codes LIST] [--ascent N]
-                             [--family NAME] [--weight NAME] [--slant S] [--force]
-
-A font file has no room for the code of each character, its baseline or its names;
-they are kept beside it in FILE.props, which the commands that read FILE use as their
-defaults (options given to them win). Without options, prints FILE's properties, and
-as comments the defaults used for those it has none of. With options, writes them to
-FILE.props (replacing it as outputs are replaced; other properties are kept) and
-changes nothing else: so a font made elsewhere is described once. FILE.props is
-held locked from its read to its replacement: another props run at the same time is
-refused ("locked by another process") rather than losing either change.
+          R"(A font file has no room for the code of each character, its baseline or its names;
+they are kept beside it in FILE.props (its format: man 5 velloquin), which the
+commands that read FILE use as their defaults (options given to them win). Without
+options, prints FILE's properties, and as comments the defaults used for those it has
+none of. With options, writes them to FILE.props (replacing it as outputs are
+replaced; other properties are kept) and changes nothing else: so a font made
+elsewhere is described once. FILE.props is held locked from its read to its
+replacement: another props run at the same time is refused ("locked by another
+process") rather than losing either change.
 
 The properties belong to the file: through a symbolic link they are those of the
 file it names, beside that file. A font read as -, /dev/stdin, /dev/fd/N or from

@@ -17,7 +17,7 @@ namespace {
 
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 3, "FONT TEXT [OUT.png]");
-  const PngOptions png{.scale = arguments.Number("--scale", 1, 64, 1)};
+  const PngOptions png{.scale = arguments.Number("--scale", 1, MaxPngScale, 1)};
   const int scale = png.scale;
   const std::vector<std::string>& positional = arguments.Positional();
   const CharCodes codes = CodesOption(arguments, ReadProperties(positional[0]).codes);
@@ -72,10 +72,7 @@ Command RenderCommand() {
   return {"render",
           "render FONT TEXT [OUT.png] [--scale N] [--first-code C | --codes LIST] [--force]",
           "draw a text set in the font",
-          R"(Usage: velloquin-font render FONT TEXT [OUT.png] [--scale N]
-                             [--first-code C | --codes LIST] [--force]
-
-Sets TEXT (UTF-8) in FONT the way a device draws it: each character at column x of
+          R"(Sets TEXT (UTF-8) in FONT the way a device draws it: each character at column x of
 its line, x growing by the character's width, so spacing shows as it will. A line is
 CharHeight rows tall; a newline in TEXT starts the next line below. Of each character
 the part the editor shows is drawn (columns 0 to min(width, 16) - 1, rows 0 to
@@ -90,14 +87,14 @@ the columns but the last, which stays blank as the gap before the next character
 box 1 or 2 columns wide is a single lit column). A warning counts them and names
 their code points.
 
-  --scale N       each pixel made an N x N square, 1 to 64 (default 1), in the PNG
+  --scale N       each pixel made an N x N square, 1 to @MAX_SCALE@ (default 1), in the PNG
                   and in the text alike
 )" + std::string(CodesHelp) +
-              R"(  --force         read FONT even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+              R"(  --force         read FONT even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
-A TEXT that starts with - follows --. The picture may be at most 32767 pixels a side
-(after --scale) and 16777216 pixels in all (before it); an empty picture is refused.
+A TEXT that starts with - follows --. The picture may be at most @MAX_SIDE@ pixels a side
+(after --scale) and @MAX_PIXELS@ pixels in all (before it); an empty picture is refused.
 FONT is only read (one the editor has open as it stands, with a warning); OUT.png
 follows the rules of every output (velloquin-font --help). FONT.props beside FONT,
 when there is one, gives the default codes (see "props"); --first-code or --codes

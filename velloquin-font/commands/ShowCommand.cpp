@@ -60,11 +60,8 @@ Command ShowCommand() {
           "show FILE [INDEX...] [--no-props | --review] [--first-code C] [--codes LIST] "
           "[--force]",
           "print characters as text",
-          R"(Usage: velloquin-font show FILE [INDEX...] [--no-props | --review]
-                            [--first-code C] [--codes LIST] [--force]
-
-Prints the characters of FILE as text, for reading and for reviewing changes in
-version control: the whole font, or the characters INDEX (0 to 240, a range such
+          R"(Prints the characters of FILE as text, for reading and for reviewing changes in
+version control: the whole font, or the characters INDEX (0 to @LAST_CHAR@, a range such
 as 65-90 or 0x41-0x5A, or U+00C1: the character whose code is U+00C1, or a range of
 codes such as U+0041-U+005A; a range of a code and an index is refused) in the order
 given. The first line holds the font's MaxCharWidth and CharHeight, the next ones the
@@ -91,8 +88,8 @@ wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
                   rows and widths that changed, each hunk headed by the char line of
                   the character changed (with git's three lines of context). This
                   text is not one that from-text reads.
-)" + std::string(CodesHelp) + R"(  --force         read FILE even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+)" + std::string(CodesHelp) + R"(  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
 The codes are those of --first-code or --codes, else FILE.props's; with --no-props
 or --review, from 32 up unless one of the options gives them.

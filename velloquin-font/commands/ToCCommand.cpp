@@ -95,10 +95,7 @@ Command ToCCommand() {
       "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx|lvgl] [--ascent N] "
       "[--first-code C] [--codes LIST] [--force]",
       "write a font as a C99 header for firmware",
-      R"(Usage: velloquin-font to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx|lvgl]
-                            [--ascent N] [--first-code C] [--codes LIST] [--force]
-
-Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
+      R"(Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
 output). Only what the editor and show show is written: columns 0 to min(width, 16) - 1
 and rows 0 to min(CharHeight, 16) - 1 of each character. The header holds, with NAME
 in front of each name:
@@ -119,13 +116,13 @@ in front of each name:
           defined before the header is included, makes NAME_STORAGE PROGMEM and
           NAME_READ_BYTE pgm_read_byte: the arrays in program memory, read as
           program memory must be read (on AVR, a plain read of it reads RAM)
-  static const uint8_t NAME_widths[241]
+  static const uint8_t NAME_widths[@CHAR_COUNT@]
           each character's width (a width above 255 is written as 255, with a
           warning)
   the bitmaps, in the layout that --layout names:
-  rows16  static const uint16_t NAME_rows[241][16]: row y of character i, bit 15 the
+  rows16  static const uint16_t NAME_rows[@CHAR_COUNT@][16]: row y of character i, bit 15 the
           leftmost column (the format's own layout)
-  rows8   static const uint8_t NAME_bitmap[] and uint16_t NAME_offsets[241]: each row
+  rows8   static const uint8_t NAME_bitmap[] and uint16_t NAME_offsets[@CHAR_COUNT@]: each row
           packed into (w + 7) / 8 bytes, w = min(width, 16), leftmost column in bit
           7; the rows of a character back to back from NAME_bitmap[NAME_offsets[i]]
   pages   the same two arrays, with pages of 8 rows: one byte a column, the top row
@@ -183,8 +180,8 @@ configuration (the file says so with #error).
   --layout L      rows16 (default), rows8, pages, gfx or lvgl
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's)
 )" + std::string(CodesHelp) +
-          R"(  --force         read FILE even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+          R"(  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 )" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
       {"--name", "--layout", "--ascent", "--first-code", "--codes"},
       {"--force"},

@@ -24,19 +24,15 @@ Command FromTtfCommand() {
           "from-ttf FONT.ttf FILE --size PX [--max-width W] [--height H] [--first-code C] "
           "[--codes LIST] [--shift] [--crop] [--quiet] [--force]",
           "render a TrueType or OpenType font into a new font file",
-          R"(Usage: velloquin-font from-ttf FONT.ttf FILE --size PX [--max-width W] [--height H]
-                                 [--first-code C] [--codes LIST] [--shift]
-                                 [--crop] [--quiet] [--force]
-
-Renders the outline font FONT.ttf (TrueType, OpenType or the first font of a
-collection, as FreeType reads them; at most 64 MiB; - for the standard input) at PX
+          R"(Renders the outline font FONT.ttf (TrueType, OpenType or the first font of a
+collection, as FreeType reads them; at most @TTF_SIZE@; - for the standard input) at PX
 pixels to the em, and writes its glyphs as a new font file FILE (- for the standard
 output), which must not exist yet, laid out as "new" lays out a font. Each glyph is
 loaded with the font's hinting and drawn by FreeType's monochrome rasterizer, the
 same glyphs as "otf2bdf -r 72 -p PX" makes (a monochrome bitmap the font holds for
 the size is taken as it is). Character i takes the glyph that the font's Unicode
 character map gives the code i + C (or the i-th code of --codes); without either
-option, the font's own codes from U+0020 up, in order, the first 241 of them. A
+option, the font's own codes from U+0020 up, in order, the first @CHAR_COUNT@ of them. A
 code without a glyph leaves its character blank with width 0, with a warning.
 
 A character's width is its glyph's advance, in whole pixels. Row 0 is the top of the
@@ -44,10 +40,10 @@ highest lit pixel of the glyphs taken, so they stand on a baseline under row
 ascent - 1, the ascent being the rows above the baseline that they reach.
 
   --size PX       the pixels to the em (the point size at 72 dpi), 1 to 128
-  --max-width W   MaxCharWidth, 1 to 16 (default: the widest advance of the glyphs
-                  taken, up to 16, or 65535 with --force)
-  --height H      CharHeight, 1 to 16 (default: the rows from the top of the highest
-                  lit pixel to the bottom of the lowest, up to 16, or 65535 with
+  --max-width W   MaxCharWidth, 1 to @USUAL_LIMIT@ (default: the widest advance of the glyphs
+                  taken, up to @USUAL_LIMIT@, or @FORCED_LIMIT@ with --force)
+  --height H      CharHeight, 1 to @USUAL_LIMIT@ (default: the rows from the top of the highest
+                  lit pixel to the bottom of the lowest, up to @USUAL_LIMIT@, or @FORCED_LIMIT@ with
                   --force)
 )" + ImportCodesHelp +
               R"(  --shift         move a glyph whose lit pixels start left of its origin (the
@@ -55,7 +51,7 @@ ascent - 1, the ascent being the rows above the baseline that they reach.
                   lit pixels, as far as MaxCharWidth allows
   --crop          cut glyphs that do not fit instead of refusing them
   --quiet         no warnings about codes without a glyph or glyphs cropped
-  --force         allow W and H (given or found) up to 65535
+  --force         allow W and H (given or found) up to @FORCED_LIMIT@
 
 A glyph does not fit when its advance is above MaxCharWidth, or when it has a lit
 pixel outside its character: left of column 0, at or past the column of its width,
@@ -66,7 +62,7 @@ The refusal names first what makes every glyph fit at PX (--shift, a larger
 every glyph fits with the options given. A
 file that is no font FreeType reads, a font without a Unicode character map or
 without a glyph for any of the codes, one with a glyph more than 1024 pixels across
-at PX, and one that needs more than 64 MiB of memory at PX are refused.
+at PX, and one that needs more than @TTF_MEMORY@ of memory at PX are refused.
 FILE is written to a temporary file and renamed into place when whole.
 
 FILE.props beside FILE keeps the codes, the ascent, the font's family name and its
