@@ -41,10 +41,7 @@ Command ToBmFontCommand() {
           "to-bmfont FILE OUT.fnt [--format text|xml|binary] [--ascent N] [--first-code C] "
           "[--codes LIST] [--quiet] [--force]",
           "convert a font to an AngelCode BMFont (.fnt and PNG page) for games",
-          R"(Usage: velloquin-font to-bmfont FILE OUT.fnt [--format text|xml|binary] [--ascent N]
-                                 [--first-code C] [--codes LIST] [--quiet] [--force]
-
-Writes FILE as an AngelCode BMFont, the bitmap font of game engines and WebGL
+          R"(Writes FILE as an AngelCode BMFont, the bitmap font of game engines and WebGL
 libraries: the description OUT.fnt and beside it its page OUT_0.png (OUT being
 OUT.fnt's name without .fnt), which the description names relative to itself. Both
 are replaced together, or neither is changed; OUT.fnt must name a file (not - or a
@@ -68,8 +65,8 @@ only the codes up to U+FFFF. The binary form holds widths and a CharHeight up to
                   else CharHeight)
 )" + std::string(CodesHelp) +
               R"(  --quiet         no warning about characters left out for want of a code
-  --force         read FILE even when it does not look like a font (shorter than 968
-                  bytes, or MaxCharWidth or CharHeight outside 1 to 16)
+  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 )" + std::string(FileRulesHelp) +
               R"(
 FILE.props beside FILE, when there is one, gives the defaults of the codes, the
