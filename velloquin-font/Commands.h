@@ -45,6 +45,7 @@ Command FromPsfCommand();
 Command ToHexCommand();
 Command FromHexCommand();
 Command FromTtfCommand();
+Command ToOtbCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();

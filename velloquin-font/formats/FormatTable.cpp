@@ -5,6 +5,7 @@
 
 #include "BdfImport.h"
 #include "BdfWriter.h"
+#include "BitmapStrike.h"
 #include "Exception.h"
 #include "Hex.h"
 #include "Psf.h"
@@ -141,6 +142,24 @@ ExportedFont WriteHexFont(const FontFile::Font& font, const FontProperties& prop
   return {WriteHex(font, properties.codes.value_or(CharCodes::Run(DefaultFirstCode))), {}};
 }
 
+// What the OpenType outputs take of the properties.
+SfntOptions SfntOptionsOf(const FontProperties& properties) {
+  SfntOptions options;
+  options.codes = properties.codes.value_or(options.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
+  options.ascent = properties.ascent;
+  options.family = properties.family.value_or(options.family);
+  options.weight = properties.weight.value_or(options.weight);
+  options.slant = properties.slant.value_or(options.slant);
+  return options;
+}
+
+ExportedFont WriteOtbFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions&) {
+  OpenTypeExport written = WriteBitmapStrike(font, SfntOptionsOf(properties));
+  return {std::move(written.bytes), std::move(written.warnings)};
+}
+
 }  // namespace
 
 const std::vector<OutsideFormat>& OutsideFormatTable() {
@@ -154,6 +173,9 @@ const std::vector<OutsideFormat>& OutsideFormatTable() {
       {"TrueType", "from-ttf", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
        {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
        MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
+      // Read by from-ttf: its first bytes are TrueType's.
+      {"OTB", "from-ttf", {".otb"}, {}, 0, nullptr, WriteOtbFont,
+       {.codes = true, .baseline = true, .names = true}},
       {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
   };
