@@ -46,6 +46,7 @@ Command ToHexCommand();
 Command FromHexCommand();
 Command FromTtfCommand();
 Command ToOtbCommand();
+Command ToTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();

@@ -56,7 +56,7 @@ const std::vector<Command>& AllCommands() {
                                                 ToBdfCommand(), FromBdfCommand(),
                                                 ToPsfCommand(), FromPsfCommand(),
                                                 ToHexCommand(), FromHexCommand(),
-                                                FromTtfCommand(), ToOtbCommand(),
+                                                FromTtfCommand(), ToOtbCommand(), ToTtfCommand(),
                                                 ToCCommand(),    FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand(),
                                                 EditCommand()};

@@ -73,7 +73,7 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) 
     EXPECT_EQ(imported.font.widths[IndexOfA], 8);
     EXPECT_EQ(PictureOf(imported.font.rows[IndexOfA], 8, 8), LetterA);
   }
-  EXPECT_EQ(written, 4);  // BDF, PSF, hex and OTB
+  EXPECT_EQ(written, 5);  // BDF, PSF, hex, TrueType and OTB
 }
 
 TEST(FormatTableTest, AKindOfFirstBytesBelongsToOneRow) {

@@ -159,6 +159,39 @@ TEST(ToOtb, FreeTypeDrawsEveryCharacterOfTheStrikeWhereTheFontHasIt) {
   }
 }
 
+TEST(ToTtf, FreeTypeDrawsEveryCharacterOfTheOutlinesWhereTheFontHasIt) {
+  ToolDirectory dir;
+  for (const std::string& font : TestFonts(dir)) {
+    // WOFF2 as FreeType unpacks it, too.
+    for (const std::string out : {"out.ttf", "out.woff2"}) {
+      SCOPED_TRACE(font + " as " + out);
+      const ToolResult run = RunTool({"to-ttf", font, dir.In(out)});
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out + run.err, "");
+      ExpectDrawnAsTheFont(font, dir.In(out));
+      const FreeTypeFace face(dir.In(out), Load(font).font.charHeight);
+      ASSERT_EQ(face.Error(), 0);
+      EXPECT_TRUE(FT_IS_SCALABLE(face.Face()));
+      EXPECT_EQ(face.Face()->num_fixed_sizes, 0);
+    }
+  }
+}
+
+TEST(ToTtf, TheOpenTypeSanitizerPassesTheFontAndItsWoff2) {
+  VQ_REQUIRE_TOOLS("ots-sanitize");
+  ToolDirectory dir;
+  for (const std::string& font : TestFonts(dir)) {
+    for (const std::string out : {"out.ttf", "out.woff2"}) {
+      SCOPED_TRACE(font + " as " + out);
+      const ToolResult run = RunTool({"to-ttf", font, dir.In(out)});
+      ASSERT_EQ(run.status, 0) << run.err;
+      const ToolResult ots = RunShell("ots-sanitize " + out + " sanitized.ttf", dir.dir.Dir().string());
+      EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
+      EXPECT_EQ(ots.err, "");
+    }
+  }
+}
+
 // fc-query's value of key ("family: \"sample\"(s)" gives "\"sample\"(s)"), "" when it
 // lists none.
 std::string FcValue(const std::string& listing, const std::string& key) {

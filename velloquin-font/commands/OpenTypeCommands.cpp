@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +25,20 @@ void OpenTypeOptions(const Arguments& arguments, const std::string& path, const 
       path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
   properties.weight = names.weight;
   properties.slant = names.slant;
+}
+
+// to-ttf's choice of WOFF2: --woff2, or OUT named *.woff2.
+void TrueTypeOptions(const Arguments& arguments, const std::string& path, const FontFile::Font& font,
+                     FontProperties& properties, ExportOptions& options) {
+  OpenTypeOptions(arguments, path, font, properties, options);
+  std::string out = arguments.Positional()[1];
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  options.woff2 = arguments.Flag("--woff2") || out.ends_with(".woff2");
+}
+
+int RunToTtf(const Arguments& arguments) {
+  arguments.ExpectPositional(2, 2, "FILE OUT.ttf");
+  return RunExport(arguments, FormatNamed("TrueType"), TrueTypeOptions);
 }
 
 int RunToOtb(const Arguments& arguments) {
@@ -80,4 +96,47 @@ as its own, or whose character has no code, are left out with a warning.
           {"--ascent", "--family", "--weight", "--slant", "--first-code", "--codes"},
           {"--quiet", "--force"},
           RunToOtb};
+}
+
+Command ToTtfCommand() {
+  return {"to-ttf",
+          "to-ttf FILE OUT.ttf [--woff2] [--ascent N] [--family NAME] [--weight NAME] [--slant S] "
+          "[--first-code C] [--codes LIST] [--quiet] [--force]",
+          "convert a font to TrueType outlines (.ttf) or WOFF2 for the web",
+          R"(Usage: velloquin-font to-ttf FILE OUT.ttf [--woff2] [--ascent N] [--family NAME]
+                              [--weight NAME] [--slant S] [--first-code C]
+                              [--codes LIST] [--quiet] [--force]
+
+Writes FILE as a TrueType font of outlines traced from its pixels to OUT.ttf
+(replacing it; - for the standard output), for the programs that take outline fonts
+only: browsers, word processors, other systems, game engines. OUT.woff2 (or --woff2)
+writes the same font compressed as WOFF2, for a web page's @font-face. Each character
+with a width and a code is a glyph, its code i + C (or the i-th code of --codes) and
+its shared codes (shared-codes in FILE.props) mapping to it. A glyph's outline goes
+around the lit pixels that the editor shows (columns 0 to min(width, 16) - 1, rows 0
+to min(CharHeight, 16) - 1, row 0 the top of the ascent): one or more contours, holes
+included, the area of each pixel on the same side, so that pixels touching only at a
+corner stay apart. A blank character is a glyph without a contour (a space); its
+advance, as every glyph's, is the width. Characters of width 0 show nothing and are
+left out, as are characters without a code.
+
+The em is CharHeight pixels: set at CharHeight pixels (font-size: Hpx on a web page,
+CharHeight points at 72 dpi), each pixel of the font is one pixel of the screen, the
+line CharHeight pixels tall (the ascent above the baseline and the rest below, in
+hhea and OS/2, no line gap), and the font is drawn pixel for pixel, black and white.
+At other sizes it is scaled. The font has no hinting instructions (none are needed at
+its own size), no bitmaps, no kerning and no glyph names; it says it is monospaced
+only when every glyph has one width.
+
+A font with no character that has both a width and a code, with a CharHeight above
+16384 or a surrogate among its codes is refused, and nothing is written. Shared codes
+that a character has as its own, or whose character has no code, are left out with a
+warning.
+
+  --woff2         WOFF2 whatever OUT is called (the default for a name ending in
+                  .woff2; also for the standard output)
+)" + SharedHelp.substr(1),
+          {"--ascent", "--family", "--weight", "--slant", "--first-code", "--codes"},
+          {"--woff2", "--quiet", "--force"},
+          RunToTtf};
 }

@@ -8,9 +8,11 @@
 #include "BitmapStrike.h"
 #include "Exception.h"
 #include "Hex.h"
+#include "PixelOutlines.h"
 #include "Psf.h"
 #include "TextFormat.h"
 #include "TrueType.h"
+#include "Woff2.h"
 
 namespace {
 
@@ -160,6 +162,13 @@ ExportedFont WriteOtbFont(const FontFile::Font& font, const FontProperties& prop
   return {std::move(written.bytes), std::move(written.warnings)};
 }
 
+ExportedFont WriteTrueTypeFont(const FontFile::Font& font, const FontProperties& properties,
+                               const ExportOptions& asked) {
+  OpenTypeExport written = WritePixelOutlines(font, SfntOptionsOf(properties));
+  if (asked.woff2) written.bytes = Woff2Of(written.bytes);
+  return {std::move(written.bytes), std::move(written.warnings)};
+}
+
 }  // namespace
 
 const std::vector<OutsideFormat>& OutsideFormatTable() {
@@ -172,7 +181,7 @@ const std::vector<OutsideFormat>& OutsideFormatTable() {
       {"hex", "from-hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
       {"TrueType", "from-ttf", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
        {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
-       MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
+       MaxTrueTypeSize, ReadTrueType, WriteTrueTypeFont, {.codes = true, .baseline = true, .names = true}},
       // Read by from-ttf: its first bytes are TrueType's.
       {"OTB", "from-ttf", {".otb"}, {}, 0, nullptr, WriteOtbFont,
        {.codes = true, .baseline = true, .names = true}},
