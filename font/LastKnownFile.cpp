@@ -48,7 +48,7 @@ void LastKnownFile::Check(const TFileStream& stream, std::int64_t size, int inde
   } else {
     now_.resize(bytes_.size());
     stream.ReadAt(0, now_.data(), now_.size());
-    if (std::memcmp(bytes_.data(), now_.data(), bytes_.size()) == 0) return;
+    if (std::equal(bytes_.begin(), bytes_.end(), now_.begin())) return;
     const auto known = std::mismatch(bytes_.begin(), bytes_.end(), now_.begin()).first;
     const std::size_t entry = static_cast<std::size_t>(OffsetFieldPosition(index));
     const std::size_t at = static_cast<std::size_t>(known - bytes_.begin());

@@ -136,7 +136,8 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count) {
 
 std::size_t TFileStream::ReadAt(std::int64_t position, void* buffer, std::size_t count) const {
   std::size_t done = ReadFrom(position, buffer, count);
-  std::memset(static_cast<unsigned char*>(buffer) + done, 0, count - done);
+  // buffer may be null when count is 0 (the data of an empty vector).
+  if (done < count) std::memset(static_cast<unsigned char*>(buffer) + done, 0, count - done);
   return done;
 }
 

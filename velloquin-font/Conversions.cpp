@@ -4,8 +4,9 @@
 #include "CommandOptions.h"
 #include "Exception.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Messages.h"
 
 int RunImport(const Arguments& arguments, const OutsideFormat& format, const ImportOptions& options) {

@@ -18,8 +18,9 @@
 #include "FileText.h"
 #include "Exception.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "TempFile.h"
 
 namespace {

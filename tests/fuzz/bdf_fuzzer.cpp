@@ -38,7 +38,7 @@
 #include "BdfImport.h"
 #include "BdfWriter.h"
 #include "Commands.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 
 namespace {
 

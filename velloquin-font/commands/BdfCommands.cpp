@@ -7,6 +7,7 @@
 #include "Conversions.h"
 #include "Exception.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "Commands.h"
 #include "Files.h"
 #include "FontDiff.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 
 namespace {
 

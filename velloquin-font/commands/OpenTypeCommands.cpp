@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "FontProperties.h"
 #include "Messages.h"
+#include "PropertiesFiles.h"
 
 namespace {
 

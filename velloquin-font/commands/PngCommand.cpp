@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "PngWriter.h"
 #include "SheetPicture.h"
 

@@ -3,8 +3,9 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "Files.h"
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 #include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "LvglFont.h"
 
 namespace {

@@ -170,21 +170,6 @@ std::string CodeSearch(const std::string& n, const CharCodes& codes) {
   return h;
 }
 
-}  // namespace
-
-InkBox InkOf(const Glyph& glyph) {
-  int left = ColumnCount, top = RowCount, right = -1, bottom = -1;
-  for (int y = 0; y < glyph.Rows(); ++y)
-    for (int x = 0; x < glyph.Columns(); ++x)
-      if (glyph.Lit(x, y)) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-  if (right < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-namespace {
 
 std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
                       const std::string& source) {
@@ -230,13 +215,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
     }
     const Glyph glyph = ShownGlyph(font, i);
     const InkBox ink = InkOf(glyph);
-    std::vector<unsigned> bytes;
-    int bit = 0;
-    for (int y = ink.top; y < ink.top + ink.rows; ++y)
-      for (int x = ink.left; x < ink.left + ink.columns; ++x, ++bit) {
-        if (bit % 8 == 0) bytes.push_back(0);
-        if (glyph.Lit(x, y)) bytes.back() |= 0x80u >> (bit % 8);
-      }
+    const std::vector<unsigned> bytes = PackedInk(glyph, ink);
     const int yOffset = ink.rows == 0 ? 0 : ink.top - baselineRow;
     glyphs += "  {" + std::to_string(total) + ", " + std::to_string(ink.columns) + ", " +
               std::to_string(ink.rows) + ", " + std::to_string(std::min(font.widths[i], 255)) +

@@ -7,6 +7,7 @@
 #include "CharCodes.h"
 #include "FontFile.h"
 #include "Glyph.h"
+#include "InkBox.h"
 
 // A font as a self-contained C99 header for firmware: what to-c writes.
 
@@ -25,12 +26,6 @@ struct CHeaderOptions {
   std::optional<int> ascent;  // rows above the baseline, written as NAME_ASCENT when known
   std::string path = "-";  // the font's file, named in the first comment ("-": stdin)
 };
-
-// The box of glyph's lit pixels: left, top, columns, rows; all 0 when none is lit.
-struct InkBox {
-  int left = 0, top = 0, columns = 0, rows = 0;
-};
-InkBox InkOf(const Glyph& glyph);
 
 // The font file's name as it may stand in a block comment ("/*" and "*/" broken).
 std::string CCommentName(const std::string& path);

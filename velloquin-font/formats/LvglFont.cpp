@@ -145,13 +145,7 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
     const int i = characters[k];
     const Glyph glyph = ShownGlyph(font, i);
     const InkBox ink = InkOf(glyph);
-    std::vector<unsigned> bytes;
-    int bit = 0;
-    for (int y = ink.top; y < ink.top + ink.rows; ++y)
-      for (int x = ink.left; x < ink.left + ink.columns; ++x, ++bit) {
-        if (bit % 8 == 0) bytes.push_back(0);
-        if (glyph.Lit(x, y)) bytes.back() |= 0x80u >> (bit % 8);
-      }
+    const std::vector<unsigned> bytes = PackedInk(glyph, ink);
     const int ofsY = ink.rows == 0 ? 0 : ascent - (ink.top + ink.rows);
     if (ofsY < std::numeric_limits<int16_t>::min() || ofsY > std::numeric_limits<int16_t>::max())
       throw Exception(

@@ -84,10 +84,11 @@ void* Reallocate(FT_Memory memory, long, long newSize, void* block) {
   return Place(start, bytes);
 }
 
-// A FreeType library of its own, with the first face of the bytes and its memory.
-class Session {
+// The first face of the bytes, in a FreeType library of its own whose memory is kept
+// within a budget.
+class FaceInBudget {
  public:
-  explicit Session(std::string_view bytes) {
+  explicit FaceInBudget(std::string_view bytes) {
     if (memoryLimitForTests) budget_.limit = memoryLimitForTests;
     memory_.user = &budget_;
     memory_.alloc = Allocate;
@@ -111,8 +112,8 @@ class Session {
         throw TrueTypeError{"has no Unicode character map"};
   }
 
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  FaceInBudget(const FaceInBudget&) = delete;
+  FaceInBudget& operator=(const FaceInBudget&) = delete;
 
   FT_Face Face() const { return face_.get(); }
 
@@ -148,7 +149,7 @@ void SetSize(FT_Face face, int pixelSize) {
   std::string sizes;
   for (int k = 0; !FT_IS_SCALABLE(face) && k < face->num_fixed_sizes; ++k)
     sizes += (k ? ", " : "") + std::to_string((face->available_sizes[k].y_ppem + 32) >> 6);
-  Session::Check(error, "has no glyphs of " + std::to_string(pixelSize) + " pixels" +
+  FaceInBudget::Check(error, "has no glyphs of " + std::to_string(pixelSize) + " pixels" +
                             (sizes.empty() ? "" : " (its sizes: " + sizes + ")"));
 }
 
@@ -157,11 +158,11 @@ void SetSize(FT_Face face, int pixelSize) {
 FT_GlyphSlot Render(FT_Face face, FT_UInt index, int code) {
   const std::string what = "cannot render the glyph of " + CodeName(code);
   constexpr FT_Int32 Flags = FT_LOAD_DEFAULT;
-  Session::Check(FT_Load_Glyph(face, index, Flags), what);
+  FaceInBudget::Check(FT_Load_Glyph(face, index, Flags), what);
   FT_GlyphSlot slot = face->glyph;
   // An embedded bitmap in shades of grey or colour: the outline instead.
   if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
-    Session::Check(FT_Load_Glyph(face, index, Flags | FT_LOAD_NO_BITMAP), what);
+    FaceInBudget::Check(FT_Load_Glyph(face, index, Flags | FT_LOAD_NO_BITMAP), what);
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     // Only a crafted font has glyphs this large; rendering them again and again would
     // take minutes.
@@ -174,7 +175,7 @@ FT_GlyphSlot Render(FT_Face face, FT_UInt index, int code) {
     }
   }
   if (slot->format != FT_GLYPH_FORMAT_BITMAP)
-    Session::Check(FT_Render_Glyph(slot, FT_RENDER_MODE_MONO), what);
+    FaceInBudget::Check(FT_Render_Glyph(slot, FT_RENDER_MODE_MONO), what);
   if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO && slot->bitmap.rows > 0)
     throw TrueTypeError{what + ": it is no monochrome bitmap"};
   return slot;
@@ -367,8 +368,8 @@ std::optional<std::string> Name(const char* name) {
 }  // namespace
 
 TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOptions& options) {
-  const Session session(bytes);
-  const FT_Face face = session.Face();
+  const FaceInBudget faceInBudget(bytes);
+  const FT_Face face = faceInBudget.Face();
   TrueTypeImport result;
   bool more = false;
   bool none = false;

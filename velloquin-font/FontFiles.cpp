@@ -1,4 +1,4 @@
-#include "FontFileFormat.h"
+#include "FontFiles.h"
 
 #include "Files.h"
 #include "Messages.h"
