@@ -2,12 +2,16 @@
 // draws every glyph (the strike as it is, the outlines with its monochrome rasterizer
 // at ppem = CharHeight), which must put column x of a character at pen + x and row y
 // at baseline - ascent + y, advancing by its width; fontconfig reads the family, the
-// pixel size and the spacing.
+// pixel size and the spacing; the OpenType Sanitizer passes the outlines; Pango sets a
+// text in the strike, and Chromium a web page in the WOFF2, as render sets it, black
+// and white; HarfBuzz gives each glyph its width as its advance.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <filesystem>
 #include <sstream>
 
@@ -235,6 +239,150 @@ TEST(ToOtb, FontconfigSeesTheFamilyPixelSizeAndSpacing) {
     EXPECT_EQ(FcValue(query.out, "weight"), c.weight);
     EXPECT_EQ(FcValue(query.out, "slant"), c.slant);
     EXPECT_EQ(FcValue(query.out, "scalable"), "False(s)");
+  }
+}
+
+// The text set in the tests: a line of each sort of glyph, and one that shows spacing.
+const std::string Text = "Hello, world! gjpqy {[(|)]}\nThe quick brown fox: 0123456789";
+
+// render's picture of Text in font, rows of '#' and '.'.
+Picture Rendered(const std::string& font) {
+  const ToolResult run = RunTool({"render", font, Text});
+  EXPECT_EQ(run.status, 0) << run.err;
+  Picture picture;
+  std::istringstream rows(run.out);
+  for (std::string row; std::getline(rows, row);) picture.push_back(row);
+  return picture;
+}
+
+// The picture of image's top left width x height pixels: '#' black, '.' white, '?'
+// anything else (a shade of grey or a colour); outside, what is not white.
+struct Drawing {
+  Picture picture;
+  int grey = 0;      // pixels neither black nor white
+  int outside = 0;   // pixels not white outside the picture
+};
+
+Drawing DrawingOf(const QImage& image, int width, int height) {
+  Drawing drawing;
+  for (int y = 0; y < image.height(); ++y) {
+    std::string row;
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+      const char shown = pixel == 0 ? '#' : pixel == 0xFFFFFF ? '.' : '?';
+      if (shown == '?') ++drawing.grey;
+      if (x < width && y < height)
+        row += shown;
+      else if (shown != '.')
+        ++drawing.outside;
+    }
+    if (y < height) drawing.picture.push_back(row);
+  }
+  return drawing;
+}
+
+TEST(ToOtb, PangoSetsATextInTheStrikeAsRenderDoes) {
+  VQ_REQUIRE_TOOLS("pango-view");
+  ToolDirectory dir;
+  const std::vector<std::string> fonts = TestFonts(dir);
+  fs::create_directory(dir.In("fonts"));
+  // fontconfig of the test's own: its fonts only, its cache in the directory.
+  dir.Put("fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                        "<fontconfig><dir>" + dir.In("fonts") + "</dir><cachedir>" + dir.In("cache") +
+                        "</cachedir></fontconfig>\n");
+  dir.Put("text.txt", Text);
+  for (const std::string& font : {fonts[0], fonts[1]}) {
+    SCOPED_TRACE(font);
+    const std::string family = "Velloquin " + fs::path(font).stem().string();
+    const ToolResult run = RunTool({"to-otb", font, dir.In("fonts/" + fs::path(font).stem().string() + ".otb"),
+                                    "--family", family});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string size = std::to_string(Load(font).font.charHeight);
+    const ToolResult pango = RunShell(
+        "FONTCONFIG_FILE=" + dir.In("fonts.conf") + " XDG_CACHE_HOME=" + dir.In("cache") + " pango-view -q --margin=0 --font='" + family + " " +
+            size + "px' -o " + fs::path(font).stem().string() + ".png text.txt",
+        dir.dir.Dir().string());
+    ASSERT_EQ(pango.status, 0) << pango.out << pango.err;
+    const Picture expected = Rendered(font);
+    const QImage image(QString::fromStdString(dir.In(fs::path(font).stem().string() + ".png")));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), static_cast<int>(expected[0].size()));
+    EXPECT_EQ(image.height(), static_cast<int>(expected.size()));
+    const Drawing drawn = DrawingOf(image, static_cast<int>(expected[0].size()), static_cast<int>(expected.size()));
+    EXPECT_EQ(drawn.picture, expected);
+    EXPECT_EQ(drawn.grey, 0);
+  }
+}
+
+TEST(ToTtf, ChromiumDrawsAWebPageInTheWoff2AsRenderDoes) {
+  VQ_REQUIRE_TOOLS("chromium");
+  ToolDirectory dir;
+  const std::vector<std::string> fonts = TestFonts(dir);
+  for (const std::string& font : {fonts[0], fonts[1]}) {
+    SCOPED_TRACE(font);
+    const ToolResult run = RunTool({"to-ttf", font, dir.In("font.woff2")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const int size = Load(font).font.charHeight;
+    // The line's height is the font's (line-height: normal), its text as it is.
+    dir.Put("page.html",
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n"
+            "@font-face { font-family: \"Pixels\"; src: url(\"font.woff2\") format(\"woff2\"); }\n"
+            "html, body { margin: 0; padding: 0; background: #fff; }\n"
+            "div { font-family: \"Pixels\"; font-size: " + std::to_string(size) +
+                "px; color: #000; white-space: pre; }\n"
+            "</style></head><body><div>" + Text + "</div></body></html>\n");
+    const Picture expected = Rendered(font);
+    const int width = static_cast<int>(expected[0].size()), height = static_cast<int>(expected.size());
+    const ToolResult chromium = RunShell(
+        "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir=profile "
+        "--window-size=" + std::to_string(width + 32) + "," + std::to_string(height + 32) +
+            " --screenshot=" + dir.In("shot.png") + " file://" + dir.In("page.html"),
+        dir.dir.Dir().string());
+    ASSERT_EQ(chromium.status, 0) << chromium.out << chromium.err;
+    const QImage image(QString::fromStdString(dir.In("shot.png")));
+    ASSERT_FALSE(image.isNull());
+    const Drawing drawn = DrawingOf(image, width, height);
+    EXPECT_EQ(drawn.picture, expected);
+    EXPECT_EQ(drawn.grey, 0);
+    EXPECT_EQ(drawn.outside, 0);
+  }
+}
+
+// hb-shape's advances of its output "[41+8|70+8|...]" (--no-glyph-names --no-clusters),
+// or -1 for a glyph it has none of (glyph 0).
+std::vector<int> Advances(const std::string& shaped) {
+  std::vector<int> advances;
+  std::istringstream glyphs(shaped.substr(1, shaped.find(']') - 1));
+  for (std::string glyph; std::getline(glyphs, glyph, '|');) {
+    const std::size_t plus = glyph.find('+');
+    advances.push_back(glyph.rfind("0+", 0) == 0 ? -1 : std::stoi(glyph.substr(plus + 1)));
+  }
+  return advances;
+}
+
+TEST(ToOtbAndTtf, HarfBuzzAdvancesEachGlyphByItsWidth) {
+  VQ_REQUIRE_TOOLS("hb-shape");
+  ToolDirectory dir;
+  const std::vector<std::string> fonts = TestFonts(dir);
+  const std::string line = Text.substr(0, Text.find('\n'));
+  dir.Put("line.txt", line);
+  for (const std::string& font : {fonts[0], fonts[1]}) {
+    const FontOnDisk source = Load(font);
+    const CharCodes codes = source.properties.codes.value_or(CharCodes::Run(DefaultFirstCode));
+    std::vector<int> widths;
+    for (const char c : line) widths.push_back(source.font.widths[codes.Index(c)]);
+    for (const std::string out : {"out.otb", "out.ttf"}) {
+      SCOPED_TRACE(font + " as " + out);
+      const ToolResult run = RunTool({out == "out.otb" ? "to-otb" : "to-ttf", font, dir.In(out)});
+      ASSERT_EQ(run.status, 0) << run.err;
+      // At a size of CharHeight, HarfBuzz gives advances in pixels.
+      const ToolResult shaped =
+          RunShell("hb-shape --no-glyph-names --no-clusters --font-size=" + std::to_string(source.font.charHeight) +
+                       " --text-file=line.txt " + out,
+                   dir.dir.Dir().string());
+      ASSERT_EQ(shaped.status, 0) << shaped.err;
+      EXPECT_EQ(Advances(shaped.out), widths) << shaped.out;
+    }
   }
 }
 
