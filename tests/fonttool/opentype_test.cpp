@@ -108,7 +108,12 @@ void ExpectDrawnAsTheFont(const std::string& fontPath, const std::string& outPat
   int drawn = 0;
   for (int i = 0; i < FontFormat::CharCount; ++i) {
     const int code = codes.Code(i);
-    if (code < 0 || font.widths[i] <= 0) continue;
+    if (code < 0) continue;
+    if (font.widths[i] <= 0) {
+      // Shows nothing: left out.
+      EXPECT_EQ(FT_Get_Char_Index(face.Face(), static_cast<FT_ULong>(code)), 0u) << code;
+      continue;
+    }
     SCOPED_TRACE("character " + std::to_string(i) + ", code " + std::to_string(code));
     const Glyph glyph = ShownGlyph(font, i);
     const Drawn ft = face.Draw(code, glyph.Columns(), glyph.Rows(), ascent);
@@ -383,6 +388,50 @@ TEST(ToOtbAndTtf, HarfBuzzAdvancesEachGlyphByItsWidth) {
       ASSERT_EQ(shaped.status, 0) << shaped.err;
       EXPECT_EQ(Advances(shaped.out), widths) << shaped.out;
     }
+  }
+}
+
+TEST(ToOtbAndTtf, FontsTheyCannotHoldAreRefusedAndNothingIsWritten) {
+  ToolDirectory dir;
+  fs::copy_file(SAMPLE_FONT_PATH, dir.In("sample.font"));
+  ASSERT_EQ(RunTool({"new", dir.In("zero.font"), "--max-width", "8", "--height", "8", "--width", "0"}).status, 0);
+  ASSERT_EQ(RunTool({"new", dir.In("tall.font"), "--max-width", "8", "--height", "200", "--force"}).status, 0);
+  struct Case {
+    std::vector<std::string> args;  // OUT is out.otb or out.ttf in the directory, which holds "kept"
+    int status;
+    std::string message;
+  };
+  const std::string zero = dir.In("zero.font"), tall = dir.In("tall.font"), sample = dir.In("sample.font");
+  const std::vector<Case> cases = {
+      {{"to-otb", zero}, 1, ": no character has both a width and a code, so there is no glyph to write\n"},
+      {{"to-ttf", zero}, 1, ": no character has both a width and a code, so there is no glyph to write\n"},
+      {{"to-otb", tall, "--force"}, 1,
+       ": CharHeight is 200, above the 127 pixels an OpenType bitmap strike can hold\n"},
+      {{"to-ttf", sample, "--codes", "0x41,0xD800"}, 1,
+       ": character 1 has the code U+D800, a surrogate, which is no character: an OpenType font maps "
+       "characters only\n"},
+      // No code past U+10FFFF can be asked for.
+      {{"to-otb", sample, "--first-code", "1114000"}, 2,
+       "--first-code must be a whole number from 0 to 1113871, not '1114000'\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = dir.In(c.args[0] == "to-otb" ? "out.otb" : "out.ttf");
+    dir.Put(fs::path(out).filename().string(), std::string("kept"));
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 2, out);
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ToolResult run = RunTool(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Slurp(out), "kept");
+  }
+  // An OUT that cannot be written: said, and nothing left behind.
+  for (const std::string out : {"missing/out.otb", "missing/out.woff2"}) {
+    const ToolResult run = RunTool({out.ends_with(".otb") ? "to-otb" : "to-ttf", sample, dir.In(out)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Cannot write file"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.In("missing")));
   }
 }
 
