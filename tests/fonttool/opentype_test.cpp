@@ -43,9 +43,9 @@ FontOnDisk Load(const std::string& path) {
 // shows, pixels placed by pen and baseline, and what it drew outside them.
 struct Drawn {
   bool found = false;
-  int advance = -1;       // in pixels; -1 when not whole
+  int advance = -1;  // in pixels; -1 when not whole
   Picture picture;
-  std::string strays;     // "(x, y)" of lit pixels outside the picture
+  std::string strays;  // "(x, y)" of lit pixels outside the picture
 };
 
 class FreeTypeFace {
@@ -73,7 +73,8 @@ class FreeTypeFace {
     if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return drawn;
     const FT_GlyphSlot slot = face_->glyph;
     if (slot->advance.x % 64 == 0) drawn.advance = static_cast<int>(slot->advance.x / 64);
-    drawn.picture.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
+    drawn.picture.assign(static_cast<std::size_t>(rows),
+                         std::string(static_cast<std::size_t>(columns), '.'));
     const FT_Bitmap& bitmap = slot->bitmap;
     for (unsigned r = 0; r < bitmap.rows; ++r) {
       for (unsigned c = 0; c < bitmap.width; ++c) {
@@ -134,10 +135,12 @@ std::vector<std::string> TestFonts(const ToolDirectory& dir) {
   const ToolResult sans = RunTool({"from-ttf", Sans, dir.In("sans.font"), "--size", "12", "--shift",
                                    "--codes", "0x20-0x7E", "--quiet"});
   EXPECT_EQ(sans.status, 0) << sans.err;
-  const ToolResult greek = RunTool({"from-ttf", Sans, dir.In("greek.font"), "--size", "11", "--crop",
-                                    "--codes", "0x20-0x5A,0x391-0x3A1,0x3A3-0x3A9,0x1F600", "--quiet"});
+  const ToolResult greek =
+      RunTool({"from-ttf", Sans, dir.In("greek.font"), "--size", "11", "--crop", "--codes",
+               "0x20-0x5A,0x391-0x3A1,0x3A3-0x3A9,0x1F600", "--quiet"});
   EXPECT_EQ(greek.status, 0) << greek.err;
-  dir.Put("greek.font.props", Slurp(dir.In("greek.font.props")) + "shared-codes 0x41=0x410;0x42=0x412\n");
+  dir.Put("greek.font.props",
+          Slurp(dir.In("greek.font.props")) + "shared-codes 0x41=0x410;0x42=0x412\n");
   // Codes past U+FFFF, which only cmap's format 12 holds.
   fs::copy_file(SAMPLE_FONT_PATH, dir.In("astral.font"));
   dir.Put("astral.font.props", "first-code 0x1F020\n");
@@ -194,7 +197,8 @@ TEST(ToTtf, TheOpenTypeSanitizerPassesTheFontAndItsWoff2) {
       SCOPED_TRACE(font + " as " + out);
       const ToolResult run = RunTool({"to-ttf", font, dir.In(out)});
       ASSERT_EQ(run.status, 0) << run.err;
-      const ToolResult ots = RunShell("ots-sanitize " + out + " sanitized.ttf", dir.dir.Dir().string());
+      const ToolResult ots =
+          RunShell("ots-sanitize " + out + " sanitized.ttf", dir.dir.Dir().string());
       EXPECT_EQ(ots.status, 0) << ots.out << ots.err;
       EXPECT_EQ(ots.err, "");
     }
@@ -226,8 +230,13 @@ TEST(ToOtb, FontconfigSeesTheFamilyPixelSizeAndSpacing) {
   // weight 80 FC_WEIGHT_REGULAR and 200 FC_WEIGHT_BOLD, slant 0 roman and 100 italic.
   const std::vector<Case> cases = {
       {fonts[0], {}, "\"sample\"(s)", "\"Regular\"(s)", "100(i)(s)", "80(f)(s)", "0(i)(s)"},
-      {fonts[1], {"--family", "Pixel Sans", "--weight", "Bold", "--slant", "I"},
-       "\"Pixel Sans\"(s)", "\"Bold Italic\"(s)", "", "200(f)(s)", "100(i)(s)"},
+      {fonts[1],
+       {"--family", "Pixel Sans", "--weight", "Bold", "--slant", "I"},
+       "\"Pixel Sans\"(s)",
+       "\"Bold Italic\"(s)",
+       "",
+       "200(f)(s)",
+       "100(i)(s)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font);
@@ -239,7 +248,8 @@ TEST(ToOtb, FontconfigSeesTheFamilyPixelSizeAndSpacing) {
     ASSERT_EQ(query.status, 0) << query.err;
     EXPECT_EQ(FcValue(query.out, "family"), c.family) << query.out;
     EXPECT_EQ(FcValue(query.out, "style"), c.style);
-    EXPECT_EQ(FcValue(query.out, "pixelsize"), std::to_string(Load(c.font).font.charHeight) + "(f)(s)");
+    EXPECT_EQ(FcValue(query.out, "pixelsize"),
+              std::to_string(Load(c.font).font.charHeight) + "(f)(s)");
     EXPECT_EQ(FcValue(query.out, "spacing"), c.spacing);
     EXPECT_EQ(FcValue(query.out, "weight"), c.weight);
     EXPECT_EQ(FcValue(query.out, "slant"), c.slant);
@@ -264,8 +274,8 @@ Picture Rendered(const std::string& font) {
 // anything else (a shade of grey or a colour); outside, what is not white.
 struct Drawing {
   Picture picture;
-  int grey = 0;      // pixels neither black nor white
-  int outside = 0;   // pixels not white outside the picture
+  int grey = 0;     // pixels neither black nor white
+  int outside = 0;  // pixels not white outside the picture
 };
 
 Drawing DrawingOf(const QImage& image, int width, int height) {
@@ -292,28 +302,33 @@ TEST(ToOtb, PangoSetsATextInTheStrikeAsRenderDoes) {
   const std::vector<std::string> fonts = TestFonts(dir);
   fs::create_directory(dir.In("fonts"));
   // fontconfig of the test's own: its fonts only, its cache in the directory.
-  dir.Put("fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                        "<fontconfig><dir>" + dir.In("fonts") + "</dir><cachedir>" + dir.In("cache") +
-                        "</cachedir></fontconfig>\n");
+  dir.Put("fonts.conf",
+          "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+          "<fontconfig><dir>" +
+              dir.In("fonts") + "</dir><cachedir>" + dir.In("cache") +
+              "</cachedir></fontconfig>\n");
   dir.Put("text.txt", Text);
   for (const std::string& font : {fonts[0], fonts[1]}) {
     SCOPED_TRACE(font);
     const std::string family = "Velloquin " + fs::path(font).stem().string();
-    const ToolResult run = RunTool({"to-otb", font, dir.In("fonts/" + fs::path(font).stem().string() + ".otb"),
-                                    "--family", family});
+    const ToolResult run =
+        RunTool({"to-otb", font, dir.In("fonts/" + fs::path(font).stem().string() + ".otb"),
+                 "--family", family});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string size = std::to_string(Load(font).font.charHeight);
-    const ToolResult pango = RunShell(
-        "FONTCONFIG_FILE=" + dir.In("fonts.conf") + " XDG_CACHE_HOME=" + dir.In("cache") + " pango-view -q --margin=0 --font='" + family + " " +
-            size + "px' -o " + fs::path(font).stem().string() + ".png text.txt",
-        dir.dir.Dir().string());
+    const ToolResult pango =
+        RunShell("FONTCONFIG_FILE=" + dir.In("fonts.conf") + " XDG_CACHE_HOME=" + dir.In("cache") +
+                     " pango-view -q --margin=0 --font='" + family + " " + size + "px' -o " +
+                     fs::path(font).stem().string() + ".png text.txt",
+                 dir.dir.Dir().string());
     ASSERT_EQ(pango.status, 0) << pango.out << pango.err;
     const Picture expected = Rendered(font);
     const QImage image(QString::fromStdString(dir.In(fs::path(font).stem().string() + ".png")));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), static_cast<int>(expected[0].size()));
     EXPECT_EQ(image.height(), static_cast<int>(expected.size()));
-    const Drawing drawn = DrawingOf(image, static_cast<int>(expected[0].size()), static_cast<int>(expected.size()));
+    const Drawing drawn =
+        DrawingOf(image, static_cast<int>(expected[0].size()), static_cast<int>(expected.size()));
     EXPECT_EQ(drawn.picture, expected);
     EXPECT_EQ(drawn.grey, 0);
   }
@@ -333,14 +348,18 @@ TEST(ToTtf, ChromiumDrawsAWebPageInTheWoff2AsRenderDoes) {
             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n"
             "@font-face { font-family: \"Pixels\"; src: url(\"font.woff2\") format(\"woff2\"); }\n"
             "html, body { margin: 0; padding: 0; background: #fff; }\n"
-            "div { font-family: \"Pixels\"; font-size: " + std::to_string(size) +
+            "div { font-family: \"Pixels\"; font-size: " +
+                std::to_string(size) +
                 "px; color: #000; white-space: pre; }\n"
-            "</style></head><body><div>" + Text + "</div></body></html>\n");
+                "</style></head><body><div>" +
+                Text + "</div></body></html>\n");
     const Picture expected = Rendered(font);
-    const int width = static_cast<int>(expected[0].size()), height = static_cast<int>(expected.size());
+    const int width = static_cast<int>(expected[0].size()),
+              height = static_cast<int>(expected.size());
     const ToolResult chromium = RunShell(
         "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir=profile "
-        "--window-size=" + std::to_string(width + 32) + "," + std::to_string(height + 32) +
+        "--window-size=" +
+            std::to_string(width + 32) + "," + std::to_string(height + 32) +
             " --screenshot=" + dir.In("shot.png") + " file://" + dir.In("page.html"),
         dir.dir.Dir().string());
     ASSERT_EQ(chromium.status, 0) << chromium.out << chromium.err;
@@ -382,8 +401,8 @@ TEST(ToOtbAndTtf, HarfBuzzAdvancesEachGlyphByItsWidth) {
       ASSERT_EQ(run.status, 0) << run.err;
       // At a size of CharHeight, HarfBuzz gives advances in pixels.
       const ToolResult shaped =
-          RunShell("hb-shape --no-glyph-names --no-clusters --font-size=" + std::to_string(source.font.charHeight) +
-                       " --text-file=line.txt " + out,
+          RunShell("hb-shape --no-glyph-names --no-clusters --font-size=" +
+                       std::to_string(source.font.charHeight) + " --text-file=line.txt " + out,
                    dir.dir.Dir().string());
       ASSERT_EQ(shaped.status, 0) << shaped.err;
       EXPECT_EQ(Advances(shaped.out), widths) << shaped.out;
@@ -394,24 +413,39 @@ TEST(ToOtbAndTtf, HarfBuzzAdvancesEachGlyphByItsWidth) {
 TEST(ToOtbAndTtf, FontsTheyCannotHoldAreRefusedAndNothingIsWritten) {
   ToolDirectory dir;
   fs::copy_file(SAMPLE_FONT_PATH, dir.In("sample.font"));
-  ASSERT_EQ(RunTool({"new", dir.In("zero.font"), "--max-width", "8", "--height", "8", "--width", "0"}).status, 0);
-  ASSERT_EQ(RunTool({"new", dir.In("tall.font"), "--max-width", "8", "--height", "200", "--force"}).status, 0);
+  ASSERT_EQ(
+      RunTool({"new", dir.In("zero.font"), "--max-width", "8", "--height", "8", "--width", "0"})
+          .status,
+      0);
+  ASSERT_EQ(RunTool({"new", dir.In("tall.font"), "--max-width", "8", "--height", "200", "--force"})
+                .status,
+            0);
   struct Case {
-    std::vector<std::string> args;  // OUT is out.otb or out.ttf in the directory, which holds "kept"
+    std::vector<std::string>
+        args;  // OUT is out.otb or out.ttf in the directory, which holds "kept"
     int status;
     std::string message;
   };
-  const std::string zero = dir.In("zero.font"), tall = dir.In("tall.font"), sample = dir.In("sample.font");
+  const std::string zero = dir.In("zero.font"), tall = dir.In("tall.font"),
+                    sample = dir.In("sample.font");
   const std::vector<Case> cases = {
-      {{"to-otb", zero}, 1, ": no character has both a width and a code, so there is no glyph to write\n"},
-      {{"to-ttf", zero}, 1, ": no character has both a width and a code, so there is no glyph to write\n"},
-      {{"to-otb", tall, "--force"}, 1,
+      {{"to-otb", zero},
+       1,
+       ": no character has both a width and a code, so there is no glyph to write\n"},
+      {{"to-ttf", zero},
+       1,
+       ": no character has both a width and a code, so there is no glyph to write\n"},
+      {{"to-otb", tall, "--force"},
+       1,
        ": CharHeight is 200, above the 127 pixels an OpenType bitmap strike can hold\n"},
-      {{"to-ttf", sample, "--codes", "0x41,0xD800"}, 1,
-       ": character 1 has the code U+D800, a surrogate, which is no character: an OpenType font maps "
+      {{"to-ttf", sample, "--codes", "0x41,0xD800"},
+       1,
+       ": character 1 has the code U+D800, a surrogate, which is no character: an OpenType font "
+       "maps "
        "characters only\n"},
       // No code past U+10FFFF can be asked for.
-      {{"to-otb", sample, "--first-code", "1114000"}, 2,
+      {{"to-otb", sample, "--first-code", "1114000"},
+       2,
        "--first-code must be a whole number from 0 to 1113871, not '1114000'\n"},
   };
   for (const Case& c : cases) {
@@ -428,7 +462,8 @@ TEST(ToOtbAndTtf, FontsTheyCannotHoldAreRefusedAndNothingIsWritten) {
   }
   // An OUT that cannot be written: said, and nothing left behind.
   for (const std::string out : {"missing/out.otb", "missing/out.woff2"}) {
-    const ToolResult run = RunTool({out.ends_with(".otb") ? "to-otb" : "to-ttf", sample, dir.In(out)});
+    const ToolResult run =
+        RunTool({out.ends_with(".otb") ? "to-otb" : "to-ttf", sample, dir.In(out)});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Cannot write file"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir.In("missing")));

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <set>
 
-#include "PixelOutlines.h"
 #include "Pictures.h"
+#include "PixelOutlines.h"
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace {
 
 // The ascent and the names of to-otb and to-ttf: the options', else FILE.props's; the
 // family defaults to FILE's name without its extension.
-void OpenTypeOptions(const Arguments& arguments, const std::string& path, const FontFile::Font& font,
-                     FontProperties& properties, ExportOptions&) {
+void OpenTypeOptions(const Arguments& arguments, const std::string& path,
+                     const FontFile::Font& font, FontProperties& properties, ExportOptions&) {
   const std::optional<int> ascent = arguments.Has("--ascent")
                                         ? arguments.Number("--ascent", 0, font.charHeight, 0)
                                         : AscentFor(font, path, properties);
@@ -29,11 +29,13 @@ void OpenTypeOptions(const Arguments& arguments, const std::string& path, const 
 }
 
 // to-ttf's choice of WOFF2: --woff2, or OUT named *.woff2.
-void TrueTypeOptions(const Arguments& arguments, const std::string& path, const FontFile::Font& font,
-                     FontProperties& properties, ExportOptions& options) {
+void TrueTypeOptions(const Arguments& arguments, const std::string& path,
+                     const FontFile::Font& font, FontProperties& properties,
+                     ExportOptions& options) {
   OpenTypeOptions(arguments, path, font, properties, options);
   std::string out = arguments.Positional()[1];
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   options.woff2 = arguments.Flag("--woff2") || out.ends_with(".woff2");
 }
 
@@ -48,7 +50,8 @@ int RunToOtb(const Arguments& arguments) {
 }
 
 // What to-otb and to-ttf say alike of the options and the files.
-const std::string SharedHelp = std::string(R"(
+const std::string SharedHelp =
+    std::string(R"(
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's
                   ascent, else CharHeight: the glyphs stand on the last row)
   --family NAME   the family name (default: FILE's name without its extension)
@@ -59,11 +62,13 @@ const std::string SharedHelp = std::string(R"(
                   the weight as given
   --slant S       R (roman, the default), I or RI (italic), O or RO (oblique), OT
                   (roman)
-)") + CodesHelp +
-                               R"(  --quiet         no warnings about characters or shared codes left out
+)") +
+    CodesHelp +
+    R"(  --quiet         no warnings about characters or shared codes left out
   --force         read FILE even when it does not look like a font (shorter than 968
                   bytes, or MaxCharWidth or CharHeight outside 1 to 16)
-)" + FileRulesHelp + PropertiesDefaultsHelp;
+)" + FileRulesHelp +
+    PropertiesDefaultsHelp;
 
 }  // namespace
 

@@ -62,7 +62,8 @@ OpenTypeExport WriteBitmapStrike(const FontFile::Font& font, const SfntOptions& 
     minAdvanceBearing = std::min(minAdvanceBearing, width - Glyph::ColumnsOf(width));
   }
   // .notdef: no bitmap, as wide as the others when they are all alike.
-  metrics.advances.push_back((metrics.monospaced ? font.widths[glyphs.characters[0]] : widest) * Units);
+  metrics.advances.push_back((metrics.monospaced ? font.widths[glyphs.characters[0]] : widest) *
+                             Units);
   metrics.boxes.emplace_back();
 
   SfntData ebdt;

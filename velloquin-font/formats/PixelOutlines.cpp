@@ -18,8 +18,10 @@ struct Step {
 class Edges {
  public:
   explicit Edges(const Glyph& glyph) : columns_(glyph.Columns()), rows_(glyph.Rows()) {
-    out_.resize(static_cast<std::size_t>((columns_ + 1) * (rows_ + 1)));
-    const auto lit = [&](int x, int r) { return x >= 0 && x < columns_ && r >= 0 && r < rows_ && glyph.Lit(x, r); };
+    out_.resize(static_cast<std::size_t>(columns_ + 1) * static_cast<std::size_t>(rows_ + 1));
+    const auto lit = [&](int x, int r) {
+      return x >= 0 && x < columns_ && r >= 0 && r < rows_ && glyph.Lit(x, r);
+    };
     for (int r = 0; r < rows_; ++r) {
       for (int x = 0; x < columns_; ++x) {
         if (!lit(x, r)) continue;
@@ -51,7 +53,9 @@ class Edges {
           std::vector<Step>& next = out_[static_cast<std::size_t>(at)];
           if (next.empty()) break;  // back where the walk began
           const Step right{step.dy, -step.dx};
-          step = next.size() == 1 || std::find(next.begin(), next.end(), right) == next.end() ? next.front() : right;
+          step = next.size() == 1 || std::find(next.begin(), next.end(), right) == next.end()
+                     ? next.front()
+                     : right;
         }
         walks.push_back(std::move(walk));
       }
@@ -60,7 +64,10 @@ class Edges {
   }
 
  private:
-  void Add(int x, int k, Step step) { out_[static_cast<std::size_t>(x * (rows_ + 1) + k)].push_back(step); }
+  void Add(int x, int k, Step step) {
+    const int corner = x * (rows_ + 1) + k;
+    out_[static_cast<std::size_t>(corner)].push_back(step);
+  }
   void Take(int corner, Step step) {
     std::vector<Step>& steps = out_[static_cast<std::size_t>(corner)];
     steps.erase(std::find(steps.begin(), steps.end(), step));
@@ -98,7 +105,8 @@ Contour Corners(const Contour& loop) {
     const OutlinePoint& before = loop[(k + n - 1) % n];
     const OutlinePoint& point = loop[k];
     const OutlinePoint& after = loop[(k + 1) % n];
-    const bool straight = (before.x == point.x && point.x == after.x) || (before.y == point.y && point.y == after.y);
+    const bool straight =
+        (before.x == point.x && point.x == after.x) || (before.y == point.y && point.y == after.y);
     if (!straight) corners.push_back(point);
   }
   return corners;

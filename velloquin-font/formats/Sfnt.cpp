@@ -23,12 +23,13 @@ std::string Listed(const std::vector<int>& codes) {
 int WeightClass(const std::string& weight) {
   std::string name;
   for (const char c : weight)
-    if (c != ' ' && c != '-') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != ' ' && c != '-')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::map<std::string, int> classes = {
-      {"thin", 100},      {"hairline", 100}, {"extralight", 200}, {"ultralight", 200},
-      {"light", 300},     {"book", 400},     {"regular", 400},    {"normal", 400},
-      {"medium", 400},    {"demibold", 600}, {"semibold", 600},   {"bold", 700},
-      {"extrabold", 800}, {"ultrabold", 800}, {"black", 900},     {"heavy", 900},
+      {"thin", 100},      {"hairline", 100},  {"extralight", 200}, {"ultralight", 200},
+      {"light", 300},     {"book", 400},      {"regular", 400},    {"normal", 400},
+      {"medium", 400},    {"demibold", 600},  {"semibold", 600},   {"bold", 700},
+      {"extrabold", 800}, {"ultrabold", 800}, {"black", 900},      {"heavy", 900},
   };
   const auto found = classes.find(name);
   return found == classes.end() ? 400 : found->second;
@@ -46,7 +47,9 @@ Names NamesOf(const SfntOptions& options) {
   names.family = options.family.empty() ? "Untitled" : options.family;
   const int weight = WeightClass(options.weight);
   std::string style = weight == 400 ? "" : weight == 700 ? "Bold" : options.weight;
-  const std::string slope = IsItalic(options.slant) ? "Italic" : IsOblique(options.slant) ? "Oblique" : "";
+  const std::string slope = IsItalic(options.slant)    ? "Italic"
+                            : IsOblique(options.slant) ? "Oblique"
+                                                       : "";
   if (!slope.empty()) style += (style.empty() ? "" : " ") + slope;
   names.subfamily = style.empty() ? "Regular" : style;
   names.full = names.family + (style.empty() ? "" : " " + style);
@@ -88,12 +91,8 @@ std::string Utf16(const std::string& text) {
 SfntTable Name(const SfntOptions& options) {
   const Names names = NamesOf(options);
   const std::vector<std::pair<int, std::string>> strings = {
-      {1, names.family},
-      {2, names.subfamily},
-      {3, names.postScript},
-      {4, names.full},
-      {5, "Version 1.000"},
-      {6, names.postScript},
+      {1, names.family}, {2, names.subfamily}, {3, names.postScript},
+      {4, names.full},   {5, "Version 1.000"}, {6, names.postScript},
   };
   SfntData data, text;
   data.U16(0);
@@ -101,9 +100,9 @@ SfntTable Name(const SfntOptions& options) {
   data.U16(6 + 12 * static_cast<int>(strings.size()));
   for (const auto& [id, value] : strings) {
     const std::string encoded = Utf16(value);
-    data.U16(3);       // Windows
-    data.U16(1);       // Unicode BMP
-    data.U16(0x409);   // English (United States)
+    data.U16(3);      // Windows
+    data.U16(1);      // Unicode BMP
+    data.U16(0x409);  // English (United States)
     data.U16(id);
     data.U16(static_cast<int>(encoded.size()));
     data.U16(static_cast<int>(text.Size()));
@@ -149,7 +148,8 @@ SfntTable Cmap(const SfntGlyphs& glyphs) {
   format4.U16(0);
   for (const Run& run : bmp) format4.U16(run.first);
   // idDelta takes a code to its glyph modulo 65536; the end segment maps 0xFFFF to 0.
-  for (const Run& run : bmp) format4.U16(run.first == 0xFFFF ? 1 : (run.glyph - run.first) & 0xFFFF);
+  for (const Run& run : bmp)
+    format4.U16(run.first == 0xFFFF ? 1 : (run.glyph - run.first) & 0xFFFF);
   for (std::size_t k = 0; k < bmp.size(); ++k) format4.U16(0);
 
   SfntData format12;
@@ -330,7 +330,8 @@ SfntTable Post(const SfntMetrics& metrics) {
 }  // namespace
 
 void SfntData::SetU32(std::size_t offset, std::uint32_t value) {
-  for (int k = 0; k < 4; ++k) bytes_[offset + k] = static_cast<char>((value >> (24 - 8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    bytes_[offset + k] = static_cast<char>((value >> (24 - 8 * k)) & 0xFF);
 }
 
 SfntGlyphs GlyphsOf(const FontFile::Font& font, const SfntOptions& options) {
@@ -340,9 +341,10 @@ SfntGlyphs GlyphsOf(const FontFile::Font& font, const SfntOptions& options) {
     const int code = options.codes.Code(i);
     if (code < 0 || font.widths[i] <= 0) continue;
     if (IsSurrogate(code)) {
-      throw Exception("character " + std::to_string(i) + " has the code U+" +
-                      Hex(static_cast<unsigned>(code), 4) +
-                      ", a surrogate, which is no character: an OpenType font maps characters only");
+      throw Exception(
+          "character " + std::to_string(i) + " has the code U+" +
+          Hex(static_cast<unsigned>(code), 4) +
+          ", a surrogate, which is no character: an OpenType font maps characters only");
     }
     glyphs.characters.push_back(i);
     glyphOf[i] = static_cast<int>(glyphs.characters.size());
@@ -359,7 +361,8 @@ SfntGlyphs GlyphsOf(const FontFile::Font& font, const SfntOptions& options) {
     }
     for (const int other : shared) {
       if (IsSurrogate(other)) {
-        throw Exception("character " + std::to_string(i) + " has a surrogate among its shared codes (U+" +
+        throw Exception("character " + std::to_string(i) +
+                        " has a surrogate among its shared codes (U+" +
                         Hex(static_cast<unsigned>(other), 4) +
                         "), which is no character: an OpenType font maps characters only");
       }
@@ -371,12 +374,13 @@ SfntGlyphs GlyphsOf(const FontFile::Font& font, const SfntOptions& options) {
   }
   std::sort(glyphs.cmap.begin(), glyphs.cmap.end());
   if (!orphans.empty()) {
-    glyphs.warnings.push_back("left out the shared codes of " +
-                              Count(static_cast<long long>(orphans.size()), "code") +
-                              " that no character has in " + options.codes.Brief() + ": " + Listed(orphans));
+    glyphs.warnings.push_back(
+        "left out the shared codes of " + Count(static_cast<long long>(orphans.size()), "code") +
+        " that no character has in " + options.codes.Brief() + ": " + Listed(orphans));
   }
   if (!clashing.empty()) {
-    glyphs.warnings.push_back("left out " + Count(static_cast<long long>(clashing.size()), "shared code") +
+    glyphs.warnings.push_back("left out " +
+                              Count(static_cast<long long>(clashing.size()), "shared code") +
                               " that other characters have as their own: " + Listed(clashing));
   }
   return glyphs;
@@ -384,8 +388,8 @@ SfntGlyphs GlyphsOf(const FontFile::Font& font, const SfntOptions& options) {
 
 std::vector<SfntTable> SharedTables(const SfntGlyphs& glyphs, const SfntMetrics& metrics,
                                     const SfntOptions& options) {
-  return {Head(metrics, options), Hhea(metrics),         Hmtx(metrics), Os2(glyphs, metrics, options),
-          Name(options),          Cmap(glyphs),          Post(metrics)};
+  return {Head(metrics, options), Hhea(metrics), Hmtx(metrics), Os2(glyphs, metrics, options),
+          Name(options),          Cmap(glyphs),  Post(metrics)};
 }
 
 SfntTable ShortMaxp(int numGlyphs) {

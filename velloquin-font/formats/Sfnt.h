@@ -18,8 +18,8 @@
 // What both outputs take of a font's properties.
 struct SfntOptions {
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
-  SharedCodes sharedCodes;         // more codes of a character's glyph
-  std::optional<int> ascent;       // rows above the baseline, 0 .. CharHeight; CharHeight when absent
+  SharedCodes sharedCodes;                             // more codes of a character's glyph
+  std::optional<int> ascent;  // rows above the baseline, 0 .. CharHeight; CharHeight when absent
   std::string family = "Untitled";  // the family name (an empty one is "Untitled")
   std::string weight = "Medium";    // as BDF names it: "Medium" is the regular weight
   std::string slant = "R";          // as BDF names it: R, I, O, RI, RO or OT
@@ -49,13 +49,13 @@ struct SfntBox {
 // What the shared tables say of the font, in font units.
 struct SfntMetrics {
   int unitsPerEm = 0;
-  int ascent = 0;   // above the baseline
-  int descent = 0;  // below it, positive
-  std::vector<int> advances;    // of each glyph, .notdef first
-  std::vector<SfntBox> boxes;   // of each glyph, .notdef first
-  bool monospaced = false;      // every glyph but .notdef has one advance
-  int indexToLocFormat = 0;     // head's: 1 for a glyf with long offsets
-  int lowestPpem = 8;           // head's smallest readable size in pixels
+  int ascent = 0;              // above the baseline
+  int descent = 0;             // below it, positive
+  std::vector<int> advances;   // of each glyph, .notdef first
+  std::vector<SfntBox> boxes;  // of each glyph, .notdef first
+  bool monospaced = false;     // every glyph but .notdef has one advance
+  int indexToLocFormat = 0;    // head's: 1 for a glyf with long offsets
+  int lowestPpem = 8;          // head's smallest readable size in pixels
 };
 
 // The big-endian bytes of a table, put one field after another.

@@ -49,7 +49,8 @@ std::string Woff2Of(const std::string& sfnt) {
   bool converted = false;
   {
     const QuietStandardError quiet;
-    converted = woff2::ConvertTTFToWOFF2(data, sfnt.size(), reinterpret_cast<std::uint8_t*>(woff2.data()), &length);
+    converted = woff2::ConvertTTFToWOFF2(data, sfnt.size(),
+                                         reinterpret_cast<std::uint8_t*>(woff2.data()), &length);
   }
   if (!converted) throw Exception("the WOFF2 library cannot compress the font");
   woff2.resize(length);
