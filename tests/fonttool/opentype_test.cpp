@@ -358,6 +358,7 @@ TEST(ToTtf, ChromiumDrawsAWebPageInTheWoff2AsRenderDoes) {
               height = static_cast<int>(expected.size());
     const ToolResult chromium = RunShell(
         "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir=profile "
+        "--virtual-time-budget=5000 "
         "--window-size=" +
             std::to_string(width + 32) + "," + std::to_string(height + 32) +
             " --screenshot=" + dir.In("shot.png") + " file://" + dir.In("page.html"),
