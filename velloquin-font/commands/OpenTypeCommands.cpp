@@ -83,7 +83,9 @@ Command ToOtbCommand() {
 
 Writes FILE as an OpenType font of one bitmap strike to OUT.otb (replacing it; - for
 the standard output): the form in which GTK, Pango and the desktop's other programs
-take bitmap fonts through fontconfig (copy it to ~/.local/share/fonts). The strike is
+take bitmap fonts through fontconfig (copy it to ~/.local/share/fonts; Debian's
+fontconfig turns bitmap fonts away unless an acceptfont rule of fonts.conf(5) lets
+the family in). The strike is
 CharHeight pixels to the em (its pixel size); each character with a width and a code
 is a glyph, its code i + C (or the i-th code of --codes) and its shared codes
 (shared-codes in FILE.props) mapping to it. A glyph is the part the editor shows:
@@ -126,11 +128,11 @@ corner stay apart. A blank character is a glyph without a contour (a space); its
 advance, as every glyph's, is the width. Characters of width 0 show nothing and are
 left out, as are characters without a code.
 
-The em is CharHeight pixels: set at CharHeight pixels (font-size: Hpx on a web page,
-CharHeight points at 72 dpi), each pixel of the font is one pixel of the screen, the
-line CharHeight pixels tall (the ascent above the baseline and the rest below, in
-hhea and OS/2, no line gap), and the font is drawn pixel for pixel, black and white.
-At other sizes it is scaled. The font has no hinting instructions (none are needed at
+The em is CharHeight pixels: set at CharHeight pixels (on a web page a font-size of
+CharHeight px, elsewhere CharHeight points at 72 dpi), each pixel of the font is one
+pixel of the screen, the line CharHeight pixels tall (the ascent above the baseline
+and the rest below, in hhea and OS/2, no line gap), and the font is drawn pixel for
+pixel, black and white. At other sizes it is scaled. The font has no hinting instructions (none are needed at
 its own size), no bitmaps, no kerning and no glyph names; it says it is monospaced
 only when every glyph has one width.
 
