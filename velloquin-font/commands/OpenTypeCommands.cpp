@@ -85,16 +85,16 @@ Writes FILE as an OpenType font of one bitmap strike to OUT.otb (replacing it; -
 the standard output): the form in which GTK, Pango and the desktop's other programs
 take bitmap fonts through fontconfig (copy it to ~/.local/share/fonts; Debian's
 fontconfig turns bitmap fonts away unless an acceptfont rule of fonts.conf(5) lets
-the family in). The strike is
-CharHeight pixels to the em (its pixel size); each character with a width and a code
-is a glyph, its code i + C (or the i-th code of --codes) and its shared codes
-(shared-codes in FILE.props) mapping to it. A glyph is the part the editor shows:
-columns 0 to min(width, 16) - 1 and rows 0 to min(CharHeight, 16) - 1, row 0 the top
-of the ascent, and its advance is the width. Characters of width 0 show nothing and
-are left out, as are characters without a code; from-ttf gives them back blank, of
-width 0. The font says it is monospaced only when every glyph has one width. Its
-names are the family, weight and slant below; the font has no outlines, so it is
-drawn at its own size only (fontconfig lists it with that pixel size).
+the family in). The strike is CharHeight pixels to the em (its pixel size); each
+character with a width and a code is a glyph, its code i + C (or the i-th code of
+--codes) and its shared codes (shared-codes in FILE.props) mapping to it. A glyph is
+the part the editor shows: columns 0 to min(width, 16) - 1 and rows 0 to
+min(CharHeight, 16) - 1, row 0 the top of the ascent, and its advance is the width.
+Characters of width 0 show nothing and are left out, as are characters without a
+code; from-ttf gives them back blank, of width 0. The font says it is monospaced only
+when every glyph has one width. Its names are the family, weight and slant below; the
+font has no outlines, so it is drawn at its own size only (fontconfig lists it with
+that pixel size).
 
 A font with no character that has both a width and a code, with a CharHeight, a
 width or an ascent above 127 (what a strike's metrics hold), or with a surrogate
@@ -132,9 +132,9 @@ The em is CharHeight pixels: set at CharHeight pixels (on a web page a font-size
 CharHeight px, elsewhere CharHeight points at 72 dpi), each pixel of the font is one
 pixel of the screen, the line CharHeight pixels tall (the ascent above the baseline
 and the rest below, in hhea and OS/2, no line gap), and the font is drawn pixel for
-pixel, black and white. At other sizes it is scaled. The font has no hinting instructions (none are needed at
-its own size), no bitmaps, no kerning and no glyph names; it says it is monospaced
-only when every glyph has one width.
+pixel, black and white. At other sizes it is scaled. The font has no hinting
+instructions (none are needed at its own size), no bitmaps, no kerning and no glyph
+names; it says it is monospaced only when every glyph has one width.
 
 A font with no character that has both a width and a code, with a CharHeight above
 16384 or a surrogate among its codes is refused, and nothing is written. Shared codes
