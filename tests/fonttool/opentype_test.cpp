@@ -257,8 +257,28 @@ TEST(ToOtb, FontconfigSeesTheFamilyPixelSizeAndSpacing) {
   }
 }
 
-// The text set in the tests: a line of each sort of glyph, and one that shows spacing.
-const std::string Text = "Hello, world! gjpqy {[(|)]}\nThe quick brown fox: 0123456789";
+// The text set in the tests: a line of each sort of glyph, one that shows spacing, and
+// every printable ASCII character.
+const std::string Text =
+    "Hello, world! gjpqy {[(|)]}\nThe quick brown fox: 0123456789\n"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+// text as HTML holds it.
+std::string Html(const std::string& text) {
+  std::string html;
+  for (const char c : text) {
+    if (c == '&')
+      html += "&amp;";
+    else if (c == '<')
+      html += "&lt;";
+    else if (c == '>')
+      html += "&gt;";
+    else
+      html += c;
+  }
+  return html;
+}
 
 // render's picture of Text in font, rows of '#' and '.'.
 Picture Rendered(const std::string& font) {
@@ -352,7 +372,7 @@ TEST(ToTtf, ChromiumDrawsAWebPageInTheWoff2AsRenderDoes) {
                 std::to_string(size) +
                 "px; color: #000; white-space: pre; }\n"
                 "</style></head><body><div>" +
-                Text + "</div></body></html>\n");
+                Html(Text) + "</div></body></html>\n");
     const Picture expected = Rendered(font);
     const int width = static_cast<int>(expected[0].size()),
               height = static_cast<int>(expected.size());
