@@ -58,6 +58,7 @@ struct ImportError {
 // What an export may be asked for beyond the font's properties.
 struct ExportOptions {
   bool psf1 = false;  // PSF: PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
+  bool woff2 = false;  // TrueType: compressed as WOFF2
 };
 
 // A font written in an outside format: its bytes, and what it could not hold, for the
