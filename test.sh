@@ -20,7 +20,10 @@ cd "$(dirname "$0")"
 # Unifont's hex beside unifont.hex and unifont-bin's tools, and render outline fonts as
 # otf2bdf does (fontforge, not fontforge-nox, which unifont-bin's dependency on fontforge
 # would remove), fontconfig listing our BDF's style, and make a WOFF2 font (woff2) for
-# the files the tool and the editor name; mke2fs and mount make the small file systems
+# the files the tool and the editor name; the OpenType fonts the tool writes are read by
+# fontconfig, drawn by Pango (pango1.0-tools' pango-view) and by a headless Chromium
+# from a web page, shaped by HarfBuzz (libharfbuzz-bin's hb-shape) and checked by the
+# OpenType Sanitizer (opentype-sanitizer), the WOFF2 made with libwoff-dev; mke2fs and mount make the small file systems
 # of the safety and end-to-end tests; clang brings the sanitizers and libFuzzer;
 # clang-tidy checks the tree, lintian the Debian package; Node.js and npm bring the
 # BMFont readers of tests/bmfont (npm ci, from its package-lock.json), LÖVE draws our
@@ -28,8 +31,8 @@ cd "$(dirname "$0")"
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace e2fsprogs mount \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge kbd console-setup-linux unifont unifont-bin \
-  otf2bdf fontconfig woff2 zlib1g-dev clang libclang-rt-14-dev clang-tidy lintian file git \
-  nodejs love
+  otf2bdf fontconfig woff2 libwoff-dev opentype-sanitizer libharfbuzz-bin pango1.0-tools chromium \
+  zlib1g-dev clang libclang-rt-14-dev clang-tidy lintian file git nodejs love
 # Debian's npm, unless a Node.js of another source brings its own (and conflicts with it).
 command -v npm >/dev/null || vq_install_packages npm
 (cd tests/bmfont && npm ci --no-audit --no-fund)

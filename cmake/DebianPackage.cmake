@@ -31,7 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velloquin edits the pixels and widths of a
 16 x 16 pixels, in place in its file. The package holds the editor, velloquin,
 and its command-line companion, velloquin-font, which makes, shows, draws and
 edits fonts and converts them from and to BDF, PSF console fonts, GNU Unifont
-hex, TrueType outlines, C headers and PNG pictures.")
+hex, TrueType outlines, C headers and PNG pictures, and to OpenType bitmap fonts
+and WOFF2.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

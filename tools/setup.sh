@@ -19,7 +19,7 @@ vq_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
-VQ_BUILD_PACKAGES="build-essential cmake qt6-base-dev libgl-dev libpng-dev libfreetype-dev libgtest-dev googletest libbenchmark-dev fonts-dejavu-core"
+VQ_BUILD_PACKAGES="build-essential cmake qt6-base-dev libgl-dev libpng-dev libfreetype-dev libwoff-dev pkg-config libgtest-dev googletest libbenchmark-dev fonts-dejavu-core"
 
 # vq_build_targets DIR TARGET...: configures DIR and builds only the targets named.
 vq_build_targets() {

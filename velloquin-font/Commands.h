@@ -47,6 +47,8 @@ Command FromPsfCommand();
 Command ToHexCommand();
 Command FromHexCommand();
 Command FromTtfCommand();
+Command ToOtbCommand();
+Command ToTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();

@@ -64,9 +64,11 @@ int RunExport(const Arguments& arguments, const OutsideFormat& format,
   if (written.companions.empty()) {
     WriteOutput(out, written.bytes, Existing::Replaced);
   } else {
-    if (!RegularFileOf(out))
-      throw Exception("Cannot write " + (out == "-" ? std::string("the standard output") : Shown(out)) + ": " + format.name +
+    if (!RegularFileOf(out)) {
+      const std::string name = out == "-" ? std::string("the standard output") : Shown(out);
+      throw Exception("Cannot write " + name + ": " + format.name +
                       " puts files beside it, so it must name a file");
+    }
     // The companions first: alone they are harmless, while the output without them
     // names files that are not there.
     std::vector<OutputFile> files;

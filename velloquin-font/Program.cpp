@@ -57,7 +57,7 @@ const std::vector<Command>& AllCommands() {
                                                 ToBdfCommand(), FromBdfCommand(),
                                                 ToPsfCommand(), FromPsfCommand(),
                                                 ToHexCommand(), FromHexCommand(),
-                                                FromTtfCommand(),
+                                                FromTtfCommand(), ToOtbCommand(), ToTtfCommand(),
                                                 ToCCommand(),    ToBmFontCommand(),
                                                 FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand(),

@@ -1,5 +1,5 @@
-// The table of outside formats: each row's writer writes what its own recogniser tells
-// and its own reader takes back, and a kind of first bytes belongs to one row.
+// The table of outside formats: each row's writer writes what a recogniser tells and
+// the reader of that row takes back, and a kind of first bytes belongs to one row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,31 +34,50 @@ FontFile::Font FontOfA() {
   return font;
 }
 
-TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByItsOwnRow) {
+// The row whose first bytes are kind, or nullptr.
+const OutsideFormat* RowOf(OutsideFormats::Kind kind) {
+  for (const OutsideFormat& format : OutsideFormatTable())
+    if (std::count(format.kinds.begin(), format.kinds.end(), kind) == 1) return &format;
+  return nullptr;
+}
+
+TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) {
   int written = 0;
   for (const OutsideFormat& format : OutsideFormatTable()) {
     if (!format.write) continue;
     SCOPED_TRACE(format.name);
+    ++written;
     FontProperties properties;
     properties.codes = CharCodes::Run(DefaultFirstCode);
     const ExportedFont exported = format.write(FontOfA(), properties, {});
     const OutsideFormats::Kind kind =
         OutsideFormats::Recognise(std::string_view(exported.bytes).substr(0, OutsideFormats::LeadBytes));
-    EXPECT_EQ(std::count(format.kinds.begin(), format.kinds.end(), kind), 1);
+    // Its own row's kind, or (an output that another row reads: OpenType) that row's,
+    // whose command is the one the row names.
+    const OutsideFormat* reader = RowOf(kind);
+    ASSERT_TRUE(reader);
+    if (reader != &format) {
+      EXPECT_TRUE(format.kinds.empty());
+    }
+    EXPECT_EQ(reader->importCommand, format.importCommand);
 
-    if (!format.read) continue;  // BMFont is written only
-    ++written;
+    // A format that no row reads (BMFont, a game's) is only recognised.
+    if (!reader->read) {
+      EXPECT_EQ(format.name, "BMFont");
+      continue;
+    }
     // Under the codes it was written with: a format's own codes would make the one glyph
     // character 0.
     ImportOptions options;
     options.codes = CharCodes::Run(DefaultFirstCode);
-    const ImportedFont imported = format.read(std::string(exported.bytes), options);
+    options.pixelSize = 8;
+    const ImportedFont imported = reader->read(std::string(exported.bytes), options);
     ASSERT_TRUE(imported.properties.codes);
     EXPECT_EQ(imported.properties.codes->Code(IndexOfA), 'A');
     EXPECT_EQ(imported.font.widths[IndexOfA], 8);
     EXPECT_EQ(PictureOf(imported.font.rows[IndexOfA], 8, 8), LetterA);
   }
-  EXPECT_EQ(written, 3);  // BDF, PSF and hex
+  EXPECT_EQ(written, 6);  // BDF, PSF, hex, TrueType, OTB and BMFont
 }
 
 TEST(FormatTableTest, AKindOfFirstBytesBelongsToOneRow) {

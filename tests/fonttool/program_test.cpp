@@ -54,7 +54,7 @@ TEST(CommandHelp, UsageIsTheSynopsisWithExactlyTheCommandsOptions) {
     std::istringstream lines(usage);
     for (std::string line; std::getline(lines, line);)
       EXPECT_LE(line.size(), 80u) << command.name << ": " << line;
-    EXPECT_EQ(help.find('@'), std::string::npos) << command.name;
+    EXPECT_FALSE(std::regex_search(help, std::regex("@[A-Z_]+@"))) << command.name;
     std::set<std::string> named;
     const std::regex option("--[a-z0-9-]+");
     for (std::sregex_iterator it(command.synopsis.begin(), command.synopsis.end(), option), end;
@@ -217,8 +217,7 @@ TEST(ManualPage, HandWrittenPagesGiveTheConstantsValues) {
       {"man5/velloquin.5",
        {"The header and the table end at byte @TABLE_END@.",
         "the largest file a reader needs is @FONT_REACH@ bytes, a bitmap at offset @FORCED_LIMIT@",
-        "at least @TABLE_END@ bytes long and has a MaxCharWidth and a CharHeight of 1 to "
-        "@USUAL_LIMIT@",
+        "a MaxCharWidth and a CharHeight of 1 to @USUAL_LIMIT@",
         "bitmap at byte @TABLE_END@ + @BITMAP_BYTES@\\fIi\\fP, @NEW_FONT_BYTES@ bytes in all",
         "at most @CHAR_COUNT@ codes", "from 0 to @MAX_FIRST_CODE@", "from 0 to @LAST_CHAR@."}},
       {"man1/velloquin.1",

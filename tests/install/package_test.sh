@@ -28,7 +28,7 @@ arch=$(dpkg --print-architecture)
 [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "Section is not graphics"
 depends=$(dpkg-deb -f "$deb" Depends)
 packages=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 zlib1g libfreetype6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 zlib1g libfreetype6 libwoff1; do
   grep -qxF "$library" <<<"$packages" || fail "Depends lacks $library: $depends"
 done
 

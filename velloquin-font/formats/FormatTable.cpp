@@ -5,11 +5,14 @@
 
 #include "BdfImport.h"
 #include "BdfWriter.h"
+#include "BitmapStrike.h"
 #include "Exception.h"
 #include "Hex.h"
+#include "PixelOutlines.h"
 #include "Psf.h"
 #include "TextFormat.h"
 #include "TrueType.h"
+#include "Woff2.h"
 
 namespace {
 
@@ -160,6 +163,31 @@ ExportedFont WriteBmFontFont(const FontFile::Font& font, const FontProperties& p
   return exported;
 }
 
+// What the OpenType outputs take of the properties.
+SfntOptions SfntOptionsOf(const FontProperties& properties) {
+  SfntOptions options;
+  options.codes = properties.codes.value_or(options.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
+  options.ascent = properties.ascent;
+  options.family = properties.family.value_or(options.family);
+  options.weight = properties.weight.value_or(options.weight);
+  options.slant = properties.slant.value_or(options.slant);
+  return options;
+}
+
+ExportedFont WriteOtbFont(const FontFile::Font& font, const FontProperties& properties,
+                          const ExportOptions&) {
+  OpenTypeExport written = WriteBitmapStrike(font, SfntOptionsOf(properties));
+  return {std::move(written.bytes), std::move(written.warnings), {}};
+}
+
+ExportedFont WriteTrueTypeFont(const FontFile::Font& font, const FontProperties& properties,
+                               const ExportOptions& asked) {
+  OpenTypeExport written = WritePixelOutlines(font, SfntOptionsOf(properties));
+  if (asked.woff2) written.bytes = Woff2Of(written.bytes);
+  return {std::move(written.bytes), std::move(written.warnings), {}};
+}
+
 }  // namespace
 
 const std::vector<OutsideFormat>& OutsideFormatTable() {
@@ -172,7 +200,10 @@ const std::vector<OutsideFormat>& OutsideFormatTable() {
       {"hex", "from-hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
       {"TrueType", "from-ttf", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
        {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
-       MaxTrueTypeSize, ReadTrueType, nullptr, {.codes = true, .baseline = true, .names = true}},
+       MaxTrueTypeSize, ReadTrueType, WriteTrueTypeFont, {.codes = true, .baseline = true, .names = true}},
+      // Read by from-ttf: its first bytes are TrueType's.
+      {"OTB", "from-ttf", {".otb"}, {}, 0, nullptr, WriteOtbFont,
+       {.codes = true, .baseline = true, .names = true}},
       {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
       {"BMFont", "", {".fnt"}, {Kind::BmFont}, 0, nullptr, WriteBmFontFont,

@@ -59,6 +59,7 @@ struct ImportError {
 // What an export may be asked for beyond the font's properties.
 struct ExportOptions {
   bool psf1 = false;  // PSF: PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
+  bool woff2 = false;  // TrueType: compressed as WOFF2
   BmFontForm bmFontForm = BmFontForm::Text;  // BMFont: the description's form
   // The output's file name, without its directory: what files written beside it (a
   // BMFont's pages) are named after and named by.
