@@ -46,6 +46,7 @@ std::optional<Exception> OtherFormatRefusal(const std::string& path, std::string
       return Exception(is + ": " + convert("from-text"));
     case Kind::Png:
     case Kind::CHeader:
+    case Kind::BmFont:
     case Kind::None:
       break;
   }

@@ -114,6 +114,26 @@ bool IsCHeader(std::string_view text) {
   return comment.find(", written by velloquin-font to-c ") != std::string_view::npos;
 }
 
+// text without the spaces, tabs and line ends it starts with.
+std::string_view SkipSpace(std::string_view text) {
+  return text.substr(RunOf(text, [](char c) { return IsBlank(c) || c == '\r' || c == '\n'; }));
+}
+
+// A BMFont's description in any of its three forms.
+bool IsBmFont(std::string_view text) {
+  if (text.size() >= 4 && text.starts_with("BMF") && text[3] >= 1 && text[3] <= 3) return true;
+  if (text.starts_with("info face=")) return true;
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(3);
+  text = SkipSpace(text);
+  if (text.starts_with("<?xml")) {
+    const std::size_t end = text.find("?>");
+    if (end == std::string_view::npos) return false;
+    text = SkipSpace(text.substr(end + 2));
+  }
+  if (!text.starts_with("<font>")) return false;
+  return SkipSpace(text.substr(6)).starts_with("<info ");
+}
+
 }  // namespace
 
 Kind Recognise(std::string_view lead) {
@@ -140,6 +160,7 @@ Kind Recognise(std::string_view lead) {
   if (IsBdf(lead)) return Kind::Bdf;
   if (IsText(lead)) return Kind::Text;
   if (IsCHeader(lead)) return Kind::CHeader;
+  if (IsBmFont(lead)) return Kind::BmFont;
   if (IsHex(lead)) return Kind::Hex;
   return Kind::None;
 }
@@ -172,6 +193,8 @@ std::string Description(Kind kind) {
       return "a font as text, as velloquin-font show prints it";
     case Kind::CHeader:
       return "a C header, as velloquin-font to-c writes it";
+    case Kind::BmFont:
+      return "a BMFont description (a game font's .fnt)";
     case Kind::None:
       break;
   }

@@ -31,6 +31,10 @@ enum class Kind {
   Text,
   // velloquin-font's C header: its first comment says it was written by to-c.
   CHeader,
+  // An AngelCode BMFont's description (a .fnt of games): "BMF" and a version 1 to 3;
+  // or the text form's first line, "info face=..."; or, after an optional byte-order
+  // mark, an XML prolog or none, a <font> element whose first child is <info.
+  BmFont,
 };
 
 // How many first bytes Recognise needs at most to tell a kind; it looks at no more.
@@ -45,7 +49,8 @@ Kind Recognise(std::string_view lead);
 // console font", "a gzip-compressed file", "a PNG picture", "a TrueType font", "an
 // OpenType font", "a TrueType or OpenType collection", "a WOFF web font", "a WOFF2 web
 // font", "a hex font (GNU Unifont's format)", "a font as text, as velloquin-font show
-// prints it", "a C header, as velloquin-font to-c writes it"; "" for None.
+// prints it", "a C header, as velloquin-font to-c writes it", "a BMFont description (a
+// game font's .fnt)"; "" for None.
 std::string Description(Kind kind);
 
 }  // namespace OutsideFormats

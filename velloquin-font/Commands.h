@@ -52,6 +52,7 @@ Command ToTtfCommand();
 Command RenderCommand();
 Command DiffCommand();
 Command ToCCommand();
+Command ToBmFontCommand();
 Command FromTextCommand();
 Command PropsCommand();
 Command EditCommand();

@@ -49,7 +49,11 @@ int RunExport(const Arguments& arguments, const OutsideFormat& format,
   const CharCodes codes = CodesOption(arguments, properties.codes);
   properties.codes = codes;
   const FontFile::Font font = ReadFont(path, {.force = arguments.Flag("--force")});
+  const std::string& out = arguments.Positional()[1];
   ExportOptions options;
+  const std::size_t slash = out.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : out.substr(0, slash + 1);
+  options.outputName = out.substr(directory.size());
   if (own) own(arguments, path, font, properties, options);
   ExportedFont written;
   try {
@@ -57,9 +61,22 @@ int RunExport(const Arguments& arguments, const OutsideFormat& format,
   } catch (const Exception& error) {
     throw Exception(Shown(path) + ": " + error.what());
   }
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(written.bytes);
-  output.Commit();
+  if (written.companions.empty()) {
+    WriteOutput(out, written.bytes, Existing::Replaced);
+  } else {
+    if (!RegularFileOf(out)) {
+      const std::string name = out == "-" ? std::string("the standard output") : Shown(out);
+      throw Exception("Cannot write " + name + ": " + format.name +
+                      " puts files beside it, so it must name a file");
+    }
+    // The companions first: alone they are harmless, while the output without them
+    // names files that are not there.
+    std::vector<OutputFile> files;
+    for (const CompanionFile& companion : written.companions)
+      files.push_back({directory + companion.name, companion.bytes, Existing::Replaced});
+    files.push_back({out, written.bytes, Existing::Replaced});
+    WriteOutputs(files);
+  }
   if (!arguments.Flag("--quiet")) {
     WarnUncoded(font, codes);
     for (const std::string& warning : written.warnings) Warn(warning);

@@ -26,11 +26,13 @@ ImportOptions ReadImportOptions(const Arguments& arguments,
 //
 // Reads FILE.props and FILE (--force reading one that does not look like a font), sets
 // the properties' codes to --first-code C or --codes LIST (FILE.props's by default),
-// lets own (when given) check the font and set the properties and options it has,
-// writes the font through format's writer and replaces OUT with it whole; then, unless
-// --quiet, warns of the characters left out for want of a code and of what the writer
-// says. A font the writer refuses is named as "FILE: problem", and nothing is written.
-// Returns the exit status, 0.
+// lets own (when given) check the font and set the properties and options it has
+// (options.outputName is OUT's file name), writes the font through format's writer and
+// replaces OUT with it whole, or, when the writer gives companion files, replaces them
+// (in OUT's directory) and OUT as one group, all or none, refusing an OUT that is not a
+// file; then, unless --quiet, warns of the characters left out for want of a code and
+// of what the writer says. A font the writer refuses is named as "FILE: problem", and
+// nothing is written. Returns the exit status, 0.
 int RunExport(const Arguments& arguments, const OutsideFormat& format,
               void (*own)(const Arguments& arguments, const std::string& path,
                           const FontFile::Font& font, FontProperties& properties,

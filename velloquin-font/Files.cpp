@@ -847,3 +847,12 @@ void WriteOutput(const std::string& path, std::string_view bytes, Existing exist
   output.Write(bytes);
   output.Commit();
 }
+
+void WriteOutputs(const std::vector<OutputFile>& files) {
+  OutputGroup group;
+  std::vector<Output*> outputs;
+  outputs.reserve(files.size());
+  for (const OutputFile& file : files) outputs.push_back(&group.Add(file.path, file.existing));
+  for (std::size_t k = 0; k < files.size(); ++k) outputs[k]->Write(files[k].bytes);
+  group.Commit();
+}

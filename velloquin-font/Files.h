@@ -251,3 +251,14 @@ void SetAfterRenameForTests(void (*hook)());
 
 // Writes bytes to the output path as a whole: Output, Write and Commit.
 void WriteOutput(const std::string& path, std::string_view bytes, Existing existing);
+
+// One file of WriteOutputs.
+struct OutputFile {
+  std::string path;
+  std::string_view bytes;
+  Existing existing = Existing::Replaced;
+};
+// Writes files as one OutputGroup, added in the order given (the ones harmless alone
+// first, see OutputGroup): every file lands whole, or none is changed. Throws Exception
+// as OutputGroup does.
+void WriteOutputs(const std::vector<OutputFile>& files);

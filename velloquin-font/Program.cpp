@@ -58,7 +58,8 @@ const std::vector<Command>& AllCommands() {
                                                 ToPsfCommand(), FromPsfCommand(),
                                                 ToHexCommand(), FromHexCommand(),
                                                 FromTtfCommand(), ToOtbCommand(), ToTtfCommand(),
-                                                ToCCommand(),    FromTextCommand(),
+                                                ToCCommand(),    ToBmFontCommand(),
+                                                FromTextCommand(),
                                                 RenderCommand(), DiffCommand(), PropsCommand(),
                                                 EditCommand()};
   return commands;

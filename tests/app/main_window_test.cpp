@@ -232,6 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Text("/* Font s.font, written by velloquin-font to-c in the rows16 layout.\n"
                          "   Character i (0 to 240) is code font_FIRST_CODE + i. */\n"),
                     "@ is a C header, as velloquin-font to-c writes it, not a font of this editor", ""},
+        RefusalCase{"BmFont", "game.fnt",
+                    Text("info face=\"game\" size=16 bold=0 italic=0 charset=\"\" unicode=1\n"
+                         "common lineHeight=16 base=13 scaleW=254 scaleH=81 pages=1\n"),
+                    "@ is a BMFont description (a game font's .fnt), not a font of this editor", ""},
         // Neither a known format nor a font that can be shown.
         RefusalCase{"SheetTooLarge", "wide.font", FontBuilder(65535, 10).AllChars(1).Build(),
                     "@ cannot be shown: it asks for a character sheet of 2883540 x 220 pixels "

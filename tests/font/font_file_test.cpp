@@ -152,6 +152,17 @@ TEST(OutsideFormats, RecogniseTellsFormatsByTheirFirstBytes) {
       {"/* Font f.font */ written by velloquin-font to-c in the gfx layout.\n", Kind::None},
       {"/* Fonts, written by velloquin-font to-c */", Kind::None},
       {"#include <stdint.h>\n", Kind::None},
+      {"BMF\3" + bytes({1, 20, 0, 0, 0}), Kind::BmFont},
+      {"BMF\1", Kind::BmFont},
+      {"BMF\4", Kind::None},
+      {"BMF", Kind::None},
+      {"info face=\"Arial\" size=32 bold=0\n", Kind::BmFont},
+      {"info size=32\n", Kind::None},
+      {"<?xml version=\"1.0\"?>\n<font>\n  <info face=\"Arial\" size=\"32\"/>\n", Kind::BmFont},
+      {"\xEF\xBB\xBF<font><info face=\"A\"/>", Kind::BmFont},
+      {"<?xml version=\"1.0\"?>\n<font>\n  <common lineHeight=\"8\"/>\n", Kind::None},
+      {"<?xml version=\"1.0\"?>\n<svg>\n", Kind::None},
+      {"<?xml version=\"1.0\"", Kind::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.lead));

@@ -61,7 +61,11 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) 
     }
     EXPECT_EQ(reader->importCommand, format.importCommand);
 
-    ASSERT_TRUE(reader->read);
+    // A format that no row reads (BMFont, a game's) is only recognised.
+    if (!reader->read) {
+      EXPECT_EQ(format.name, "BMFont");
+      continue;
+    }
     // Under the codes it was written with: a format's own codes would make the one glyph
     // character 0.
     ImportOptions options;
@@ -73,7 +77,7 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) 
     EXPECT_EQ(imported.font.widths[IndexOfA], 8);
     EXPECT_EQ(PictureOf(imported.font.rows[IndexOfA], 8, 8), LetterA);
   }
-  EXPECT_EQ(written, 5);  // BDF, PSF, hex, TrueType and OTB
+  EXPECT_EQ(written, 6);  // BDF, PSF, hex, TrueType, OTB and BMFont
 }
 
 TEST(FormatTableTest, AKindOfFirstBytesBelongsToOneRow) {

@@ -217,6 +217,15 @@ TEST(ToolSafety, FilesOfOtherFormatsAreNamed) {
        is("f.txt", "a font as text, as velloquin-font show prints it")},
       {"to-hex", "velloquin-font to-hex f.font f.hex", "velloquin-font png f.hex o.png", 1,
        is("f.hex", "a hex font (GNU Unifont's format)")},
+      // A .fnt reads as a font's name; each form is named, its page is a PNG.
+      {"to-bmfont", "velloquin-font to-bmfont f.font g.fnt", "velloquin-font show g.fnt", 1,
+       is("g.fnt", "a BMFont description (a game font's .fnt)")},
+      {"to-bmfont, XML", "velloquin-font to-bmfont f.font g.fnt --format xml",
+       "velloquin-font to-bdf g.fnt o.bdf", 1, is("g.fnt", "a BMFont description (a game font's .fnt)")},
+      {"to-bmfont, binary", "velloquin-font to-bmfont f.font g.fnt --format binary",
+       "velloquin-font show g.fnt", 1, is("g.fnt", "a BMFont description (a game font's .fnt)")},
+      {"a BMFont's page", "velloquin-font to-bmfont f.font g.fnt", "velloquin-font show g_0.png", 1,
+       is("g_0.png", "a PNG picture")},
       {"Unifont's own hex", "head -c 100000 /usr/share/unifont/unifont.hex >u.hex",
        "velloquin-font show u.hex", 1, is("u.hex", "a hex font (GNU Unifont's format)")},
       {"TrueType", dejaVu, "velloquin-font show d.ttf", 1, is("d.ttf", "a TrueType font")},
@@ -250,6 +259,17 @@ TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
        "test \"$(cat status.txt)\" = 1 && grep 'Cannot write file f.font' err.txt >/dev/null && "
        "cmp f.font kept.font"},
       {"another reader", "", "flock -s f.font velloquin-font show f.font >/dev/null", 0, "", ""},
+      // A BMFont's page is an output like its description: held, an input or in a
+      // directory another user may not write, it is refused and neither is written.
+      {"a BMFont page the editor holds", "cp f.font out_0.png",
+       "flock -x out_0.png velloquin-font to-bmfont f.font out.fnt", 1,
+       "velloquin-font: Cannot write file out_0.png (locked by another process)"},
+      {"a BMFont page that is the input", "cp f.font out_0.png",
+       "velloquin-font to-bmfont out_0.png out.fnt", 1,
+       "velloquin-font: Cannot write file out_0.png (the same file as the input out_0.png)"},
+      {"a BMFont in a read-only directory of another user", ProgramForNobody + "&& chmod 555 .",
+       AsNobody + "./velloquin-font to-bmfont f.font out.fnt", 1,
+       "Cannot write file out_0.png (Permission denied)", "", true},
       {"readers at once", "", eightReadersAndWriters, 0, "", "cmp out1.bdf out8.bdf"},
       {"a read-only font, read by another user", ProgramForNobody + "&& chmod 444 f.font",
        AsNobody + "./velloquin-font show f.font 33 >/dev/null", 0, "", "", true},
@@ -390,25 +410,56 @@ TEST(ToolSafety, AKillAtAnyMomentLeavesNoLitter) {
 
 // A full disk (a small ext2 file system of our own, where the machine lets root mount
 // one): the pair that does not fit says that neither file was written, and leaves none.
-TEST(ToolSafety, APairOnAFullDiskSaysNeitherFileWasWritten) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+// command run on a loop-mounted ext2 of 512 KiB left full but for freeKiB, setup run in
+// its parent directory first; what it gave, and the names on the disk after it. Status
+// -2 (and why in err) where no disk can be mounted.
+std::pair<ToolResult, std::string> RunOnAFullDisk(int freeKiB, const std::string& setup,
+                                                  const std::string& command) {
+  const auto skipped = [](const std::string& why) {
+    ToolResult result;
+    result.status = -2;
+    result.err = why;
+    return std::pair<ToolResult, std::string>{result, ""};
+  };
+  if (::geteuid() != 0) return skipped("mounting needs root");
   TempFile dir(Bytes{}, "unused");
   const std::string mounted = (dir.Dir() / "disk").string();
   const ToolResult mount = RunShell(
       "dd if=/dev/zero of=disk.img bs=1k count=512 2>/dev/null && mke2fs -q -F disk.img && "
       "mkdir disk && mount -o loop disk.img disk", dir.Dir().string());
-  if (mount.status != 0) GTEST_SKIP() << "no loop mount here: " << mount.err;
-  // Full, but for 3 blocks of 1 KiB: room for the properties file, not for the font.
-  const ToolResult filled = RunShell(
-      "dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -3k fill && sync", mounted);
-  const ToolResult result =
-      RunShell("velloquin-font new p.font --max-width 8 --height 8 --family X", mounted);
+  if (mount.status != 0) return skipped("no loop mount here: " + mount.err);
+  const ToolResult prepared = RunShell(setup.empty() ? "true" : setup, dir.Dir().string());
+  const ToolResult filled = RunShell("dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -" +
+                                         std::to_string(freeKiB) + "k fill && sync",
+                                     mounted);
+  const ToolResult result = RunShell(command, mounted);
   const std::string names = RunShell("ls -A", mounted).out;
   RunShell("umount disk", dir.Dir().string());
-  ASSERT_EQ(filled.status, 0) << filled.err;
+  EXPECT_EQ(prepared.status, 0) << prepared.err;
+  EXPECT_EQ(filled.status, 0) << filled.err;
+  return {result, names};
+}
+
+TEST(ToolSafety, APairOnAFullDiskSaysNeitherFileWasWritten) {
+  // Full, but for 3 blocks of 1 KiB: room for the properties file, not for the font.
+  const auto [result, names] =
+      RunOnAFullDisk(3, "", "velloquin-font new p.font --max-width 8 --height 8 --family X");
+  if (result.status == -2) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "velloquin-font: Cannot create file p.font (No space left on device); "
                         "neither p.font.props nor p.font was written\n");
+  EXPECT_EQ(names, "fill\nlost+found\n");
+}
+
+TEST(ToolSafety, ABmFontOnAFullDiskSaysNeitherFileWasWritten) {
+  // Room for the blank font's page (1 block), not for its description (about 20 KiB).
+  const auto [result, names] =
+      RunOnAFullDisk(6, "velloquin-font new n.font --max-width 8 --height 8",
+                     "velloquin-font to-bmfont ../n.font out.fnt");
+  if (result.status == -2) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "velloquin-font: Cannot write file out.fnt (No space left on device); "
+                        "neither out_0.png nor out.fnt was written\n");
   EXPECT_EQ(names, "fill\nlost+found\n");
 }
 

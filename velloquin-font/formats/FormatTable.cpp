@@ -126,7 +126,7 @@ ExportedFont WriteBdfFont(const FontFile::Font& font, const FontProperties& prop
   options.family = properties.family.value_or(options.family);
   options.weight = properties.weight.value_or(options.weight);
   options.slant = properties.slant.value_or(options.slant);
-  return {WriteBdf(font, options), {}};
+  return {WriteBdf(font, options), {}, {}};
 }
 
 ExportedFont WritePsfFont(const FontFile::Font& font, const FontProperties& properties,
@@ -136,12 +136,31 @@ ExportedFont WritePsfFont(const FontFile::Font& font, const FontProperties& prop
   options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
   options.psf1 = asked.psf1;
   PsfExport written = WritePsf(font, options);
-  return {std::move(written.bytes), std::move(written.warnings)};
+  return {std::move(written.bytes), std::move(written.warnings), {}};
 }
 
 ExportedFont WriteHexFont(const FontFile::Font& font, const FontProperties& properties,
                           const ExportOptions&) {
-  return {WriteHex(font, properties.codes.value_or(CharCodes::Run(DefaultFirstCode))), {}};
+  return {WriteHex(font, properties.codes.value_or(CharCodes::Run(DefaultFirstCode))), {}, {}};
+}
+
+// The pages are named after the output: OUT.fnt's are OUT_0.png, ...
+ExportedFont WriteBmFontFont(const FontFile::Font& font, const FontProperties& properties,
+                             const ExportOptions& asked) {
+  BmFontOptions options;
+  options.form = asked.bmFontForm;
+  options.codes = properties.codes.value_or(options.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
+  options.ascent = properties.ascent;
+  std::string stem = asked.outputName;
+  if (stem.size() > 4 && stem.ends_with(".fnt")) stem.resize(stem.size() - 4);
+  options.pageStem = stem;
+  options.face = properties.family.value_or(stem);
+  BmFontExport written = WriteBmFont(font, options);
+  ExportedFont exported{std::move(written.description), {}, {}};
+  for (BmFontFile& page : written.pages)
+    exported.companions.push_back({std::move(page.name), std::move(page.bytes)});
+  return exported;
 }
 
 // What the OpenType outputs take of the properties.
@@ -159,14 +178,14 @@ SfntOptions SfntOptionsOf(const FontProperties& properties) {
 ExportedFont WriteOtbFont(const FontFile::Font& font, const FontProperties& properties,
                           const ExportOptions&) {
   OpenTypeExport written = WriteBitmapStrike(font, SfntOptionsOf(properties));
-  return {std::move(written.bytes), std::move(written.warnings)};
+  return {std::move(written.bytes), std::move(written.warnings), {}};
 }
 
 ExportedFont WriteTrueTypeFont(const FontFile::Font& font, const FontProperties& properties,
                                const ExportOptions& asked) {
   OpenTypeExport written = WritePixelOutlines(font, SfntOptionsOf(properties));
   if (asked.woff2) written.bytes = Woff2Of(written.bytes);
-  return {std::move(written.bytes), std::move(written.warnings)};
+  return {std::move(written.bytes), std::move(written.warnings), {}};
 }
 
 }  // namespace
@@ -186,6 +205,8 @@ const std::vector<OutsideFormat>& OutsideFormatTable() {
       {"OTB", "from-ttf", {".otb"}, {}, 0, nullptr, WriteOtbFont,
        {.codes = true, .baseline = true, .names = true}},
       {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
+       {.codes = true, .baseline = true, .names = true, .sizes = true}},
+      {"BMFont", "", {".fnt"}, {Kind::BmFont}, 0, nullptr, WriteBmFontFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
   };
   return table;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BmFont.h"
 #include "CharCodes.h"
 #include "FontFile.h"
 #include "FontProperties.h"
@@ -59,13 +60,25 @@ struct ImportError {
 struct ExportOptions {
   bool psf1 = false;  // PSF: PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
   bool woff2 = false;  // TrueType: compressed as WOFF2
+  BmFontForm bmFontForm = BmFontForm::Text;  // BMFont: the description's form
+  // The output's file name, without its directory: what files written beside it (a
+  // BMFont's pages) are named after and named by.
+  std::string outputName;
 };
 
-// A font written in an outside format: its bytes, and what it could not hold, for the
-// user.
+// A file that an export writes beside its output, in the same directory: its name
+// there and its bytes.
+struct CompanionFile {
+  std::string name;
+  std::string bytes;
+};
+
+// A font written in an outside format: its bytes, the files beside it that it needs
+// (landing with it, all or none), and what it could not hold, for the user.
 struct ExportedFont {
   std::string bytes;
   std::vector<std::string> warnings;
+  std::vector<CompanionFile> companions;
 };
 
 // What a format can hold of a font.
@@ -79,6 +92,7 @@ struct FormatHolds {
 struct OutsideFormat {
   std::string name;                     // as the help names it: "BDF"
   std::string importCommand;            // the tool's command that reads it: "from-bdf"
+                                        // ("" when it has no reader)
   std::vector<std::string> extensions;  // of its files, with the dot: ".bdf"
   std::vector<OutsideFormats::Kind> kinds;  // the first bytes that OutsideFormats tells
   std::size_t maxInput = 0;             // the most bytes of an input read
@@ -101,6 +115,6 @@ const std::vector<OutsideFormat>& OutsideFormatTable();
 // "from-psf", ...
 std::vector<std::string> ImportCommands();
 
-// The row of the format named name ("BDF", "PSF", "hex", "TrueType", "text"); throws
+// The row of the format named name ("BDF", "PSF", "hex", "TrueType", "text", "BMFont"); throws
 // std::out_of_range for another name.
 const OutsideFormat& FormatNamed(std::string_view name);
