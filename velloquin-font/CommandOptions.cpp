@@ -1,9 +1,11 @@
 #include "CommandOptions.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "BdfFont.h"
 #include "Messages.h"
+#include "PropertiesFiles.h"
 
 CharCodes CodesOption(const Arguments& arguments, const std::optional<CharCodes>& fallback) {
   if (fallback && !arguments.Has("--codes") && !arguments.Has("--first-code")) return *fallback;
@@ -55,4 +57,21 @@ FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, Fon
     base.slant = value;
   }
   return base;
+}
+
+std::optional<int> ExportAscent(const Arguments& arguments, const std::string& path,
+                                const FontFile::Font& font, const FontProperties& properties) {
+  return arguments.Has("--ascent") ? arguments.Number("--ascent", 0, font.charHeight, 0)
+                                   : AscentFor(font, path, properties);
+}
+
+void SetExportAscentAndNames(const Arguments& arguments, const std::string& path,
+                             const FontFile::Font& font, FontProperties& properties) {
+  const std::optional<int> ascent = ExportAscent(arguments, path, font, properties);
+  const FontProperties names = PropertiesOptions(arguments, font.charHeight, properties);
+  properties.ascent = ascent;
+  properties.family = names.family.value_or(
+      path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
+  properties.weight = names.weight;
+  properties.slant = names.slant;
 }

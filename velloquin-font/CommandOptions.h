@@ -5,6 +5,7 @@
 
 #include "Arguments.h"
 #include "CharCodes.h"
+#include "FontFile.h"
 #include "FontProperties.h"
 #include "Sizes.h"
 
@@ -63,3 +64,26 @@ inline constexpr const char* PropertiesHelp =
                   italic, oblique) or OT (other)
 )";
 
+
+// The ascent an export writes: --ascent N (0 to font's CharHeight), else FILE.props's
+// (properties, as PropertiesFiles.h's AscentFor checks it for the font at path).
+std::optional<int> ExportAscent(const Arguments& arguments, const std::string& path,
+                                const FontFile::Font& font, const FontProperties& properties);
+
+// properties' ascent (ExportAscent) and names, for an export that writes them: --family,
+// --weight and --slant, checked as props checks them, over FILE.props's; the family
+// defaults to FILE's name without its extension ("untitled" for the standard input).
+void SetExportAscentAndNames(const Arguments& arguments, const std::string& path,
+                             const FontFile::Font& font, FontProperties& properties);
+
+// The lines of --quiet and --force for the help of an export: QuietHelp for one that
+// leaves out characters without a code, QuietSharedHelp for one that also leaves out
+// shared codes, ForceHelp for reading FILE.
+inline constexpr const char* QuietHelp =
+    "  --quiet         no warning about characters left out for want of a code\n";
+inline constexpr const char* QuietSharedHelp =
+    "  --quiet         no warnings about characters or shared codes left out\n";
+inline constexpr const char* ForceHelp =
+    R"(  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
+)";

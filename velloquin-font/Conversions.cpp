@@ -54,6 +54,7 @@ int RunExport(const Arguments& arguments, const OutsideFormat& format,
   const std::size_t slash = out.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : out.substr(0, slash + 1);
   options.outputName = out.substr(directory.size());
+  options.source = path;
   if (own) own(arguments, path, font, properties, options);
   ExportedFont written;
   try {
@@ -78,7 +79,7 @@ int RunExport(const Arguments& arguments, const OutsideFormat& format,
     WriteOutputs(files);
   }
   if (!arguments.Flag("--quiet")) {
-    WarnUncoded(font, codes);
+    if (!format.holds.everyCharacter) WarnUncoded(font, codes);
     for (const std::string& warning : written.warnings) Warn(warning);
   }
   return 0;

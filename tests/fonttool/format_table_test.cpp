@@ -61,9 +61,11 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) 
     }
     EXPECT_EQ(reader->importCommand, format.importCommand);
 
-    // A format that no row reads (BMFont, a game's) is only recognised.
+    // A format that no row reads (BMFont, a game's; C and LVGL, a compiler's) is only
+    // recognised.
     if (!reader->read) {
-      EXPECT_EQ(format.name, "BMFont");
+      EXPECT_TRUE(format.name == "BMFont" || format.name == "C" || format.name == "LVGL")
+          << format.name;
       continue;
     }
     // Under the codes it was written with: a format's own codes would make the one glyph
@@ -77,7 +79,7 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) 
     EXPECT_EQ(imported.font.widths[IndexOfA], 8);
     EXPECT_EQ(PictureOf(imported.font.rows[IndexOfA], 8, 8), LetterA);
   }
-  EXPECT_EQ(written, 6);  // BDF, PSF, hex, TrueType, OTB and BMFont
+  EXPECT_EQ(written, 8);  // BDF, PSF, hex, TrueType, OTB, BMFont, C and LVGL
 }
 
 TEST(FormatTableTest, AKindOfFirstBytesBelongsToOneRow) {

@@ -493,11 +493,13 @@ TEST_F(LvglTest, CodesLvglCannotUseAndUnwritableOutputsWriteNothing) {
   };
   const std::vector<Refusal> refusals = {
       {{"to-c", sample, kept, "--layout", "lvgl", "--first-code", "0"},
-       "velloquin-font: LVGL never looks up U+0000: character 0 has it (--first-code or --codes "
-       "give other codes)\n"},
+       "velloquin-font: " + sample +
+           ": LVGL never looks up U+0000: character 0 has it (--first-code or --codes "
+           "give other codes)\n"},
       {{"to-c", sample, kept, "--layout", "lvgl", "--codes", "0x41,0"},
-       "velloquin-font: LVGL never looks up U+0000: character 1 has it (--first-code or --codes "
-       "give other codes)\n"},
+       "velloquin-font: " + sample +
+           ": LVGL never looks up U+0000: character 1 has it (--first-code or --codes "
+           "give other codes)\n"},
       {{"to-c", sample, In("none/font.c"), "--layout", "lvgl"}, "none/font.c"},
   };
   for (const Refusal& r : refusals) {

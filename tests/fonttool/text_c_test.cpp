@@ -733,14 +733,15 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
     std::string message;
   };
   for (const Refusal& r : std::vector<Refusal>{
-           {{"--codes", "0x10000,0x41"}, "The gfx layout holds codes 0 to 0xFF: character 0 is U+10000"},
-           {{"--first-code", "256"}, "The gfx layout holds codes 0 to 0xFF: character 0 is U+0100"},
+           {{"--codes", "0x10000,0x41"}, "the gfx layout holds codes 0 to 0xFF: character 0 is U+10000"},
+           {{"--first-code", "256"}, "the gfx layout holds codes 0 to 0xFF: character 0 is U+0100"},
        }) {
     std::vector<std::string> args = {"to-c", edge, In("x.h"), "--layout", "gfx"};
     args.insert(args.end(), r.options.begin(), r.options.end());
     const ToolResult result = RunTool(args);
     EXPECT_EQ(result.status, 1) << r.message;
-    EXPECT_EQ(result.err, "velloquin-font: " + r.message + "\n");
+    // Named as every export names a font it cannot write: "FILE: problem".
+    EXPECT_EQ(result.err, "velloquin-font: " + edge + ": " + r.message + "\n");
     EXPECT_FALSE(fs::exists(In("x.h")));
   }
 }

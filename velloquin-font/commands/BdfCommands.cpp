@@ -26,17 +26,7 @@ void BdfOptions(const Arguments& arguments, const std::string& path, const FontF
                     (arguments.Has("--codes") ? " with a code in --codes" : "") +
                     ": a BDF font needs at least one glyph");
   }
-  const std::optional<int> ascent = arguments.Has("--ascent")
-                                        ? arguments.Number("--ascent", 0, font.charHeight, 0)
-                                        : AscentFor(font, path, properties);
-  // The names as given, checked as props checks them; the file's name as it may stand in
-  // a message when there is none.
-  const FontProperties names = PropertiesOptions(arguments, font.charHeight, properties);
-  properties.ascent = ascent;
-  properties.family = names.family.value_or(
-      path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
-  properties.weight = names.weight;
-  properties.slant = names.slant;
+  SetExportAscentAndNames(arguments, path, font, properties);
 }
 
 int RunToBdf(const Arguments& arguments) {
@@ -93,10 +83,7 @@ every width and every pixel shown, and no more.
   --slant S       SLANT: R (roman, the default), I (italic), O (oblique), RI, RO
                   (reverse italic, oblique) or OT (other)
 )" + std::string(CodesHelp) +
-              R"(  --quiet         no warning about characters left out for want of a code
-  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
-                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
-)" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
+              QuietHelp + std::string(ForceHelp) + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
           {"--ascent", "--family", "--weight", "--slant", "--first-code", "--codes"},
           {"--quiet", "--force"},
           RunToBdf};

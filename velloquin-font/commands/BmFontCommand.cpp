@@ -22,9 +22,7 @@ void BmFontOptions(const Arguments& arguments, const std::string& path, const Fo
     options.bmFontForm = BmFontForm::Binary;
   else
     throw UsageError("--format must be text, xml or binary, not '" + Shown(form) + "'");
-  properties.ascent = arguments.Has("--ascent")
-                          ? arguments.Number("--ascent", 0, font.charHeight, 0)
-                          : AscentFor(font, path, properties);
+  properties.ascent = ExportAscent(arguments, path, font, properties);
   if (!properties.family && path != "-")
     properties.family = std::filesystem::path(path).stem().string();
 }
@@ -64,10 +62,7 @@ only the codes up to U+FFFF. The binary form holds widths and a CharHeight up to
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's,
                   else CharHeight)
 )" + std::string(CodesHelp) +
-              R"(  --quiet         no warning about characters left out for want of a code
-  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
-                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
-)" + std::string(FileRulesHelp) +
+              QuietHelp + std::string(ForceHelp) + std::string(FileRulesHelp) +
               R"(
 FILE.props beside FILE, when there is one, gives the defaults of the codes, the
 shared codes, the ascent and the family (info's face; else FILE's name); the options

@@ -32,10 +32,7 @@ CharHeight above 16, or with no character that has both a code and a width, is
 refused. from-hex gives each character back with its width rounded up to 8 or 16.
 
 )" + std::string(CodesHelp) +
-              R"(  --quiet         no warning about characters left out for want of a code
-  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
-                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
-)" + std::string(FileRulesHelp) +
+              QuietHelp + std::string(ForceHelp) + std::string(FileRulesHelp) +
               R"(
 FILE.props beside FILE, when there is one, gives the default of the codes (see
 "props"); --first-code and --codes given here win.

@@ -17,15 +17,7 @@ namespace {
 // family defaults to FILE's name without its extension.
 void OpenTypeOptions(const Arguments& arguments, const std::string& path,
                      const FontFile::Font& font, FontProperties& properties, ExportOptions&) {
-  const std::optional<int> ascent = arguments.Has("--ascent")
-                                        ? arguments.Number("--ascent", 0, font.charHeight, 0)
-                                        : AscentFor(font, path, properties);
-  const FontProperties names = PropertiesOptions(arguments, font.charHeight, properties);
-  properties.ascent = ascent;
-  properties.family = names.family.value_or(
-      path == "-" ? "untitled" : Shown(std::filesystem::path(path).stem().string()));
-  properties.weight = names.weight;
-  properties.slant = names.slant;
+  SetExportAscentAndNames(arguments, path, font, properties);
 }
 
 // to-ttf's choice of WOFF2: --woff2, or OUT named *.woff2.
@@ -64,10 +56,7 @@ const std::string SharedHelp =
                   (roman)
 )") +
     CodesHelp +
-    R"(  --quiet         no warnings about characters or shared codes left out
-  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
-                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
-)" + FileRulesHelp +
+    QuietSharedHelp + std::string(ForceHelp) + FileRulesHelp +
     PropertiesDefaultsHelp;
 
 }  // namespace

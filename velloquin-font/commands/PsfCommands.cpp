@@ -47,10 +47,7 @@ has no code any more, are left out with a warning.
                   laid out the same, and a table of 16-bit codes, so a code above
                   U+FFFD is refused (a shared one left out with a warning)
 )" + std::string(CodesHelp) +
-              R"(  --quiet         no warnings about characters or shared codes left out
-  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
-                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
-)" + std::string(FileRulesHelp) +
+              QuietSharedHelp + std::string(ForceHelp) + std::string(FileRulesHelp) +
               R"(
 FILE.props beside FILE, when there is one, gives the default of the codes and the
 shared codes (see "props"); --first-code and --codes given here win.

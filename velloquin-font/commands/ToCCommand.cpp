@@ -2,89 +2,46 @@
 #include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
-#include "Files.h"
-#include "FontFiles.h"
+#include "Conversions.h"
 #include "FontProperties.h"
-#include "PropertiesFiles.h"
-#include "LvglFont.h"
 
 namespace {
 
+// --layout L; UsageError for a layout there is not.
+CHeaderLayout LayoutOption(const Arguments& arguments) {
+  const std::string name = arguments.Text("--layout", "rows16");
+  if (name == "rows16") return CHeaderLayout::Rows16;
+  if (name == "rows8") return CHeaderLayout::Rows8;
+  if (name == "pages") return CHeaderLayout::Pages;
+  if (name == "gfx") return CHeaderLayout::Gfx;
+  if (name == "lvgl") return CHeaderLayout::Lvgl;
+  throw UsageError("--layout must be rows16, rows8, pages, gfx or lvgl, not '" + Shown(name) +
+                   "'");
+}
+
+// --name NAME, else one made from FILE's name; UsageError for a name that is not a C
+// identifier.
+std::string NameOption(const Arguments& arguments) {
+  if (!arguments.Has("--name")) return CNameFromPath(arguments.Positional()[0]);
+  std::string name = arguments.Text("--name", "");
+  if (!IsCIdentifier(name)) throw UsageError("--name '" + Shown(name) + "' is not a C identifier");
+  return name;
+}
+
+void COptions(const Arguments& arguments, const std::string& path, const FontFile::Font& font,
+              FontProperties& properties, ExportOptions& options) {
+  options.cName = NameOption(arguments);
+  options.cLayout = LayoutOption(arguments);
+  properties.ascent = ExportAscent(arguments, path, font, properties);
+}
+
 int Run(const Arguments& arguments) {
   arguments.ExpectPositional(2, 2, "FILE OUT.h");
-  CHeaderOptions options;
-  options.path = arguments.Positional()[0];
-  const FontProperties properties = ReadProperties(options.path);
-  options.codes = CodesOption(arguments, properties.codes);
-  options.name = CNameFromPath(options.path);
-  if (arguments.Has("--name")) {
-    options.name = arguments.Text("--name", "");
-    if (!IsCIdentifier(options.name))
-      throw UsageError("--name '" + Shown(options.name) + "' is not a C identifier");
-  }
-  const std::string layoutName = arguments.Text("--layout", "rows16");
-  if (layoutName == "rows16")
-    options.layout = CHeaderLayout::Rows16;
-  else if (layoutName == "rows8")
-    options.layout = CHeaderLayout::Rows8;
-  else if (layoutName == "pages")
-    options.layout = CHeaderLayout::Pages;
-  else if (layoutName == "gfx")
-    options.layout = CHeaderLayout::Gfx;
-  else if (layoutName == "lvgl")
-    options.layout = CHeaderLayout::Lvgl;
-  else
-    throw UsageError("--layout must be rows16, rows8, pages, gfx or lvgl, not '" +
-                     Shown(layoutName) + "'");
-
-  const FontFile::Font font = ReadFont(options.path, {.force = arguments.Flag("--force")});
-  options.ascent = arguments.Has("--ascent")
-                       ? arguments.Number("--ascent", 0, font.charHeight, 0)
-                       : AscentFor(font, options.path, properties);
-  if (options.layout == CHeaderLayout::Lvgl) {
-    const std::string text =
-        LvglFont(font, {.name = options.name,
-                        .codes = options.codes,
-                        .sharedCodes = properties.sharedCodes.value_or(SharedCodes{}),
-                        .ascent = options.ascent,
-                        .path = options.path});
-    Output output(arguments.Positional()[1], Existing::Replaced);
-    output.Write(text);
-    output.Commit();
-    WarnUncoded(font, options.codes);
-    return 0;
-  }
-  const bool gfx = options.layout == CHeaderLayout::Gfx;
-  const auto [first, last] = gfx ? GfxRun(options.codes) : std::pair{0, 0};
-  Output output(arguments.Positional()[1], Existing::Replaced);
-  output.Write(CHeader(font, options));
-  output.Commit();
-
-  // What the header could not hold as it stands.
-  int clamped = 0, firstClamped = -1, leftOut = 0, firstLeftOut = -1;
-  for (int i = 0; i < FontFormat::CharCount; ++i) {
-    const int code = options.codes.Code(i);
-    const bool kept = !gfx || (code >= first && code <= last);
-    if (!kept && code >= 0) {
-      ++leftOut;
-      if (firstLeftOut < 0) firstLeftOut = i;
-    }
-    if (kept && font.widths[i] > 255) {
-      ++clamped;
-      if (firstClamped < 0) firstClamped = i;
-    }
-  }
-  if (clamped > 0)
-    Warn(Count(clamped, "character is", "characters are") + " wider than 255 (the first: " +
-         std::to_string(firstClamped) + ", width " + std::to_string(font.widths[firstClamped]) +
-         "); " + (gfx ? "xAdvance holds 255 for them" : options.name + "_widths holds 255 for them"));
-  if (leftOut > 0)
-    Warn(Count(leftOut, "character is", "characters are") + " left out: the gfx layout holds U+" +
-         Hex(first, 4) + " to U+" + Hex(last, 4) + " only (the first left out: " +
-         std::to_string(firstLeftOut) + ", U+" + Hex(options.codes.Code(firstLeftOut), 4) + ")");
-  if (gfx && font.charHeight > 255)
-    Warn("CharHeight " + std::to_string(font.charHeight) + " is above 255: yAdvance is 255");
-  return 0;
+  // A mistaken option is told before the font is read.
+  NameOption(arguments);
+  const CHeaderLayout layout = LayoutOption(arguments);
+  return RunExport(arguments, FormatNamed(layout == CHeaderLayout::Lvgl ? "LVGL" : "C"),
+                   COptions);
 }
 
 }  // namespace
@@ -180,9 +137,7 @@ configuration (the file says so with #error).
   --layout L      rows16 (default), rows8, pages, gfx or lvgl
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's)
 )" + std::string(CodesHelp) +
-          R"(  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
-                  bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
-)" + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
+          ForceHelp + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
       {"--name", "--layout", "--ascent", "--first-code", "--codes"},
       {"--force"},
       Run};

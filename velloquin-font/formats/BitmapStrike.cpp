@@ -30,15 +30,7 @@ void LineMetrics(SfntData& data, int ascent, int descent, int widest, int minAdv
 
 OpenTypeExport WriteBitmapStrike(const FontFile::Font& font, const SfntOptions& options) {
   const int height = font.charHeight;
-  if (height > MaxStrikeSize) {
-    throw Exception("CharHeight is " + std::to_string(height) + ", above the " +
-                    std::to_string(MaxStrikeSize) + " pixels an OpenType bitmap strike can hold");
-  }
-  const int ascent = options.ascent.value_or(height);
-  if (ascent > height) {
-    throw Exception("the ascent is " + std::to_string(ascent) + ", above CharHeight " +
-                    std::to_string(height));
-  }
+  const int ascent = SfntAscent(font, options, MaxStrikeSize, "an OpenType bitmap strike");
   const SfntGlyphs glyphs = GlyphsOf(font, options);
   const int count = static_cast<int>(glyphs.characters.size());
   const int rows = Glyph::RowsOf(height);

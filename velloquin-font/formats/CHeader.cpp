@@ -181,7 +181,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
   // ascent - 1 of a character goes there, as the library's own converter puts it.
   const int baselineRow = ascent - 1;
   if (baselineRow > 128)
-    throw Exception("The gfx layout cannot put the baseline " + std::to_string(ascent) +
+    throw Exception("the gfx layout cannot put the baseline " + std::to_string(ascent) +
                     " rows down: a glyph's yOffset is -128 to 127");
   std::string h;
   h += "/* Font " + source + ", written by velloquin-font to-c in the gfx layout.\n";
@@ -245,7 +245,7 @@ std::pair<int, int> GfxRun(const CharCodes& codes) {
   constexpr int Largest = 0xFF;
   const int first = codes.Code(0);
   if (first < 0 || first > Largest)
-    throw Exception("The gfx layout holds codes 0 to 0xFF: character 0 is U+" +
+    throw Exception("the gfx layout holds codes 0 to 0xFF: character 0 is U+" +
                     Hex(static_cast<unsigned>(first), 4));
   int last = first;
   for (int i = 0; i < codes.Count(); ++i)

@@ -5,9 +5,11 @@
 
 #include "BdfImport.h"
 #include "BdfWriter.h"
+#include "LvglFont.h"
 #include "BitmapStrike.h"
 #include "Exception.h"
 #include "Hex.h"
+#include "Messages.h"
 #include "PixelOutlines.h"
 #include "Psf.h"
 #include "TextFormat.h"
@@ -188,6 +190,62 @@ ExportedFont WriteTrueTypeFont(const FontFile::Font& font, const FontProperties&
   return {std::move(written.bytes), std::move(written.warnings), {}};
 }
 
+// The header, and what it could not hold as it stands.
+ExportedFont WriteCFont(const FontFile::Font& font, const FontProperties& properties,
+                        const ExportOptions& asked) {
+  CHeaderOptions options;
+  options.name = asked.cName;
+  options.layout = asked.cLayout;
+  options.codes = properties.codes.value_or(options.codes);
+  options.ascent = properties.ascent;
+  options.path = asked.source;
+  ExportedFont exported{CHeader(font, options), {}, {}};
+
+  const bool gfx = options.layout == CHeaderLayout::Gfx;
+  const auto [first, last] = gfx ? GfxRun(options.codes) : std::pair{0, 0};
+  int clamped = 0, firstClamped = -1, leftOut = 0, firstLeftOut = -1;
+  for (int i = 0; i < FontFormat::CharCount; ++i) {
+    const int code = options.codes.Code(i);
+    const bool kept = !gfx || (code >= first && code <= last);
+    if (!kept && code >= 0) {
+      ++leftOut;
+      if (firstLeftOut < 0) firstLeftOut = i;
+    }
+    if (kept && font.widths[i] > 255) {
+      ++clamped;
+      if (firstClamped < 0) firstClamped = i;
+    }
+  }
+  std::vector<std::string>& warnings = exported.warnings;
+  if (clamped > 0)
+    warnings.push_back(Count(clamped, "character is", "characters are") +
+                       " wider than 255 (the first: " + std::to_string(firstClamped) +
+                       ", width " + std::to_string(font.widths[firstClamped]) + "); " +
+                       (gfx ? "xAdvance holds 255 for them"
+                            : options.name + "_widths holds 255 for them"));
+  if (leftOut > 0)
+    warnings.push_back(Count(leftOut, "character is", "characters are") +
+                       " left out: the gfx layout holds U+" + Hex(first, 4) + " to U+" +
+                       Hex(last, 4) + " only (the first left out: " +
+                       std::to_string(firstLeftOut) + ", U+" +
+                       Hex(options.codes.Code(firstLeftOut), 4) + ")");
+  if (gfx && font.charHeight > 255)
+    warnings.push_back("CharHeight " + std::to_string(font.charHeight) +
+                       " is above 255: yAdvance is 255");
+  return exported;
+}
+
+ExportedFont WriteLvglFontFile(const FontFile::Font& font, const FontProperties& properties,
+                               const ExportOptions& asked) {
+  LvglFontOptions options;
+  options.name = asked.cName;
+  options.codes = properties.codes.value_or(options.codes);
+  options.sharedCodes = properties.sharedCodes.value_or(SharedCodes{});
+  options.ascent = properties.ascent;
+  options.path = asked.source;
+  return {LvglFont(font, options), {}, {}};
+}
+
 }  // namespace
 
 const std::vector<OutsideFormat>& OutsideFormatTable() {
@@ -208,6 +266,10 @@ const std::vector<OutsideFormat>& OutsideFormatTable() {
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
       {"BMFont", "", {".fnt"}, {Kind::BmFont}, 0, nullptr, WriteBmFontFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
+      // Written by to-c, which names the layout; read by no one but a compiler.
+      {"C", "", {".h"}, {Kind::CHeader}, 0, nullptr, WriteCFont,
+       {.codes = true, .baseline = true, .sizes = true, .everyCharacter = true}},
+      {"LVGL", "", {".c"}, {}, 0, nullptr, WriteLvglFontFile, {.codes = true, .baseline = true}},
   };
   return table;
 }

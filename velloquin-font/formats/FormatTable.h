@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BmFont.h"
+#include "CHeader.h"
 #include "CharCodes.h"
 #include "FontFile.h"
 #include "FontProperties.h"
@@ -64,6 +65,12 @@ struct ExportOptions {
   // The output's file name, without its directory: what files written beside it (a
   // BMFont's pages) are named after and named by.
   std::string outputName;
+  // The font's file, as a C source's first comment names it ("-": the standard input).
+  std::string source = "-";
+  // C: the prefix of every name (LVGL: the font's name), a C identifier, and the layout
+  // of the bitmaps.
+  std::string cName = "font";
+  CHeaderLayout cLayout = CHeaderLayout::Rows16;
 };
 
 // A file that an export writes beside its output, in the same directory: its name
@@ -87,6 +94,9 @@ struct FormatHolds {
   bool baseline = false;  // where the glyphs stand
   bool names = false;     // family, weight and slant
   bool sizes = false;     // a MaxCharWidth and CharHeight of its own
+  // Every character, those without a code too (a C header's tables); without, the
+  // characters past the code list are left out, with a warning.
+  bool everyCharacter = false;
 };
 
 struct OutsideFormat {

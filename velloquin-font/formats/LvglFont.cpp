@@ -97,7 +97,7 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
   const CharCodes& codes = options.codes;
   const int ascent = options.ascent.value_or(font.charHeight);
   if (font.charHeight > std::numeric_limits<int16_t>::max())
-    throw Exception("The lvgl layout holds a line height up to 32767: CharHeight is " +
+    throw Exception("the lvgl layout holds a line height up to 32767: CharHeight is " +
                     std::to_string(font.charHeight));
 
   // The characters that have a code, in the order of their codes: glyph k + 1 is
@@ -149,7 +149,7 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
     const int ofsY = ink.rows == 0 ? 0 : ascent - (ink.top + ink.rows);
     if (ofsY < std::numeric_limits<int16_t>::min() || ofsY > std::numeric_limits<int16_t>::max())
       throw Exception(
-          "The lvgl layout holds a glyph up to 32767 rows from the baseline: character " +
+          "the lvgl layout holds a glyph up to 32767 rows from the baseline: character " +
           std::to_string(i) + " is " + std::to_string(ofsY));
     const int width = std::max(font.widths[i], 0);
     large = large || width > 255 || ofsY < -128 || ofsY > 127;

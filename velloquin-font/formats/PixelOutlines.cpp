@@ -192,15 +192,7 @@ std::vector<Contour> TracePixels(const Glyph& glyph, int ascent) {
 
 OpenTypeExport WritePixelOutlines(const FontFile::Font& font, const SfntOptions& options) {
   const int height = font.charHeight;
-  if (height > MaxOutlineHeight) {
-    throw Exception("CharHeight is " + std::to_string(height) + ", above the " +
-                    std::to_string(MaxOutlineHeight) + " pixels a TrueType em can hold");
-  }
-  const int ascent = options.ascent.value_or(height);
-  if (ascent > height) {
-    throw Exception("the ascent is " + std::to_string(ascent) + ", above CharHeight " +
-                    std::to_string(height));
-  }
+  const int ascent = SfntAscent(font, options, MaxOutlineHeight, "a TrueType em");
   const SfntGlyphs glyphs = GlyphsOf(font, options);
   int widest = 1;
   bool monospaced = true;

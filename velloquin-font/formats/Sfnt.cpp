@@ -442,3 +442,18 @@ std::string SfntFile(std::vector<SfntTable> tables, std::uint32_t version) {
   if (headOffset) file.SetU32(headOffset + 8, 0xB1B0AFBA - SfntChecksum(file.Bytes()));
   return file.Take();
 }
+
+int SfntAscent(const FontFile::Font& font, const SfntOptions& options, int maxHeight,
+               const std::string& what) {
+  const int height = font.charHeight;
+  if (height > maxHeight) {
+    throw Exception("CharHeight is " + std::to_string(height) + ", above the " +
+                    std::to_string(maxHeight) + " pixels " + what + " can hold");
+  }
+  const int ascent = options.ascent.value_or(height);
+  if (ascent > height) {
+    throw Exception("the ascent is " + std::to_string(ascent) + ", above CharHeight " +
+                    std::to_string(height));
+  }
+  return ascent;
+}

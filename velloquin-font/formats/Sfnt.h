@@ -40,6 +40,12 @@ struct SfntGlyphs {
 // a shared code is a surrogate (no character).
 SfntGlyphs GlyphsOf(const FontFile::Font& font, const SfntOptions& options);
 
+// The ascent of font as options give it (none: CharHeight). Throws Exception for a
+// CharHeight above maxHeight, which what (the font being written) can hold, and for an
+// ascent above CharHeight.
+int SfntAscent(const FontFile::Font& font, const SfntOptions& options, int maxHeight,
+               const std::string& what);
+
 // Font units of a glyph's box: x from the origin, y up from the baseline.
 struct SfntBox {
   int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
