@@ -44,7 +44,7 @@ constexpr std::uint16_t ColumnMask(int column) {
 
 // The bits of a row word that a character of this width shows: columns 0 .. width - 1,
 // and never more than the 16 the data has.
-constexpr std::uint16_t ShownColumns(int width) {
+constexpr std::uint16_t VisibleColumns(int width) {
   const int columns = std::clamp(width, 0, ColumnCount);
   return columns == 0 ? 0 : static_cast<std::uint16_t>(0xFFFFu << (ColumnCount - columns));
 }

@@ -54,7 +54,7 @@ class Glyph {
 };
 
 // Character index (0..240) of font as the editor shows it.
-inline Glyph ShownGlyph(const FontFile::Font& font, int index) {
+inline Glyph VisibleGlyph(const FontFile::Font& font, int index) {
   return Glyph(font.widths[index], font.charHeight, font.rows[index]);
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Graphics.h"
-#include "ShownRaster.h"
+#include "ScreenRecord.h"
 #include "TApplication.h"
 
 // Shows its picture's bitmap at 1:1 from the top-left corner, never stretched or
@@ -45,7 +45,7 @@ class TImage : public QWidget, private THandlerEnd {
   void HandlerEnded() override;
 
   TPicture picture_;
-  TShownRaster shown_;
+  TScreenRecord shown_;
   bool repaintPosted_ = false;  // a call of RepaintChanges() waits in the event queue
   std::uint64_t upToDateVersion_ = 0;  // the bitmap's stamp when a search found nothing
   // Where the next search looks: what was drawn since the last one, and what that one

@@ -12,7 +12,7 @@ namespace GlyphOperations {
 
 CharRows FlipHorizontal(const CharRows& rows, int width, int charHeight) {
   const int columns = Glyph::ColumnsOf(width);
-  const std::uint16_t shown = ShownColumns(width);
+  const std::uint16_t shown = VisibleColumns(width);
   CharRows flipped = rows;
   for (int r = 0; r < Glyph::RowsOf(charHeight); ++r) {
     std::uint16_t mirrored = 0;
@@ -25,7 +25,7 @@ CharRows FlipHorizontal(const CharRows& rows, int width, int charHeight) {
 
 CharRows FlipVertical(const CharRows& rows, int width, int charHeight) {
   const int last = Glyph::RowsOf(charHeight) - 1;
-  const std::uint16_t shown = ShownColumns(width);
+  const std::uint16_t shown = VisibleColumns(width);
   CharRows flipped = rows;
   for (int r = 0; r <= last; ++r)
     flipped[r] = static_cast<std::uint16_t>((rows[r] & ~shown) | (rows[last - r] & shown));
@@ -34,7 +34,7 @@ CharRows FlipVertical(const CharRows& rows, int width, int charHeight) {
 
 CharRows Invert(const CharRows& rows, int width, int charHeight) {
   CharRows inverted = rows;
-  const std::uint16_t shown = ShownColumns(width);
+  const std::uint16_t shown = VisibleColumns(width);
   for (int r = 0; r < Glyph::RowsOf(charHeight); ++r) inverted[r] ^= shown;
   return inverted;
 }

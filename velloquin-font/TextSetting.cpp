@@ -38,7 +38,7 @@ struct Setter {
           if (r == 0 || r == rows - 1 || c == 0 || c == right) light(x + c, top + r);
       return;
     }
-    const Glyph glyph = ShownGlyph(font, index);
+    const Glyph glyph = VisibleGlyph(font, index);
     for (int r = 0; r < glyph.Rows(); ++r)
       for (int c = 0; c < glyph.Columns(); ++c)
         if (glyph.Lit(c, r)) light(x + c, top + r);

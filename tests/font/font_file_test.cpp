@@ -231,13 +231,13 @@ TEST(GlyphRule, ShowsMinWidth16ColumnsAndMinHeight16Rows) {
   }
 }
 
-TEST(GlyphRule, KeepsThePixelsOfTheShownPart) {
+TEST(GlyphRule, KeepsThePixelsOfTheVisiblePart) {
   FontFile::Font font;
   font.charHeight = 3;
   font.widths[7] = 4;
   font.rows[7] = {0b1010'1000'0000'0001, 0b0110'0000'0000'0000, 0b0001'0000'0000'0000,
                   0b1111'1111'1111'1111};
-  const Glyph glyph = ShownGlyph(font, 7);
+  const Glyph glyph = VisibleGlyph(font, 7);
   const std::vector<std::string> expected = {
       "#.#.",
       ".##.",

@@ -14,7 +14,7 @@ const Picture Corner = {
     "##..#", "#....", "...##", "#...#", ".#...",
 };
 
-TEST(GlyphOperations, FlipsAndInvertsWithinTheShownPart) {
+TEST(GlyphOperations, FlipsAndInvertsWithinTheVisiblePart) {
   const struct {
     const char* operation;
     CharRows result;
@@ -90,7 +90,7 @@ TEST(GlyphOperations, ShiftMovesTheWholeBitmapAndSaysWhenPixelsLeaveIt) {
   EXPECT_FALSE(Shift(CharRows{}, Direction::Left, 16).lost);
 }
 
-TEST(GlyphOperations, FitWidthEndsAtTheRightmostLitColumnOfTheShownRows) {
+TEST(GlyphOperations, FitWidthEndsAtTheRightmostLitColumnOfTheVisibleRows) {
   EXPECT_EQ(FitWidth(RowsOf({"#..", ".#.#"}), 10, 16), 4);
   EXPECT_EQ(FitWidth(RowsOf({"#..", "...............#"}), 3, 2), 16);
   EXPECT_EQ(FitWidth(RowsOf({"#..", "...............#"}), 3, 1), 1);  // row 1 not shown

@@ -148,7 +148,7 @@ TEST(HexImport, AGlyphWiderThanSixteenIsRefusedOnlyWhenTaken) {
   }
 }
 
-TEST(HexWriter, WritesTheShownPixelsEightOrSixteenWideInOrderOfCode) {
+TEST(HexWriter, WritesTheVisiblePixelsEightOrSixteenWideInOrderOfCode) {
   FontFile::Font font;
   font.maxCharWidth = 16;
   font.charHeight = 3;

@@ -116,7 +116,7 @@ void ExpectDrawnAsTheFont(const std::string& fontPath, const std::string& outPat
       continue;
     }
     SCOPED_TRACE("character " + std::to_string(i) + ", code " + std::to_string(code));
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const Drawn ft = face.Draw(code, glyph.Columns(), glyph.Rows(), ascent);
     ASSERT_TRUE(ft.found);
     EXPECT_EQ(ft.advance, font.widths[i]);

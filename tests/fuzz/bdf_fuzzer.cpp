@@ -45,7 +45,7 @@ namespace {
 std::string fontPath;
 
 // The columns a character of this width shows, as bits of a row word.
-unsigned ShownBits(int width) {
+unsigned VisibleBits(int width) {
   const int columns = std::clamp(width, 0, 16);
   return (0xFFFFu << (16 - columns)) & 0xFFFFu;
 }
@@ -62,7 +62,7 @@ std::string Misfit(const FontFile::Font& font, int sizeLimit) {
     const int width = font.widths[i];
     if (width < 0 || width > font.maxCharWidth) problem << "character " << i << " width " << width;
     for (int r = 0; r < 16; ++r) {
-      const unsigned shown = r < rows ? ShownBits(width) : 0;
+      const unsigned shown = r < rows ? VisibleBits(width) : 0;
       if (font.rows[i][r] & ~shown)
         problem << "character " << i << " of width " << width << " has pixels in row " << r
                 << " outside it: " << std::hex << font.rows[i][r] << std::dec;
@@ -179,7 +179,7 @@ FontFile::Font Shown(const FontFile::Font& font) {
     shown.widths[i] = font.widths[i];
     shown.maxCharWidth = std::max(shown.maxCharWidth, font.widths[i]);
     for (int r = 0; r < rows; ++r)
-      shown.rows[i][r] = static_cast<std::uint16_t>(font.rows[i][r] & ShownBits(font.widths[i]));
+      shown.rows[i][r] = static_cast<std::uint16_t>(font.rows[i][r] & VisibleBits(font.widths[i]));
   }
   return shown;
 }

@@ -60,7 +60,7 @@ void CheckImport(const std::vector<HexGlyph>& glyphs, const HexImportOptions& op
     const int width = font.widths[i];
     widest = std::max(widest, width);
     Check(width == 0 || width == 8 || width == 16, "character ", i, " width ", width);
-    Check(ShownGlyph(font, i).RowWords() == font.rows[i], "character ", i, " lit past its width");
+    Check(VisibleGlyph(font, i).RowWords() == font.rows[i], "character ", i, " lit past its width");
     const int code = codes.Code(i);
     const bool hasGlyph =
         code >= 0 && std::any_of(glyphs.begin(), glyphs.end(),

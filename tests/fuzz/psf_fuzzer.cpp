@@ -42,7 +42,7 @@ std::string Misfit(const FontFile::Font& font, int sizeLimit) {
   for (int i = 0; i < 241 && problem.str().empty(); ++i) {
     const int width = font.widths[i];
     if (width < 0 || width > font.maxCharWidth) problem << "character " << i << " width " << width;
-    if (ShownGlyph(font, i).RowWords() != font.rows[i])
+    if (VisibleGlyph(font, i).RowWords() != font.rows[i])
       problem << "character " << i << " of width " << width << " has pixels outside it";
   }
   return problem.str();
@@ -138,7 +138,7 @@ void CheckWrittenBack(const FontFile::Font& font, const CharCodes& codes, bool p
   expected.maxCharWidth = psf1 ? 8 : font.maxCharWidth;
   expected.charHeight = font.charHeight;
   for (int i = 0; i < codes.Count(); ++i) {
-    const Glyph shown = ShownGlyph(font, i);
+    const Glyph shown = VisibleGlyph(font, i);
     if (shown.Width() <= 0) continue;
     expected.widths[i] = expected.maxCharWidth;
     expected.rows[i] = shown.RowWords();

@@ -46,7 +46,7 @@ std::string Misfit(const FontData& font, bool force) {
     if (width < 0 || width > (force ? 65535 : font.maxCharWidth))
       problem << "character " << i << " width " << width;
     for (int r = 0; r < RowCount; ++r) {
-      const std::uint16_t shown = r < rows ? ShownColumns(width) : 0;
+      const std::uint16_t shown = r < rows ? VisibleColumns(width) : 0;
       if (font.rows[i][r] & ~shown)
         problem << "character " << i << " of width " << width << " has pixels in row " << r
                 << " outside it: " << std::hex << font.rows[i][r] << std::dec;

@@ -33,7 +33,7 @@ void CheckFits(const TrueTypeImport& imported, const std::string& name) {
   for (int i = 0; i < 241; ++i) {
     Check(font.widths[i] >= 0 && font.widths[i] <= font.maxCharWidth, name, ": character ", i,
           " width ", font.widths[i]);
-    Check(ShownGlyph(font, i).RowWords() == font.rows[i], name, ": character ", i,
+    Check(VisibleGlyph(font, i).RowWords() == font.rows[i], name, ": character ", i,
           " has pixels outside it");
     if (i > 0 && i < imported.codes.Count())
       Check(imported.codes.Code(i) > imported.codes.Code(i - 1), name, ": codes not rising at ", i);

@@ -122,7 +122,7 @@ std::string Edit(const std::vector<Step>& steps, const std::map<std::string, Sou
     } else if (step.option == "--from") {
       const Source& source = sources.at(step.from);
       const int j = SourceIndex(i, codes, source, step.from);
-      rows = ShownGlyph(source.font, j).RowWords();
+      rows = VisibleGlyph(source.font, j).RowWords();
       width = source.font.widths[j];
     }
   }

@@ -65,7 +65,7 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
     if (width == 0 || options.codes.Code(i) < 0) continue;
     written.push_back(i);
     widthSum += width;
-    widestBox = std::max(widestBox, ShownGlyph(font, i).Columns());
+    widestBox = std::max(widestBox, VisibleGlyph(font, i).Columns());
   }
   const long long count = static_cast<long long>(written.size());
   // A glyph's box never leaves its cell, so a font of one width is a character-cell font.
@@ -122,7 +122,7 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
   line("ENDPROPERTIES");
   line("CHARS " + std::to_string(count));
   for (const int i : written) {
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const int width = glyph.Width();
     const int code = options.codes.Code(i);
     const int columns = glyph.Columns();

@@ -63,7 +63,7 @@ OpenTypeExport WriteBitmapStrike(const FontFile::Font& font, const SfntOptions& 
   ebdt.U16(0);
   std::vector<std::uint32_t> offsets;
   for (const int i : glyphs.characters) {
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const int columns = glyph.Columns();
     offsets.push_back(static_cast<std::uint32_t>(ebdt.Size() - 4));
     // Format 1: small metrics, rows of whole bytes.

@@ -107,7 +107,7 @@ Page PlaceGlyphs(const FontFile::Font& font, const std::vector<int>& characters,
   };
   std::vector<Drawn> drawn;
   for (std::size_t k = 0; k < characters.size(); ++k) {
-    const Glyph glyph = ShownGlyph(font, characters[k]);
+    const Glyph glyph = VisibleGlyph(font, characters[k]);
     const InkBox ink = InkOf(glyph);
     BmChar& c = placed[k];
     c.xadvance = font.widths[characters[k]];
@@ -127,7 +127,7 @@ Page PlaceGlyphs(const FontFile::Font& font, const std::vector<int>& characters,
   }
   page.lit.assign(page.height, std::vector<bool>(page.width, false));
   for (const Drawn& d : drawn) {
-    const Glyph glyph = ShownGlyph(font, d.character);
+    const Glyph glyph = VisibleGlyph(font, d.character);
     for (int row = 0; row < d.ink.rows; ++row)
       for (int column = 0; column < d.ink.columns; ++column)
         page.lit[d.y + row][d.x + column] = glyph.Lit(d.ink.left + column, d.ink.top + row);

@@ -213,7 +213,7 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
                 ": none */\n";
       continue;
     }
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const InkBox ink = InkOf(glyph);
     const std::vector<unsigned> bytes = PackedInk(glyph, ink);
     const int yOffset = ink.rows == 0 ? 0 : ink.top - baselineRow;
@@ -262,7 +262,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
   const std::string layoutName = layout == CHeaderLayout::Rows16  ? "rows16"
                                  : layout == CHeaderLayout::Rows8 ? "rows8"
                                                                   : "pages";
-  const int shownRows = ShownGlyph(font, 0).Rows();
+  const int shownRows = VisibleGlyph(font, 0).Rows();
   std::string h;
   h += "/* Font " + source + ", written by velloquin-font to-c in the " + layoutName + " layout.\n";
   h += "   Character i (0 to 240) is " +
@@ -300,7 +300,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
     h += "static const uint16_t " + n + "_rows[241][16] " + n + "_STORAGE = {\n";
     for (int i = 0; i < CharCount; ++i) {
       h += "  {";
-      const Glyph glyph = ShownGlyph(font, i);
+      const Glyph glyph = VisibleGlyph(font, i);
       for (int y = 0; y < RowCount; ++y) {
         const unsigned row = glyph.RowWords()[y];
         h += (y ? ", 0x" : "0x") + Hex(row, 4);
@@ -314,7 +314,7 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
     std::size_t total = 0;
     for (int i = 0; i < CharCount; ++i) {
       offsets += std::string(i % 12 == 0 ? "\n   " : "") + " " + std::to_string(total) + ",";
-      const std::vector<unsigned> bytes = Packed(ShownGlyph(font, i), layout);
+      const std::vector<unsigned> bytes = Packed(VisibleGlyph(font, i), layout);
       bitmap += "  " + CodeComment(codes, i);
       for (unsigned byte : bytes) bitmap += " 0x" + Hex(byte, 2) + ",";
       bitmap += "\n";

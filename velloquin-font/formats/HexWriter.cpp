@@ -21,7 +21,7 @@ std::string WriteHex(const FontFile::Font& font, const CharCodes& codes) {
   std::sort(byCode.begin(), byCode.end());
   std::string text;
   for (const auto& [code, i] : byCode) {
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const bool narrow = glyph.Columns() <= 8;
     text += Hex(static_cast<unsigned>(code), 4) + ":";
     for (const std::uint16_t row : glyph.RowWords())

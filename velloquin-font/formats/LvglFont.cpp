@@ -143,7 +143,7 @@ std::string LvglFont(const FontFile::Font& font, const LvglFontOptions& options)
       "/* id 0: none */\n";
   for (std::size_t k = 0; k < characters.size(); ++k) {
     const int i = characters[k];
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const InkBox ink = InkOf(glyph);
     const std::vector<unsigned> bytes = PackedInk(glyph, ink);
     const int ofsY = ink.rows == 0 ? 0 : ascent - (ink.top + ink.rows);

@@ -224,7 +224,7 @@ OpenTypeExport WritePixelOutlines(const FontFile::Font& font, const SfntOptions&
   loca.U32(0);
   int maxPoints = 0, maxContours = 0;
   for (const int i : glyphs.characters) {
-    const std::vector<Contour> contours = TracePixels(ShownGlyph(font, i), ascent);
+    const std::vector<Contour> contours = TracePixels(VisibleGlyph(font, i), ascent);
     int points = 0;
     for (const Contour& contour : contours) points += static_cast<int>(contour.size());
     maxPoints = std::max(maxPoints, points);

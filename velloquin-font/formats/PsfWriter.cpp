@@ -114,7 +114,7 @@ std::vector<int> Positions(const FontFile::Font& font, const CharCodes& codes,
   std::vector<int> unplaced;
   for (int i = 0; i < codes.Count(); ++i) {
     if (!coded[i]) continue;
-    const Glyph glyph = ShownGlyph(font, i);
+    const Glyph glyph = VisibleGlyph(font, i);
     const bool blank = std::all_of(glyph.RowWords().begin(), glyph.RowWords().end(),
                                    [](std::uint16_t row) { return row == 0; });
     // The codes are distinct, so no two characters ask for one position.
@@ -159,8 +159,8 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
   std::vector<std::string> wide;
   for (int i = 0; i < codes.Count(); ++i) {
     if (font.widths[i] <= 0) continue;  // Glyph.h: a width of 0 or less shows nothing
-    const Glyph glyph = ShownGlyph(font, i);
-    const std::uint16_t outside = static_cast<std::uint16_t>(~ShownColumns(cellWidth));
+    const Glyph glyph = VisibleGlyph(font, i);
+    const std::uint16_t outside = static_cast<std::uint16_t>(~VisibleColumns(cellWidth));
     for (const std::uint16_t row : glyph.RowWords()) {
       if (row & outside) {
         wide.push_back(Character(i, codes.Code(i)));
@@ -209,7 +209,7 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
       PutU32(out, field);
   }
   for (const int i : characterAt) {
-    const Glyph glyph = i >= 0 ? ShownGlyph(font, i) : Glyph(0, 0, {});
+    const Glyph glyph = i >= 0 ? VisibleGlyph(font, i) : Glyph(0, 0, {});
     for (int r = 0; r < height; ++r) {
       const std::uint16_t row = r < RowCount ? glyph.RowWords()[r] : 0;
       out += static_cast<char>(row >> 8);

@@ -255,7 +255,7 @@ std::string RowsText(const Glyph& glyph) {
 }  // namespace
 
 std::string TextOfChar(const FontFile::Font& font, int index, int code) {
-  const Glyph glyph = ShownGlyph(font, index);
+  const Glyph glyph = VisibleGlyph(font, index);
   return "char " + std::to_string(index) +
          (code >= 0 ? " U+" + Hex(static_cast<unsigned>(code), 4) : "") + " offset " +
          std::to_string(font.offsets[index]) + " width " + std::to_string(glyph.Width()) + "\n" +
@@ -263,7 +263,7 @@ std::string TextOfChar(const FontFile::Font& font, int index, int code) {
 }
 
 std::string ReviewTextOfChar(const FontFile::Font& font, int index, int code) {
-  const Glyph glyph = ShownGlyph(font, index);
+  const Glyph glyph = VisibleGlyph(font, index);
   // A diff's hunk starts three lines of context above its first change and is headed by
   // the nearest char line above that: three lines that never change keep the width and
   // the first rows under their own char line.

@@ -1,10 +1,10 @@
-#include "ShownRaster.h"
+#include "ScreenRecord.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-void TShownRaster::Fit(const QImage& now) {
+void TScreenRecord::Fit(const QImage& now) {
   const QRect after = now.rect();
   if (after.size() == area_.size()) return;
   // Into the buffer of the size before last: a slider going back and forth between two
@@ -24,7 +24,7 @@ void TShownRaster::Fit(const QImage& now) {
   area_ = after;
 }
 
-QRegion TShownRaster::Changes(const QImage& now, const QRect& within) {
+QRegion TScreenRecord::Changes(const QImage& now, const QRect& within) {
   Fit(now);
   const int width = area_.width();
   const QRect searched = within & area_;
@@ -66,7 +66,7 @@ QRegion TShownRaster::Changes(const QImage& now, const QRect& within) {
   return changed;
 }
 
-void TShownRaster::Painted(const QImage& now, const QRegion& region) {
+void TScreenRecord::Painted(const QImage& now, const QRegion& region) {
   Fit(now);
   const int width = area_.width();
   for (const QRect& rect : region & area_) {
@@ -78,6 +78,6 @@ void TShownRaster::Painted(const QImage& now, const QRegion& region) {
   }
 }
 
-void TShownRaster::CloseBand(int top, int bottom) {
+void TScreenRecord::CloseBand(int top, int bottom) {
   for (const Span& span : band_) rects_.emplace_back(span.first, top, span.end - span.first, bottom - top);
 }

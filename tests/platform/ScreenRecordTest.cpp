@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PaintLog.h"
-#include "ShownRaster.h"
+#include "ScreenRecord.h"
 
 namespace {
 
@@ -30,11 +30,11 @@ struct ChangeCase {
 
 void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
-class ShownRasterTest : public testing::TestWithParam<ChangeCase> {};
+class ScreenRecordTest : public testing::TestWithParam<ChangeCase> {};
 
-TEST_P(ShownRasterTest, TellsExactlyWhatChanged) {
+TEST_P(ScreenRecordTest, TellsExactlyWhatChanged) {
   const ChangeCase& c = GetParam();
-  TShownRaster shown;
+  TScreenRecord shown;
   const QImage before = Raster(c.before), after = Raster(c.after);
   EXPECT_EQ(RectsOf(shown.Changes(before)),
             c.before.empty() ? std::vector<QRect>{}
@@ -54,8 +54,8 @@ TEST_P(ShownRasterTest, TellsExactlyWhatChanged) {
 // the change is asked for; before it is painted the raster goes back to a, and Qt paints
 // the pending pixel from a (an expose); then the raster is b again. The pixel still
 // shows a and must be repainted.
-TEST(ShownRaster, RecordsWhatThePaintsPutOnTheScreen) {
-  TShownRaster shown;
+TEST(ScreenRecord, RecordsWhatThePaintsPutOnTheScreen) {
+  TScreenRecord shown;
   const QImage a = Raster({"....", "...."}), b = Raster({".#..", "...."});
   shown.Painted(a, QRegion(a.rect()));
   EXPECT_EQ(RectsOf(shown.Changes(b)), (std::vector<QRect>{QRect(1, 0, 1, 1)}));
@@ -67,10 +67,10 @@ TEST(ShownRaster, RecordsWhatThePaintsPutOnTheScreen) {
 
 // Only the area given is compared: a change outside it is left for a later call that
 // looks there, and pixels never painted outside it are not reported either.
-TEST(ShownRaster, ComparesOnlyWithinTheAreaGiven) {
+TEST(ScreenRecord, ComparesOnlyWithinTheAreaGiven) {
   const QImage before = Raster({"....", "....", "...."});
   const QImage after = Raster({"#...", "..##", "...#"});
-  TShownRaster shown;
+  TScreenRecord shown;
   shown.Painted(before, QRegion(before.rect()));
   EXPECT_EQ(RectsOf(shown.Changes(after, QRect(1, 1, 3, 1))),
             (std::vector<QRect>{QRect(2, 1, 2, 1)}));
@@ -81,13 +81,13 @@ TEST(ShownRaster, ComparesOnlyWithinTheAreaGiven) {
   EXPECT_EQ(RectsOf(shown.Changes(after)),
             (std::vector<QRect>{QRect(0, 0, 1, 1), QRect(2, 1, 2, 1), QRect(3, 2, 1, 1)}));
 
-  TShownRaster fresh;
+  TScreenRecord fresh;
   EXPECT_EQ(RectsOf(fresh.Changes(after, QRect(0, 0, 1, 3))),
             (std::vector<QRect>{QRect(0, 0, 1, 3)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Raster, ShownRasterTest,
+    Raster, ScreenRecordTest,
     testing::Values(
         ChangeCase{"SamePixels", {"#..#", ".##.", "#..#"}, {"#..#", ".##.", "#..#"}, {}},
         ChangeCase{"OneSquare",

@@ -11,7 +11,7 @@
 // it, and only those need to reach the screen. The record is made by the paints
 // themselves, so that it is what the screen got also when Qt paints a region for its
 // own reasons (an expose) between a change of the raster and the control's request.
-class TShownRaster {
+class TScreenRecord {
  public:
   // The part of the control's area that must be repainted for the screen to show now
   // (32-bit pixels, or null), in raster pixels: the pixels that were never painted or
