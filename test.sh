@@ -22,11 +22,11 @@ cd "$(dirname "$0")"
 # would remove), fontconfig listing our BDF's style, and make a WOFF2 font (woff2) for
 # the files the tool and the editor name; mke2fs and mount make the small file systems
 # of the safety and end-to-end tests; clang brings the sanitizers and libFuzzer;
-# clang-tidy checks the tree, lintian the Debian package.
+# clang-tidy and clang-format check the tree, lintian the Debian package.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace e2fsprogs mount \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge kbd console-setup-linux unifont unifont-bin \
-  otf2bdf fontconfig woff2 zlib1g-dev clang libclang-rt-14-dev clang-tidy lintian file git
+  otf2bdf fontconfig woff2 zlib1g-dev clang libclang-rt-14-dev clang-tidy clang-format lintian file git
 export VELLOQUIN_REQUIRE_TOOLS=1
 
 cmake --preset dev && cmake --build --preset dev -j "$(nproc)"
