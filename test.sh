@@ -25,14 +25,14 @@ cd "$(dirname "$0")"
 # from a web page, shaped by HarfBuzz (libharfbuzz-bin's hb-shape) and checked by the
 # OpenType Sanitizer (opentype-sanitizer), the WOFF2 made with libwoff-dev; mke2fs and mount make the small file systems
 # of the safety and end-to-end tests; clang brings the sanitizers and libFuzzer;
-# clang-tidy checks the tree, lintian the Debian package; Node.js and npm bring the
+# clang-tidy and clang-format check the tree, lintian the Debian package; Node.js and npm bring the
 # BMFont readers of tests/bmfont (npm ci, from its package-lock.json), LÖVE draws our
 # BMFont on Xvfb.
 vq_install_packages $VQ_BUILD_PACKAGES xvfb xauth xdotool imagemagick python3 util-linux strace e2fsprogs mount \
   libx11-dev libxtst-dev libxdamage-dev libxfixes-dev desktop-file-utils groff-base shared-mime-info \
   xfonts-base xfonts-utils pcf2bdf bdf2psf fontforge kbd console-setup-linux unifont unifont-bin \
   otf2bdf fontconfig woff2 libwoff-dev opentype-sanitizer libharfbuzz-bin pango1.0-tools chromium \
-  zlib1g-dev clang libclang-rt-14-dev clang-tidy lintian file git nodejs love
+  zlib1g-dev clang libclang-rt-14-dev clang-tidy clang-format lintian file git nodejs love
 # Debian's npm, unless a Node.js of another source brings its own (and conflicts with it).
 command -v npm >/dev/null || vq_install_packages npm
 (cd tests/bmfont && npm ci --no-audit --no-fund)
