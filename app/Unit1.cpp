@@ -21,7 +21,8 @@ namespace {
 // sans-serif.
 QFont WindowFont(int pixelSize) {
   QFont font;
-  font.setFamilies({"MS Sans Serif", QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+  font.setFamilies(
+      {"MS Sans Serif", QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   return font;

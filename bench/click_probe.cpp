@@ -81,8 +81,8 @@ Options Parse(int argc, char** argv) {
     }
     return true;
   });
-  if (options.program == nullptr || options.click == !options.keys.empty() ||
-      options.events < 1 || options.warmup < 0 || options.quietMs < 1)
+  if (options.program == nullptr || options.click == !options.keys.empty() || options.events < 1 ||
+      options.warmup < 0 || options.quietMs < 1)
     Usage();
   return options;
 }
@@ -154,8 +154,7 @@ int Probe(const Options& options) {
     keys.push_back(code);
   }
 
-  const Clock::time_point deadline =
-      Clock::now() + std::chrono::milliseconds(options.timeoutMs);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(options.timeoutMs);
   ProbedProgram program(options.program);
   const std::optional<Window> window = AwaitMap(display, deadline);
   if (!window) Fail("no window was mapped in time");
@@ -186,9 +185,8 @@ int Probe(const Options& options) {
       XTestFakeKeyEvent(display, key, False, CurrentTime);
     }
     XFlush(display);
-    const Changes::Summary summary =
-        changes.Await(start, options.quietMs,
-                      Clock::now() + std::chrono::milliseconds(options.timeoutMs), true);
+    const Changes::Summary summary = changes.Await(
+        start, options.quietMs, Clock::now() + std::chrono::milliseconds(options.timeoutMs), true);
     if (summary.rects == 0)
       Fail("event " + std::to_string(i + 1) + " changed nothing within --timeout");
     if (i >= options.warmup)

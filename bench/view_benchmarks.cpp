@@ -141,8 +141,8 @@ void Load(benchmark::State& state, const std::string& path) {
 
 // Runs step once per iteration on a started session; with repaint, each step is
 // followed by the images' search for what changed.
-void InSession(benchmark::State& state, const std::string& path,
-               const std::function<void()>& step, bool repaint = false) {
+void InSession(benchmark::State& state, const std::string& path, const std::function<void()>& step,
+               bool repaint = false) {
   Session session(path);
   session.RepaintChanges();
   AllocationsPerIteration allocations(state);
@@ -170,7 +170,8 @@ void Register(const std::string& font, const std::string& path) {
   add("Image1MouseDown",
       [path](benchmark::State& state) { InSession(state, path, [] { Image1MouseDown(8, 8); }); });
   add("Image1MouseDown_repaint", [path](benchmark::State& state) {
-    InSession(state, path, [] { Image1MouseDown(8, 8); }, true);
+    InSession(
+        state, path, [] { Image1MouseDown(8, 8); }, true);
   });
   // One step of the slider: the width goes down by one and back up in turn, so the
   // editor's raster changes size every time.

@@ -77,7 +77,9 @@ class SavedWords {
       if (size_ && stream_.Size() != *size_) stream_.SetSize(*size_);
     });
     bool same = false;
-    attempt([&] { same = (!size_ || stream_.Size() == *size_) && Holds(words_[0]) && Holds(words_[1]); });
+    attempt([&] {
+      same = (!size_ || stream_.Size() == *size_) && Holds(words_[0]) && Holds(words_[1]);
+    });
     if (same) return "";
     return failure.empty() ? "it still differs" : failure;
   }
@@ -146,7 +148,8 @@ void ReadAllCharRows(std::array<CharRows, CellCount>& rows) {
   static std::vector<unsigned char> span;
   span.resize(static_cast<std::size_t>(*high - *low) + BitmapBytes);
   FontStream->ReadAt(*low, span.data(), span.size());
-  for (int i = 0; i < CellCount; ++i) rows[i] = FontFile::ParseRows(span.data() + (CharOffsets[i] - *low));
+  for (int i = 0; i < CellCount; ++i)
+    rows[i] = FontFile::ParseRows(span.data() + (CharOffsets[i] - *low));
 }
 
 namespace {

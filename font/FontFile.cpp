@@ -101,7 +101,8 @@ std::string Oddity(std::string_view bytes) {
   std::string oddity = PlainOddity(bytes);
   if (oddity.empty()) return oddity;
   // A file of another format given by mistake is named for what it is.
-  const OutsideFormats::Kind kind = OutsideFormats::Recognise(bytes.substr(0, OutsideFormats::LeadBytes));
+  const OutsideFormats::Kind kind =
+      OutsideFormats::Recognise(bytes.substr(0, OutsideFormats::LeadBytes));
   if (kind != OutsideFormats::Kind::None) return "it is " + OutsideFormats::Description(kind);
   return oddity;
 }

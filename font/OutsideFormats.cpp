@@ -35,7 +35,8 @@ std::size_t RunOf(std::string_view text, bool (*is)(char)) {
 // The big-endian number of count bytes at bytes[at]; bytes holds them.
 std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t count) {
   std::uint32_t value = 0;
-  for (std::size_t k = 0; k < count; ++k) value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+  for (std::size_t k = 0; k < count; ++k)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
   return value;
 }
 

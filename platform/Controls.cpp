@@ -153,5 +153,6 @@ void TForm::Watch(QObject* child) {
 
 void TForm::PopupAt(const QPoint& globalPosition) {
   // A press inside that is released outside the window opens nothing.
-  if (popupMenu_ && rect().contains(mapFromGlobal(globalPosition))) popupMenu_->popup(globalPosition);
+  if (popupMenu_ && rect().contains(mapFromGlobal(globalPosition)))
+    popupMenu_->popup(globalPosition);
 }

@@ -53,10 +53,10 @@ class TPopupMenu : public QMenu {
 // A top-level window. With AutoSize on, its client area always equals the bounding box
 // of its visible children (measured from the client area's top-left corner), restored
 // after every change of a child's size, position or visibility and after any resize of
-// the window itself, from wherever it comes; the user cannot resize it. Qt reports no such change while the window is hidden: it is caught up when the
-// window is shown, or at once with FitToChildren(). Its PopupMenu opens where the right
-// mouse button is released anywhere over the window, children included (a press released
-// outside the window opens nothing).
+// the window itself, from wherever it comes; the user cannot resize it. Qt reports no such change
+// while the window is hidden: it is caught up when the window is shown, or at once with
+// FitToChildren(). Its PopupMenu opens where the right mouse button is released anywhere over the
+// window, children included (a press released outside the window opens nothing).
 class TForm : public QWidget {
   Q_OBJECT
  public:

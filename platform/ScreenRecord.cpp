@@ -16,7 +16,8 @@ void TScreenRecord::Fit(const QImage& now) {
   for (int y = 0; y < after.height(); ++y) {
     const auto to = spare_.begin() + static_cast<std::ptrdiff_t>(y) * after.width();
     const int kept = y < height ? width : 0;
-    if (kept > 0) std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), kept, to);
+    if (kept > 0)
+      std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(y) * area_.width(), kept, to);
     std::fill(to + kept, to + after.width(), NotPainted);
   }
   uncovered_ += QRegion(area_).subtracted(QRegion(after));
@@ -69,7 +70,7 @@ QRegion TScreenRecord::Changes(const QImage& now, const QRect& within) {
 void TScreenRecord::Painted(const QImage& now, const QRegion& region) {
   Fit(now);
   const int width = area_.width();
-  for (const QRect& rect : region & area_) {
+  for (const QRect& rect : region& area_) {
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
       const auto* is = reinterpret_cast<const std::uint32_t*>(now.constScanLine(y));
       std::copy_n(is + rect.left(), rect.width(),
@@ -79,5 +80,6 @@ void TScreenRecord::Painted(const QImage& now, const QRegion& region) {
 }
 
 void TScreenRecord::CloseBand(int top, int bottom) {
-  for (const Span& span : band_) rects_.emplace_back(span.first, top, span.end - span.first, bottom - top);
+  for (const Span& span : band_)
+    rects_.emplace_back(span.first, top, span.end - span.first, bottom - top);
 }

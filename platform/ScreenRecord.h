@@ -43,7 +43,7 @@ class TScreenRecord {
   static constexpr std::uint32_t NotPainted = 0;
   std::vector<std::uint32_t> shown_;
   std::vector<std::uint32_t> spare_;  // the record's buffer before the last change of size
-  QRect area_;         // the raster the record has the size of
+  QRect area_;                        // the raster the record has the size of
   QRegion uncovered_;  // taken out of the raster by a change of size, not yet reported
   // Kept between calls so that a redraw of the same size allocates nothing here.
   std::vector<Span> band_, row_;

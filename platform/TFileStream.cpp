@@ -116,8 +116,9 @@ std::size_t TFileStream::ReadFrom(std::int64_t position, void* buffer, std::size
     const int injected =
         BeforeRead ? BeforeRead(position + static_cast<std::int64_t>(done), count - done) : 0;
     if (injected != 0) errno = injected;
-    ssize_t n = injected != 0 ? -1 : ::pread(fd_, bytes + done, count - done,
-                                           position + static_cast<std::int64_t>(done));
+    ssize_t n = injected != 0 ? -1
+                              : ::pread(fd_, bytes + done, count - done,
+                                        position + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EReadError("Cannot read file " + path_, ErrnoText(errno));
@@ -148,11 +149,13 @@ void TFileStream::Write(const void* buffer, std::size_t count) {
     std::size_t chunk = count - done;
     const int injected = BeforeWrite ? BeforeWrite(chunk) : 0;
     if (injected != 0) errno = injected;
-    ssize_t n = injected != 0 ? -1 : ::pwrite(fd_, bytes + done, std::min(chunk, count - done),
-                                           position_ + static_cast<std::int64_t>(done));
+    ssize_t n = injected != 0 ? -1
+                              : ::pwrite(fd_, bytes + done, std::min(chunk, count - done),
+                                         position_ + static_cast<std::int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      throw EWriteError("Cannot write file " + path_, n < 0 ? ErrnoText(errno) : "nothing was written");
+      throw EWriteError("Cannot write file " + path_,
+                        n < 0 ? ErrnoText(errno) : "nothing was written");
     }
     done += static_cast<std::size_t>(n);
   }

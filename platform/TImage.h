@@ -46,7 +46,7 @@ class TImage : public QWidget, private THandlerEnd {
 
   TPicture picture_;
   TScreenRecord shown_;
-  bool repaintPosted_ = false;  // a call of RepaintChanges() waits in the event queue
+  bool repaintPosted_ = false;         // a call of RepaintChanges() waits in the event queue
   std::uint64_t upToDateVersion_ = 0;  // the bitmap's stamp when a search found nothing
   // Where the next search looks: what was drawn since the last one, and what that one
   // found (which comes back until it is painted).

@@ -23,16 +23,16 @@ typedef struct {
 } GFXglyph;
 
 typedef struct {
-  uint8_t *bitmap;
-  GFXglyph *glyph;
+  uint8_t* bitmap;
+  GFXglyph* glyph;
   uint16_t first, last;
   uint8_t yAdvance;
 } GFXfont;
 
 #include FONT_HEADER
 
-static uint8_t pgm_read_byte(const void *address) { return *(const uint8_t *)address; }
-static uint16_t pgm_read_word(const void *address) {
+static uint8_t pgm_read_byte(const void* address) { return *(const uint8_t*)address; }
+static uint16_t pgm_read_word(const void* address) {
   uint16_t word;
   memcpy(&word, address, 2);
   return word;
@@ -41,27 +41,29 @@ static uint16_t pgm_read_word(const void *address) {
 enum { MaxWidth = 400, MaxHeight = 64 };
 static char canvas[MaxHeight][MaxWidth + 1];
 
-static const GFXglyph *glyph_of(const GFXfont *font, uint8_t c) {
+static const GFXglyph* glyph_of(const GFXfont* font, uint8_t c) {
   const uint8_t first = pgm_read_byte(&font->first), last = pgm_read_byte(&font->last);
   if (c < first || c > last) return NULL;
   return &font->glyph[(uint8_t)(c - first)];
 }
 
-int main(int argc, char **argv) {
-  const GFXfont *font = &FONT;
-  const uint8_t *text = (const uint8_t *)(argc > 1 ? argv[1] : "");
+int main(int argc, char** argv) {
+  const GFXfont* font = &FONT;
+  const uint8_t* text = (const uint8_t*)(argc > 1 ? argv[1] : "");
   int left = MaxWidth, top = MaxHeight, right = -1, bottom = -1, x = 0, row;
   size_t k;
   /* The glyphs' boxes from a cursor at (0, 0), as getTextBounds gives them. */
   for (k = 0; text[k]; ++k) {
-    const GFXglyph *glyph = glyph_of(font, text[k]);
+    const GFXglyph* glyph = glyph_of(font, text[k]);
     if (!glyph) continue;
     const int gx = x + (int8_t)pgm_read_byte(&glyph->xOffset);
     const int gy = (int8_t)pgm_read_byte(&glyph->yOffset);
     if (gx < left) left = gx;
     if (gy < top) top = gy;
-    if (gx + pgm_read_byte(&glyph->width) - 1 > right) right = gx + pgm_read_byte(&glyph->width) - 1;
-    if (gy + pgm_read_byte(&glyph->height) - 1 > bottom) bottom = gy + pgm_read_byte(&glyph->height) - 1;
+    if (gx + pgm_read_byte(&glyph->width) - 1 > right)
+      right = gx + pgm_read_byte(&glyph->width) - 1;
+    if (gy + pgm_read_byte(&glyph->height) - 1 > bottom)
+      bottom = gy + pgm_read_byte(&glyph->height) - 1;
     x += pgm_read_byte(&glyph->xAdvance);
   }
   if (right < left || bottom < top) return 0;
@@ -72,9 +74,9 @@ int main(int argc, char **argv) {
   for (row = 0; row <= bottom - top; ++row) memset(canvas[row], '.', (size_t)(right - left + 1));
   x = -left;
   for (k = 0; text[k]; ++k) {
-    const GFXglyph *glyph = glyph_of(font, text[k]);
+    const GFXglyph* glyph = glyph_of(font, text[k]);
     if (!glyph) continue;
-    const uint8_t *bitmap = font->bitmap;
+    const uint8_t* bitmap = font->bitmap;
     uint16_t at = pgm_read_word(&glyph->bitmapOffset);
     const uint8_t w = pgm_read_byte(&glyph->width), h = pgm_read_byte(&glyph->height);
     const int dx = (int8_t)pgm_read_byte(&glyph->xOffset);

@@ -19,7 +19,8 @@ Arguments::Arguments(const std::vector<std::string>& args,
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name == "--help" || name == "-h" || flagOptions.count(name)) {
-      if (equals != std::string::npos) throw UsageError("option " + Excerpt(name) + " takes no value");
+      if (equals != std::string::npos)
+        throw UsageError("option " + Excerpt(name) + " takes no value");
       flags_.insert(name == "-h" ? "--help" : name);
       if (name != "--help" && name != "-h") inOrder_.emplace_back(name, "");
     } else if (valueOptions.count(name)) {
@@ -55,5 +56,6 @@ std::string Arguments::Text(const std::string& name, const std::string& fallback
 void Arguments::ExpectPositional(std::size_t min, std::size_t max, const std::string& what) const {
   if (positional_.size() < min) throw UsageError("missing arguments: expected " + what);
   if (positional_.size() > max)
-    throw UsageError("too many arguments: expected " + what + ", got '" + Excerpt(positional_[max]) + "'");
+    throw UsageError("too many arguments: expected " + what + ", got '" +
+                     Excerpt(positional_[max]) + "'");
 }

@@ -41,10 +41,11 @@ SizeOptions ReadSizeOptions(const Arguments& arguments) {
 }
 
 FontProperties PropertiesOptions(const Arguments& arguments, int charHeight, FontProperties base) {
-  if (arguments.Has("--codes") || arguments.Has("--first-code")) base.codes = CodesOption(arguments);
+  if (arguments.Has("--codes") || arguments.Has("--first-code"))
+    base.codes = CodesOption(arguments);
   if (arguments.Has("--ascent")) base.ascent = arguments.Number("--ascent", 0, charHeight, 0);
-  for (const auto& [option, name] : {std::pair{"--family", &base.family},
-                                     std::pair{"--weight", &base.weight}}) {
+  for (const auto& [option, name] :
+       {std::pair{"--family", &base.family}, std::pair{"--weight", &base.weight}}) {
     if (!arguments.Has(option)) continue;
     const std::string value(Trimmed(arguments.Text(option, "")));
     if (value.empty() || Shown(value) != value)

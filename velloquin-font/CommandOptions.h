@@ -64,7 +64,6 @@ inline constexpr const char* PropertiesHelp =
                   italic, oblique) or OT (other)
 )";
 
-
 // The ascent an export writes: --ascent N (0 to font's CharHeight), else FILE.props's
 // (properties, as PropertiesFiles.h's AscentFor checks it for the font at path).
 std::optional<int> ExportAscent(const Arguments& arguments, const std::string& path,

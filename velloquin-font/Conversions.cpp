@@ -6,10 +6,11 @@
 #include "Files.h"
 #include "FontFiles.h"
 #include "FontProperties.h"
-#include "PropertiesFiles.h"
 #include "Messages.h"
+#include "PropertiesFiles.h"
 
-int RunImport(const Arguments& arguments, const OutsideFormat& format, const ImportOptions& options) {
+int RunImport(const Arguments& arguments, const OutsideFormat& format,
+              const ImportOptions& options) {
   const std::string& input = arguments.Positional()[0];
   const std::string& path = arguments.Positional()[1];
   RefuseExistingFont(path);

@@ -12,7 +12,8 @@
 // as "IN:LINE: warning" when about a line, and writes FILE with the properties the
 // input gives. An input the reader refuses is named as ImportError says; nothing is
 // written on any failure. Returns the exit status, 0.
-int RunImport(const Arguments& arguments, const OutsideFormat& format, const ImportOptions& options);
+int RunImport(const Arguments& arguments, const OutsideFormat& format,
+              const ImportOptions& options);
 
 // The options that arguments' --first-code C or --codes LIST, then own (the command's
 // own options, when given), then --max-width W, --height H (their limit set by

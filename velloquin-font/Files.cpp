@@ -59,9 +59,9 @@ int& OpenOutputs() {
 // regular file: fixed buffers, as a handler may touch nothing else.
 struct PendingOutput {
   volatile sig_atomic_t active;  // the entry belongs to an Output
-  char temporary[4096];  // the temporary file's name; empty while it has none
-  char target[4096];     // where it lands
-  dev_t device;          // the temporary file's identity, to remove only it
+  char temporary[4096];          // the temporary file's name; empty while it has none
+  char target[4096];             // where it lands
+  dev_t device;                  // the temporary file's identity, to remove only it
   ino_t inode;
   // Unnamed: the temporary file has no name, and vanishes with the program. Written: it
   // has one. Placed: a new output linked or renamed into place. Swapped: an existing
@@ -103,9 +103,8 @@ void UndoPending(PendingOutput& entry) {
 // The signals whose default action ends the program and that a handler can catch,
 // leaving out the faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
 // SIGSYS, SIGTRAP, SIGABRT). The real-time signals too; the count of those, or 0.
-constexpr int EndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
-                                 SIGUSR2,   SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
-                                 SIGXCPU,   SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
 template <typename Function>
 void ForEachEndingSignal(Function function) {
   for (const int signal : EndingSignals) function(signal);
@@ -165,7 +164,9 @@ void (*AfterRename)() = nullptr;
 int (*StepHook)(OutputStep, const std::string&) = nullptr;
 
 // The error a test injects into step of the output named path, or 0.
-int Injected(OutputStep step, const std::string& path) { return StepHook ? StepHook(step, path) : 0; }
+int Injected(OutputStep step, const std::string& path) {
+  return StepHook ? StepHook(step, path) : 0;
+}
 
 // The files that ReadToReplace read, with their exclusive locks held for the Output that
 // replaces them.
@@ -181,7 +182,7 @@ std::vector<HeldFile>& HeldFiles() {
 
 std::string SizeText(std::size_t bytes) {
   return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
-                                              : Count(static_cast<long long>(bytes), "byte");
+                                             : Count(static_cast<long long>(bytes), "byte");
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -280,8 +281,7 @@ std::string Read(const std::string& path, std::size_t limit, Excess excess, Lock
   const bool standard = path == "-";
   const std::string name = InputName(path);
   const auto fail = [&](const std::string& reason) -> Exception {
-    return Exception((standard ? "Cannot read " : "Cannot open file ") + name,
-                     reason);
+    return Exception((standard ? "Cannot read " : "Cannot open file ") + name, reason);
   };
   std::optional<Descriptor> opened;
   struct stat info {};
@@ -499,7 +499,8 @@ void Output::CreateTemporary(const struct stat* replaced) {
     if (Injected(OutputStep::CreateUnnamed, path_) == 0) {
       fd_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
-        struct stat file {}, linked {};
+        struct stat file {
+        }, linked{};
         linkFd_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_PATH | O_CLOEXEC);
         if (linkFd_ < 0 || ::fstat(fd_, &file) != 0 || ::fstat(linkFd_, &linked) != 0 ||
             file.st_dev != linked.st_dev || file.st_ino != linked.st_ino) {
@@ -605,7 +606,8 @@ void Output::Place(bool keepOld) {
   if (lockFd_ >= 0) {
     // Between the lock and now the name may have been given to another file, which
     // nobody asked to replace.
-    struct stat locked {}, named {};
+    struct stat locked {
+    }, named{};
     if (::fstat(lockFd_, &locked) != 0 || ::lstat(target_.c_str(), &named) != 0 ||
         locked.st_dev != named.st_dev || locked.st_ino != named.st_ino)
       Fail("the file was replaced or removed while it was written");
@@ -616,7 +618,8 @@ void Output::Place(bool keepOld) {
   if (temporary_.empty() && lockFd_ >= 0) NameUnnamed();
   if (lockFd_ >= 0 && keepOld) {
     // The old file takes the temporary file's name, to be put back or removed later.
-    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) !=
+        0) {
       Fail(errno == EINVAL || errno == ENOSYS
                ? "the file system cannot keep the old file while the new one is put in place"
                : Reason(errno));
@@ -746,7 +749,8 @@ void OutputGroup::Commit() {
       const std::string directory = DirectoryOf(output->target_);
       if (std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
       synced.push_back(directory);
-      if (const int error = Injected(OutputStep::SyncDirectory, output->path_)) output->Fail(Reason(error));
+      if (const int error = Injected(OutputStep::SyncDirectory, output->path_))
+        output->Fail(Reason(error));
       if (const int error = SyncDirectory(directory)) output->Fail(Reason(error));
     }
   } catch (const Exception& error) {
@@ -777,10 +781,10 @@ std::vector<std::string> OutputGroup::UndoAll() {
     directories.push_back(DirectoryOf(output.target_));
     const std::string problem = output.Undo();
     if (problem.empty()) continue;
-    problems[k] = swapped ? Shown(output.path_) + " was replaced and could not be put back (" +
-                                problem + "): its old content is in " + Shown(kept)
-                          : Shown(output.path_) + " was written and could not be removed (" +
-                                problem + ")";
+    problems[k] =
+        swapped ? Shown(output.path_) + " was replaced and could not be put back (" + problem +
+                      "): its old content is in " + Shown(kept)
+                : Shown(output.path_) + " was written and could not be removed (" + problem + ")";
   }
   // The old state made as lasting as the new one would have been.
   for (const std::string& directory : directories) SyncDirectory(directory);
@@ -830,9 +834,10 @@ void ForgetInputsForTests() {
 
 void Output::Fail(const std::string& reason) const {
   const std::string message =
-      path_ == "-" ? std::string("Cannot write the standard output")
-                   : (existing_ == Existing::Refused ? "Cannot create file " : "Cannot write file ") +
-                         Shown(path_);
+      path_ == "-"
+          ? std::string("Cannot write the standard output")
+          : (existing_ == Existing::Refused ? "Cannot create file " : "Cannot write file ") +
+                Shown(path_);
   // A group's output failing before the group commits: none of them was written.
   if (group_ && !group_->committing_) throw Exception(group_->UnwrittenMessage(message, reason));
   throw Exception(message, reason);

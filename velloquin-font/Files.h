@@ -24,16 +24,15 @@
 //   lands and linked or renamed into place only when whole; on any failure the
 //   temporary file is removed and the output is as it was. The temporary file has no
 //   name (O_TMPFILE) where the file system and /proc allow, so that it vanishes with
-//   the program however it ends; elsewhere it is a .velloquin-font-XXXXXX file. An existing output is replaced only when its
-//   own exclusive lock can be had, that is when no editor and no reader holds it, and
-//   when it may be written by someone (a file without any write permission is refused,
-//   also for root); the lock is held until the rename, which is refused when the name
-//   no longer names the locked file. The new file keeps the old one's permissions (and,
-//   as root, owner and group), and its directory is flushed to disk after the rename.
-//   A symbolic link stays and its target is replaced; a loop of links is refused.
-//   Every signal that ends a program and can be caught (SIGINT, SIGTERM, SIGHUP,
-//   SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, ...) removes the temporary file before the
-//   program dies of it. Once an output is in place the run is done: a later such
+//   the program however it ends; elsewhere it is a .velloquin-font-XXXXXX file. An existing output
+//   is replaced only when its own exclusive lock can be had, that is when no editor and no reader
+//   holds it, and when it may be written by someone (a file without any write permission is
+//   refused, also for root); the lock is held until the rename, which is refused when the name no
+//   longer names the locked file. The new file keeps the old one's permissions (and, as root, owner
+//   and group), and its directory is flushed to disk after the rename. A symbolic link stays and
+//   its target is replaced; a loop of links is refused. Every signal that ends a program and can be
+//   caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, ...) removes the temporary
+//   file before the program dies of it. Once an output is in place the run is done: a later such
 //   signal no longer ends it, and a directory that cannot be flushed is a warning
 //   ("... is written, but its directory could not be flushed to disk"), not a failure,
 //   so that a run that did its work never reports otherwise.
@@ -156,11 +155,11 @@ class Output {
   int linkFd_ = -1;        // the unnamed temporary file, for linkat through /proc
   const OutputGroup* group_ = nullptr;  // the group the output belongs to, if any
   Existing existing_;
-  int fd_ = -1;         // where Write writes
-  bool ownsFd_ = false;  // false for the standard streams
-  int lockFd_ = -1;     // the replaced file, held with an exclusive lock until Commit
-  int lockedFd_ = -1;   // the descriptor whose lock the output took, or -1
-  int slot_ = -1;       // the output's entry in what a signal undoes, or -1
+  int fd_ = -1;             // where Write writes
+  bool ownsFd_ = false;     // false for the standard streams
+  int lockFd_ = -1;         // the replaced file, held with an exclusive lock until Commit
+  int lockedFd_ = -1;       // the descriptor whose lock the output took, or -1
+  int slot_ = -1;           // the output's entry in what a signal undoes, or -1
   bool replacing_ = false;  // the output replaces an existing regular file
   bool placed_ = false;     // Place renamed the temporary file and Undo has not undone it
   bool committed_ = false;

@@ -50,10 +50,7 @@ std::string SideBySide(int index, const CharView& a, const CharView& b) {
     line += " | ";
     for (int c = 0; c < columns; ++c) {
       const bool litA = a.Lit(r, c), litB = b.Lit(r, c);
-      line += litB && !litA   ? '+'
-              : litA && !litB ? '-'
-              : b.Has(r, c)   ? (litB ? '#' : '.')
-                              : ' ';
+      line += litB && !litA ? '+' : litA && !litB ? '-' : b.Has(r, c) ? (litB ? '#' : '.') : ' ';
     }
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
@@ -70,7 +67,8 @@ std::string FontDifferences(const FontFile::Font& a, const FontFile::Font& b,
        {std::tuple{"MaxCharWidth", a.maxCharWidth, b.maxCharWidth},
         std::tuple{"CharHeight", a.charHeight, b.charHeight}}) {
     if (valueA != valueB)
-      header += std::string(name) + " " + std::to_string(valueA) + " | " + std::to_string(valueB) + "\n";
+      header +=
+          std::string(name) + " " + std::to_string(valueA) + " | " + std::to_string(valueB) + "\n";
   }
   for (const char* key : {"codes", "shared-codes", "ascent", "family", "weight", "slant"}) {
     const std::string valueA = PropertyValue(propertiesA, key);

@@ -23,7 +23,10 @@ std::string NewFileCommands() {
   names.insert(names.begin(), "new");
   std::string text;
   for (std::size_t k = 0; k < names.size(); ++k)
-    text += (k == 0 ? "" : k + 1 == names.size() ? " \" and \" " : " \", \" ") + RoffEscaped(names[k]);
+    text += (k == 0                  ? ""
+             : k + 1 == names.size() ? " \" and \" "
+                                     : " \", \" ") +
+            RoffEscaped(names[k]);
   return text;
 }
 
@@ -67,8 +70,15 @@ std::vector<std::uint32_t> CodePoints(const std::string& text) {
   std::vector<std::uint32_t> points;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const int length = byte < 0x80 ? 1 : byte >> 5 == 6 ? 2 : byte >> 4 == 14 ? 3 : byte >> 3 == 30 ? 4 : 0;
-    std::uint32_t point = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+    const int length = byte < 0x80       ? 1
+                       : byte >> 5 == 6  ? 2
+                       : byte >> 4 == 14 ? 3
+                       : byte >> 3 == 30 ? 4
+                                         : 0;
+    std::uint32_t point = length == 1   ? byte
+                          : length == 2 ? byte & 0x1F
+                          : length == 3 ? byte & 0x0F
+                                        : byte & 0x07;
     bool whole = length > 0 && i + length <= text.size();
     for (int k = 1; whole && k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
@@ -204,7 +214,8 @@ std::string RoffHelp(const std::string& help) {
         term = line.text;
       }
       inDescription = inlineItem || termOnly;
-      roff += ".TP " + std::to_string(descriptionIndent > itemIndent ? descriptionIndent - itemIndent : 2) +
+      roff += ".TP " +
+              std::to_string(descriptionIndent > itemIndent ? descriptionIndent - itemIndent : 2) +
               "n\n" + RoffEscaped(term) + "\n";
       if (inlineItem) roff += RoffEscaped(line.text.substr(at)) + "\n";
       newParagraph = false;
@@ -217,8 +228,10 @@ std::string RoffHelp(const std::string& help) {
       block = Block::Literal;
       itemIndent = line.indent;
     }
-    roff += (line.indent > itemIndent ? std::string("\\&") + std::string(line.indent - itemIndent, ' ') : "") +
-            RoffEscaped(line.text) + "\n";
+    roff +=
+        (line.indent > itemIndent ? std::string("\\&") + std::string(line.indent - itemIndent, ' ')
+                                  : "") +
+        RoffEscaped(line.text) + "\n";
     newParagraph = false;
   }
   close();
@@ -255,7 +268,6 @@ std::string ManPage(const std::string& pageTemplate, const std::vector<Command>&
       line.replace(at, std::string_view(NewFileCommandsMarker).size(), NewFileCommands());
     page += WithNumbers(line) + "\n";
   }
-  if (!placed)
-    throw std::runtime_error(std::string("the template has no line ") + CommandsMarker);
+  if (!placed) throw std::runtime_error(std::string("the template has no line ") + CommandsMarker);
   return page;
 }

@@ -44,6 +44,7 @@ std::string RoffCommand(const Command& command);
 // new and the table's imports as the arguments of .BR ("new \", \" from\-bdf ..."), and
 // the numbers it names as the help names them (WithNumbers, HelpText.h);
 // the comment lines that open the template (its notes to whoever edits it) give way to
-// one saying where the page comes from. Throws std::runtime_error when the template has no such line.
+// one saying where the page comes from. Throws std::runtime_error when the template has no such
+// line.
 std::string ManPage(const std::string& pageTemplate, const std::vector<Command>& commands,
                     const std::string& version);

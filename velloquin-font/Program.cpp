@@ -53,15 +53,11 @@ int Run(const std::vector<std::string>& args, std::string& commandName, int& fai
 }  // namespace
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {NewCommand(), ShowCommand(), PngCommand(),
-                                                ToBdfCommand(), FromBdfCommand(),
-                                                ToPsfCommand(), FromPsfCommand(),
-                                                ToHexCommand(), FromHexCommand(),
-                                                FromTtfCommand(), ToOtbCommand(), ToTtfCommand(),
-                                                ToCCommand(),    ToBmFontCommand(),
-                                                FromTextCommand(),
-                                                RenderCommand(), DiffCommand(), PropsCommand(),
-                                                EditCommand()};
+  static const std::vector<Command> commands = {
+      NewCommand(),    ShowCommand(),    PngCommand(),   ToBdfCommand(),    FromBdfCommand(),
+      ToPsfCommand(),  FromPsfCommand(), ToHexCommand(), FromHexCommand(),  FromTtfCommand(),
+      ToOtbCommand(),  ToTtfCommand(),   ToCCommand(),   ToBmFontCommand(), FromTextCommand(),
+      RenderCommand(), DiffCommand(),    PropsCommand(), EditCommand()};
   return commands;
 }
 
@@ -91,7 +87,8 @@ std::string ProgramHelp() {
       "Usage: velloquin-font COMMAND ARGUMENTS...\n"
       "       velloquin-font --help | --version\n"
       "\n"
-      "Creates, shows and converts the font files of the Velloquin editor: @CHAR_COUNT@ characters\n"
+      "Creates, shows and converts the font files of the Velloquin editor: @CHAR_COUNT@ "
+      "characters\n"
       "of up to 16 x 16 pixels with a width each, a MaxCharWidth and a CharHeight.\n"
       "The font file and the properties file beside it (FILE.props) are described in\n"
       "velloquin(5): man 5 velloquin.\n"

@@ -55,7 +55,8 @@ bool LeftOver(const std::string& path, const std::string& fontPath) {
 // ("codes", "ascent", ...): what is lost where no properties file can be written.
 std::vector<std::string> KeptKeys(const FontProperties& properties) {
   std::vector<std::string> keys;
-  if (properties.codes && !(properties.codes->IsRun() && properties.codes->Code(0) == DefaultFirstCode))
+  if (properties.codes &&
+      !(properties.codes->IsRun() && properties.codes->Code(0) == DefaultFirstCode))
     keys.push_back("codes");
   if (properties.sharedCodes) keys.push_back("shared codes");
   if (properties.ascent) keys.push_back("ascent");
@@ -108,8 +109,7 @@ void WriteNewFontWithProperties(const std::string& fontPath, const FontFile::Fon
   propertiesOutput.Write(PropertiesText(properties));
   fontOutput.Write(FontFile::Bytes(font));
   pair.Commit();
-  if (leftOver)
-    Warn(Shown(path) + ", left over without its font, was replaced");
+  if (leftOver) Warn(Shown(path) + ", left over without its font, was replaced");
 }
 
 void WriteProperties(const std::string& fontPath, const FontProperties& properties,
@@ -117,8 +117,9 @@ void WriteProperties(const std::string& fontPath, const FontProperties& properti
   const std::string path = PropertiesPath(fontPath);
   if (path.empty()) {
     throw Exception(fontPath == "-" ? std::string("The standard streams have no properties file")
-                                    : Shown(fontPath) + " is a descriptor or not a regular "
-                                                        "file: it has no properties file");
+                                    : Shown(fontPath) +
+                                          " is a descriptor or not a regular "
+                                          "file: it has no properties file");
   }
   // Found missing: one there now was made by another run, which holds the change.
   WriteOutput(path, PropertiesText(properties),

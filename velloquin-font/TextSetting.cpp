@@ -11,8 +11,6 @@ using namespace FontFormat;
 
 namespace {
 
-
-
 // How a font sets text: each character at its width, a box for a code it lacks.
 struct Setter {
   const FontFile::Font& font;
@@ -121,4 +119,3 @@ std::string MissingWarning(const TextLines& lines, const CharCodes& codes) {
                        : "are not in the font and are drawn as boxes: ") +
          CodeList(distinct);
 }
-

@@ -23,7 +23,8 @@ Bytes Flipped(Bytes file, int x, int y) {
   const int row = y / 16, column = x / 16, c = CurrentChar;
   if (row > 15) return file;
   const std::size_t widthAt = 6 + 4 * c;
-  const std::size_t rowAt = static_cast<std::size_t>(CharOffsets[c]) + 2 * static_cast<std::size_t>(row);
+  const std::size_t rowAt =
+      static_cast<std::size_t>(CharOffsets[c]) + 2 * static_cast<std::size_t>(row);
   file.resize(std::max({file.size(), widthAt + 2, rowAt + 2}), 0);
   file[widthAt] = CharWidths[c] & 0xFF;
   file[widthAt + 1] = (CharWidths[c] >> 8) & 0xFF;

@@ -183,10 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "@ is a PSF 2 console font, not a font of this editor: "
                     "`velloquin-font from-psf @ FONT` converts it",
                     ""},
-        RefusalCase{"Gzip", "s.psf.gz", WithBytes({0x1F, 0x8B, 0x08, 0x00}, 2000),
-                    "@ is a gzip-compressed file, not a font of this editor: "
-                    "if it holds a console font (PSF), `velloquin-font from-psf @ FONT` converts it",
-                    ""},
+        RefusalCase{
+            "Gzip", "s.psf.gz", WithBytes({0x1F, 0x8B, 0x08, 0x00}, 2000),
+            "@ is a gzip-compressed file, not a font of this editor: "
+            "if it holds a console font (PSF), `velloquin-font from-psf @ FONT` converts it",
+            ""},
         RefusalCase{"Png", "s.png",
                     WithBytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}, 1500),
                     "@ is a PNG picture, not a font of this editor", ""},
@@ -198,17 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "@ is a TrueType font, not a font of this editor: "
                     "`velloquin-font from-ttf @ FONT --size PX` converts it",
                     ""},
-        RefusalCase{"OpenType", "s.otf",
-                    WithBytes({'O', 'T', 'T', 'O', 0, 10, 0, 128, 0, 3, 0, 32, 'C', 'F', 'F', ' '}, 2000),
-                    "@ is an OpenType font, not a font of this editor: "
-                    "`velloquin-font from-ttf @ FONT --size PX` converts it",
-                    ""},
+        RefusalCase{
+            "OpenType", "s.otf",
+            WithBytes({'O', 'T', 'T', 'O', 0, 10, 0, 128, 0, 3, 0, 32, 'C', 'F', 'F', ' '}, 2000),
+            "@ is an OpenType font, not a font of this editor: "
+            "`velloquin-font from-ttf @ FONT --size PX` converts it",
+            ""},
         RefusalCase{"Collection", "s.ttc",
                     WithBytes({'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 20}, 2000),
                     "@ is a TrueType or OpenType collection, not a font of this editor: "
                     "`velloquin-font from-ttf @ FONT --size PX` converts it",
                     ""},
-        RefusalCase{"Woff", "s.woff", WithBytes({'w', 'O', 'F', 'F', 0, 1, 0, 0, 0, 0, 7, 208}, 2000),
+        RefusalCase{"Woff", "s.woff",
+                    WithBytes({'w', 'O', 'F', 'F', 0, 1, 0, 0, 0, 0, 7, 208}, 2000),
                     "@ is a WOFF web font, not a font of this editor: "
                     "`velloquin-font from-ttf @ FONT --size PX` converts it",
                     ""},
@@ -223,19 +226,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "@ is a hex font (GNU Unifont's format), not a font of this editor: "
                     "`velloquin-font from-hex @ FONT` converts it",
                     ""},
-        RefusalCase{"ShownText", "s.txt",
-                    Text("MaxCharWidth 8 CharHeight 10\nFAMILY x\n\nchar 0 U+0020 offset 968 width 8\n"),
-                    "@ is a font as text, as velloquin-font show prints it, not a font of this editor: "
-                    "`velloquin-font from-text @ FONT` converts it",
-                    ""},
+        RefusalCase{
+            "ShownText", "s.txt",
+            Text("MaxCharWidth 8 CharHeight 10\nFAMILY x\n\nchar 0 U+0020 offset 968 width 8\n"),
+            "@ is a font as text, as velloquin-font show prints it, not a font of this editor: "
+            "`velloquin-font from-text @ FONT` converts it",
+            ""},
         RefusalCase{"CHeader", "s.h",
                     Text("/* Font s.font, written by velloquin-font to-c in the rows16 layout.\n"
                          "   Character i (0 to 240) is code font_FIRST_CODE + i. */\n"),
-                    "@ is a C header, as velloquin-font to-c writes it, not a font of this editor", ""},
+                    "@ is a C header, as velloquin-font to-c writes it, not a font of this editor",
+                    ""},
         RefusalCase{"BmFont", "game.fnt",
                     Text("info face=\"game\" size=16 bold=0 italic=0 charset=\"\" unicode=1\n"
                          "common lineHeight=16 base=13 scaleW=254 scaleH=81 pages=1\n"),
-                    "@ is a BMFont description (a game font's .fnt), not a font of this editor", ""},
+                    "@ is a BMFont description (a game font's .fnt), not a font of this editor",
+                    ""},
         // Neither a known format nor a font that can be shown.
         RefusalCase{"SheetTooLarge", "wide.font", FontBuilder(65535, 10).AllChars(1).Build(),
                     "@ cannot be shown: it asks for a character sheet of 2883540 x 220 pixels "

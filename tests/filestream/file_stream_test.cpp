@@ -167,8 +167,9 @@ TEST(FileStream, ReserveLengthensWithZerosAndSetSizeCuts) {
 namespace {
 
 void WriteFile(const fs::path& path, const Bytes& content) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
-                                              static_cast<std::streamsize>(content.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(content.data()),
+             static_cast<std::streamsize>(content.size()));
 }
 
 // Another program puts a new file at the path between the open and the lock: the

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "Exception.h"
-#include "FontDocument.h"
 #include "FontBuilder.h"
+#include "FontDocument.h"
 #include "TempFile.h"
 
 namespace {
@@ -139,11 +139,10 @@ TEST_F(ChangedFileTest, MetadataChangesLeaveFlipsAlone) {
     int (*change)(const std::string& path, const std::string& link);
   } changes[] = {
       {"chmod", [](const std::string& p, const std::string&) { return ::chmod(p.c_str(), 0640); }},
-      {"ln", [](const std::string& p, const std::string& l) { return ::link(p.c_str(), l.c_str()); }},
-      {"touch",
-       [](const std::string& p, const std::string&) {
-         return ::utimensat(AT_FDCWD, p.c_str(), nullptr, 0);
-       }},
+      {"ln",
+       [](const std::string& p, const std::string& l) { return ::link(p.c_str(), l.c_str()); }},
+      {"touch", [](const std::string& p,
+                   const std::string&) { return ::utimensat(AT_FDCWD, p.c_str(), nullptr, 0); }},
       {"extended attribute",
        [](const std::string& p, const std::string&) {
          const int result = ::setxattr(p.c_str(), "user.velloquin", "x", 1, 0);
@@ -181,7 +180,9 @@ TEST_F(ChangedFileTest, FileUnreadableAfterAFailedFlipRefusesTheNextFlip) {
       widthWritten = true;
       return 0;
     }
-    TFileStream::BeforeRead = [](std::int64_t position, std::size_t) { return position == 0 ? EIO : 0; };
+    TFileStream::BeforeRead = [](std::int64_t position, std::size_t) {
+      return position == 0 ? EIO : 0;
+    };
     return EIO;
   };
   EXPECT_THROW(ToggleCharPixel(0, 0), EWriteError);

@@ -24,12 +24,12 @@ struct Step {
 
 struct FailedFlipCase {
   const char* name;
-  int offset;                 // character 3's bitmap
-  std::vector<Step> steps;    // the first writes of the flip and what follows it
-  Step after;                 // every later write
-  const char* reason;         // how the error's reason starts
-  bool putBack;               // the file is as it was
-  Bytes (*expected)(Bytes);   // the file afterwards, from the file before
+  int offset;                // character 3's bitmap
+  std::vector<Step> steps;   // the first writes of the flip and what follows it
+  Step after;                // every later write
+  const char* reason;        // how the error's reason starts
+  bool putBack;              // the file is as it was
+  Bytes (*expected)(Bytes);  // the file afterwards, from the file before
 };
 
 void PrintTo(const FailedFlipCase& c, std::ostream* out) { *out << c.name; }
@@ -62,7 +62,8 @@ class FailedFlipTest : public ::testing::TestWithParam<FailedFlipCase> {
 
 TEST_P(FailedFlipTest, PutsBackWhatWasWrittenAndSaysWhenItCannot) {
   const FailedFlipCase& c = GetParam();
-  TempFile file(FontBuilder(8, 10).AllChars(6).Char(3, c.offset, 6).Rows(968 + 96, {0x1234, 0x5678}).Build());
+  TempFile file(
+      FontBuilder(8, 10).AllChars(6).Char(3, c.offset, 6).Rows(968 + 96, {0x1234, 0x5678}).Build());
   const Bytes before = file.Read();
   LoadFont(file.Path());
   CurrentChar = 3;
@@ -100,22 +101,43 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing was written: there is nothing to put back, even if writing is refused
         // from then on.
         FailedFlipCase{"WidthRefused", 968 + 96, {Eio}, Eio, "Input/output error", true, Unchanged},
-        FailedFlipCase{"WidthWrittenThenRowRefused", 968 + 96, {Ok, Enospc}, Ok, "No space left on device", true,
+        FailedFlipCase{"WidthWrittenThenRowRefused",
+                       968 + 96,
+                       {Ok, Enospc},
+                       Ok,
+                       "No space left on device",
+                       true,
                        Unchanged},
         // The row's first byte lands, the second is refused.
-        FailedFlipCase{"RowShortByOneByte", 968 + 96, {Ok, {0, 1}, Enospc}, Ok, "No space left on device", true,
+        FailedFlipCase{"RowShortByOneByte",
+                       968 + 96,
+                       {Ok, {0, 1}, Enospc},
+                       Ok,
+                       "No space left on device",
+                       true,
                        Unchanged},
-        FailedFlipCase{"RowWritesNothing", 968 + 96, {Ok, {0, 2}}, Ok, "nothing was written", true, Unchanged},
+        FailedFlipCase{
+            "RowWritesNothing", 968 + 96, {Ok, {0, 2}}, Ok, "nothing was written", true, Unchanged},
         // The width cannot be written back.
-        FailedFlipCase{"RestoreRefused", 968 + 96, {Ok, Eio}, Eio,
-                       "Input/output error; the file could not be put back as it was (Input/output error)", false,
-                       WidthWritten},
+        FailedFlipCase{
+            "RestoreRefused",
+            968 + 96,
+            {Ok, Eio},
+            Eio,
+            "Input/output error; the file could not be put back as it was (Input/output error)",
+            false,
+            WidthWritten},
         // Row 1 past the end: the room is reserved, the row refused, the width put back,
         // but the file cannot be cut to its length again.
-        FailedFlipCase{"LengthCannotBeRestored", 9000, {Ok, Eio, Ok}, Eio,
-                       "Input/output error; the file could not be put back as it was", false,
+        FailedFlipCase{"LengthCannotBeRestored",
+                       9000,
+                       {Ok, Eio, Ok},
+                       Eio,
+                       "Input/output error; the file could not be put back as it was",
+                       false,
                        Lengthened},
-        FailedFlipCase{"PastTheEndPutBackWhole", 9000, {Ok, Eio}, Ok, "Input/output error", true, Unchanged}),
+        FailedFlipCase{
+            "PastTheEndPutBackWhole", 9000, {Ok, Eio}, Ok, "Input/output error", true, Unchanged}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file no longer at its path is not written: neither the old file (nobody would see
@@ -138,9 +160,9 @@ TEST(FlipOfAMovedFile, IsRefusedAndWritesNothing) {
     } else {
       fs::rename(file.Path(), other);
     }
-    EXPECT_THAT([] { ToggleCharPixel(0, 0); },
-                testing::Throws<EWriteError>(MessageAndReason(
-                    "Cannot write file " + file.Path(), "replaced or removed since it was opened")));
+    EXPECT_THAT([] { ToggleCharPixel(0, 0); }, testing::Throws<EWriteError>(MessageAndReason(
+                                                   "Cannot write file " + file.Path(),
+                                                   "replaced or removed since it was opened")));
     if (how_s == "renamed over") {
       EXPECT_EQ(file.Read(), before);
     }

@@ -247,13 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedFlipTest,
     ::testing::Values(
         // The file ends between the two bytes of row 1 of character 2.
-        RefusedFlipCase{"RowWordStraddlesTheEnd",
-                        [] {
-                          Bytes b = FontBuilder(8, 10).Char(2, 1000, 4).Rows(1000, {0x1234, 0xABCD}).Build();
-                          b.resize(1003);
-                          return b;
-                        }(),
-                        2, 1},
+        RefusedFlipCase{
+            "RowWordStraddlesTheEnd",
+            [] {
+              Bytes b = FontBuilder(8, 10).Char(2, 1000, 4).Rows(1000, {0x1234, 0xABCD}).Build();
+              b.resize(1003);
+              return b;
+            }(),
+            2, 1},
         RefusedFlipCase{"RowWordPastTheEnd", FontBuilder(8, 10).Char(0, 4000, 4).Build(), 0, 3},
         // Character 100's width field lies past the end of a 300-byte file; its row
         // words (offset 0) lie inside it.

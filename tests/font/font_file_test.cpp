@@ -125,7 +125,7 @@ TEST(OutsideFormats, RecogniseTellsFormatsByTheirFirstBytes) {
       {bytes({0, 1, 0, 0, 0, 12, 0, 128, 0, 3, 0, 64}) + "GDEF", Kind::TrueType},
       {bytes({'t', 'r', 'u', 'e', 0, 12, 0, 128, 0, 3, 0, 64}) + "cmap", Kind::TrueType},
       {bytes({'O', 'T', 'T', 'O', 0, 9, 0, 128, 0, 3, 0, 16}) + "CFF ", Kind::OpenType},
-      {bytes({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + "GDEF", Kind::None},  // no tables
+      {bytes({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) + "GDEF", Kind::None},            // no tables
       {bytes({0, 1, 0, 0, 0, 12, 0, 128, 0, 3, 0, 64, 0xC8, 3, 8, 0}), Kind::None},  // no tag
       {bytes({0, 1, 0, 0, 0, 12, 0, 128}), Kind::None},  // too short to tell
       {bytes({'t', 't', 'c', 'f', 0, 2, 0, 0, 0, 0, 0, 1}), Kind::Collection},

@@ -8,10 +8,10 @@
 
 // What a run of the velloquin-font program gave.
 struct ToolResult {
-  int status = -1;      // the exit status; -1 when it did not exit normally
-  std::string out;      // standard output
-  std::string err;      // standard error
-  long peakKiB = 0;     // the largest resident memory of the run and the processes it waited for
+  int status = -1;   // the exit status; -1 when it did not exit normally
+  std::string out;   // standard output
+  std::string err;   // standard error
+  long peakKiB = 0;  // the largest resident memory of the run and the processes it waited for
 };
 
 // Runs the velloquin-font program built with the tests with args, in directory (the

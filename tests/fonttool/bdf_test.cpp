@@ -156,11 +156,19 @@ TEST(BdfReader, NumberPropertiesMayBeQuotedAndAHintMayBeSkipped) {
       {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH 12\n", 7, 12},
       {"FONT_ASCENT \"7\"\n_VELLOQUIN_MAX_CHAR_WIDTH \"12\"\n", 7, 12},
       {"FONT_ASCENT \" -3 \"\n_VELLOQUIN_MAX_CHAR_WIDTH \"12\"  \r\n", -3, 12},
-      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH \"wide\"\n", 7, std::nullopt,
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH \"wide\"\n",
+       7,
+       std::nullopt,
        {{5, "'wide' in _VELLOQUIN_MAX_CHAR_WIDTH is not a whole number; the property is skipped"}}},
-      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH 70000\n", 7, std::nullopt,
-       {{5, "_VELLOQUIN_MAX_CHAR_WIDTH value 70000 is out of range 0..65535; the property is skipped"}}},
-      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH \"\"\n", 7, std::nullopt,
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH 70000\n",
+       7,
+       std::nullopt,
+       {{5,
+         "_VELLOQUIN_MAX_CHAR_WIDTH value 70000 is out of range 0..65535; the property is "
+         "skipped"}}},
+      {"FONT_ASCENT 7\n_VELLOQUIN_MAX_CHAR_WIDTH \"\"\n",
+       7,
+       std::nullopt,
        {{5, "_VELLOQUIN_MAX_CHAR_WIDTH is missing a number; the property is skipped"}}},
   };
   for (const Case& c : cases) {
@@ -274,7 +282,12 @@ TEST(BdfWriter, PropertiesDescribeTheGlyphsWritten) {
        "0x41-0x42",
        "FONTBOUNDINGBOX 3 4 0 -4\nSPACING \"C\"\nAVERAGE_WIDTH 30\nFONT_ASCENT 0\n"
        "FONT_DESCENT 4\nCHARS 2\nSWIDTH 750 0\nSWIDTH 750 0\n"},
-      {"nothing to write", {}, 4, {}, {}, "FONTBOUNDINGBOX 0 0 0 0\nSPACING \"P\"\n"
+      {"nothing to write",
+       {},
+       4,
+       {},
+       {},
+       "FONTBOUNDINGBOX 0 0 0 0\nSPACING \"P\"\n"
        "AVERAGE_WIDTH 0\nFONT_ASCENT 4\nFONT_DESCENT 0\nCHARS 0\n"},
   };
   for (const Case& c : cases) {
@@ -291,7 +304,6 @@ TEST(BdfWriter, PropertiesDescribeTheGlyphsWritten) {
               c.expected)
         << c.what;
   }
-
 }
 
 // The names stay as given in FAMILY_NAME and WEIGHT_NAME, and come back so; the XLFD
@@ -371,7 +383,7 @@ TEST(BdfImport, GlyphsThatDoNotFitAreNamedOrCut) {
     Glyph glyph;
     std::optional<int> maxCharWidth;
     std::string problem;
-    Picture cropped;  // the character's top rows after --crop, min(width, 16) columns
+    Picture cropped;          // the character's top rows after --crop, min(width, 16) columns
     std::string advice = {};  // what the refusal names that makes it fit
   };
   const std::vector<Case> cases = {
@@ -535,11 +547,12 @@ TEST(BdfImport, GlyphsBelowTheDescentMakeTheFontTaller) {
   // A height given is kept: the descender does not fit it.
   BdfImportOptions given;
   given.charHeight = 4;
-  EXPECT_THAT([&] { ImportBdf(bdf, given); },
-              ThrowsMessage<Exception>(StrEq(
-                  "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"j\" (encoding 32, "
-                  "line 8): its pixels in columns 0..1, rows 1..5 do not fit columns 0..2, rows 0..3\n"
-                  "With --height 6 every glyph fits.")));
+  EXPECT_THAT(
+      [&] { ImportBdf(bdf, given); },
+      ThrowsMessage<Exception>(StrEq(
+          "1 glyph does not fit (--crop cuts them to fit):\n  glyph \"j\" (encoding 32, "
+          "line 8): its pixels in columns 0..1, rows 1..5 do not fit columns 0..2, rows 0..3\n"
+          "With --height 6 every glyph fits.")));
   // The glyphs not taken count for nothing.
   given = {};
   given.codes = CharCodes::List("33");
@@ -549,13 +562,16 @@ TEST(BdfImport, GlyphsBelowTheDescentMakeTheFontTaller) {
   // drops the empty rows above it.
   const BdfFont deep = ParseBdf(Bdf(header, {{"deep", 32, 1, "1 1 0 -14", {"80"}}}));
   EXPECT_THAT([&] { ImportBdf(deep, {}); },
-              ThrowsMessage<Exception>(testing::EndsWith("rows 16..16 do not fit columns 0..0, rows 0..15")));
-  const BdfFont high = ParseBdf(
-      Bdf("FONTBOUNDINGBOX 1 17 0 -7\nSTARTPROPERTIES 2\nFONT_ASCENT 10\nFONT_DESCENT 1\nENDPROPERTIES\n",
-          {{"tall", 32, 1, "1 14 0 -7", Picture(14, "80")}}));
-  EXPECT_THAT([&] { ImportBdf(high, {}); },
-              ThrowsMessage<Exception>(testing::EndsWith(
-                  "rows 3..16 do not fit columns 0..0, rows 0..15\nWith --ascent 7 every glyph fits.")));
+              ThrowsMessage<Exception>(
+                  testing::EndsWith("rows 16..16 do not fit columns 0..0, rows 0..15")));
+  const BdfFont high =
+      ParseBdf(Bdf("FONTBOUNDINGBOX 1 17 0 -7\nSTARTPROPERTIES 2\nFONT_ASCENT 10\nFONT_DESCENT "
+                   "1\nENDPROPERTIES\n",
+                   {{"tall", 32, 1, "1 14 0 -7", Picture(14, "80")}}));
+  EXPECT_THAT(
+      [&] { ImportBdf(high, {}); },
+      ThrowsMessage<Exception>(testing::EndsWith(
+          "rows 3..16 do not fit columns 0..0, rows 0..15\nWith --ascent 7 every glyph fits.")));
   BdfImportOptions lower;
   lower.ascent = 7;
   EXPECT_EQ(ImportBdf(high, lower).font.charHeight, 14);
@@ -594,7 +610,8 @@ TEST(BdfImport, TheCodesToBdfWroteKeepEachCharacterAtItsIndex) {
 }
 
 TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
-  const BdfFont tall = ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {{"a", 65, 8, "1 1 0 19", {"80"}}}));
+  const BdfFont tall =
+      ParseBdf(Bdf("FONTBOUNDINGBOX 8 20 0 0\n", {{"a", 65, 8, "1 1 0 19", {"80"}}}));
   EXPECT_THAT([&] { ImportBdf(tall, {}); },
               ThrowsMessage<Exception>(StrEq(
                   "CharHeight 20 (the font's ascent 20 plus descent 0) is outside 1..16: pass "
@@ -604,7 +621,8 @@ TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
   EXPECT_EQ(ImportBdf(tall, forced).font.charHeight, 20);
 
   // No glyph taken: nothing gives a width.
-  const BdfFont empty = ParseBdf(Bdf("FONTBOUNDINGBOX 8 8 0 0\n", {{"a", 20, 8, "1 1 0 0", {"80"}}}));
+  const BdfFont empty =
+      ParseBdf(Bdf("FONTBOUNDINGBOX 8 8 0 0\n", {{"a", 20, 8, "1 1 0 0", {"80"}}}));
   EXPECT_THAT([&] { ImportBdf(empty, {}); },
               ThrowsMessage<Exception>(
                   StrEq("MaxCharWidth 0 (no glyph has an encoding in 32..272) is outside "
@@ -613,7 +631,8 @@ TEST(BdfImport, SizesOutsideTheLimitAreRefused) {
 
 TEST(BdfReader, SkipsAByteOrderMark) {
   const std::string bom = "\xEF\xBB\xBF";
-  const BdfFont font = ParseBdf(bom + Bdf("FONTBOUNDINGBOX 1 1 0 0\n", {{"a", 65, 1, "1 1 0 0", {"80"}}}));
+  const BdfFont font =
+      ParseBdf(bom + Bdf("FONTBOUNDINGBOX 1 1 0 0\n", {{"a", 65, 1, "1 1 0 0", {"80"}}}));
   ASSERT_EQ(font.glyphs.size(), 1u);
   EXPECT_EQ(font.glyphs[0].line, 4);
   EXPECT_THAT([&] { ParseBdf(bom + "FONT x\n"); },
@@ -628,7 +647,8 @@ TEST(BdfImport, AscentCodesAndTheWidestGlyph) {
       {"dot", 33, 2, "1 1 0 2", {"80"}},             // at the top of the ascent
   };
   const std::string header =
-      "FONTBOUNDINGBOX 16 4 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 3\nFONT_DESCENT 1\nENDPROPERTIES\n";
+      "FONTBOUNDINGBOX 16 4 0 -1\nSTARTPROPERTIES 2\nFONT_ASCENT 3\nFONT_DESCENT "
+      "1\nENDPROPERTIES\n";
   const BdfFont bdf = ParseBdf(Bdf(header, glyphs));
   EXPECT_EQ(ImportBdf(bdf, {}).font.maxCharWidth, 4);
 
@@ -680,9 +700,9 @@ TEST(BdfImport, ShiftMovesInkLeftOfTheOriginAndWidensToTheInk) {
   // One row, MaxCharWidth 4.
   struct Case {
     Glyph glyph;
-    int width;              // after --shift
-    std::string row;        // row 0, min(width, 16) columns
-    std::string problem;    // "" when it fits
+    int width;            // after --shift
+    std::string row;      // row 0, min(width, 16) columns
+    std::string problem;  // "" when it fits
   };
   const std::vector<Case> cases = {
       {{"italic", 65, 3, "3 1 -1 0", {"E0"}}, 3, "###", ""},
@@ -706,9 +726,10 @@ TEST(BdfImport, ShiftMovesInkLeftOfTheOriginAndWidensToTheInk) {
     EXPECT_EQ(Rows(imported.font, 0, c.width, 1), Picture{c.row}) << c.glyph.name;
     const std::vector<std::string> warnings;
     EXPECT_EQ(imported.warnings,
-              c.problem.empty() ? warnings
-                                : std::vector<std::string>{"cropped glyph \"" + c.glyph.name +
-                                                           "\" (encoding 65, line 4): " + c.problem})
+              c.problem.empty()
+                  ? warnings
+                  : std::vector<std::string>{"cropped glyph \"" + c.glyph.name +
+                                             "\" (encoding 65, line 4): " + c.problem})
         << c.glyph.name;
   }
 }

@@ -37,7 +37,6 @@ Picture Enlarged(const Picture& picture, int scale) {
 class ToolTest : public ::testing::Test, protected ToolDirectory {
  protected:
   void TearDown() override { ResetFontDocument(); }
-
 };
 
 TEST_F(ToolTest, NewWritesABlankFontThatShowPrintsAndTheEditorOpens) {
@@ -161,9 +160,10 @@ TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
 
   const ToolResult out = RunTool({"to-bdf", path, In("f.bdf"), "--codes", list});
   ASSERT_EQ(out.status, 0) << out.err;
-  EXPECT_EQ(out.err,
-            "velloquin-font: warning: left out characters 3..240, which the code list gives no code (1 "
-            "of them has a width above 0)\n");
+  EXPECT_EQ(
+      out.err,
+      "velloquin-font: warning: left out characters 3..240, which the code list gives no code (1 "
+      "of them has a width above 0)\n");
   const std::string bdf = Slurp(In("f.bdf"));
   EXPECT_NE(bdf.find("COMMENT Character i has the i-th encoding of 0x41,0x2022-0x2023;"),
             std::string::npos);
@@ -187,10 +187,12 @@ TEST_F(ToolTest, CodesChooseTheCharactersBothWays) {
   const ToolResult own = RunTool({"from-bdf", In("f.bdf"), In("own.font")});
   ASSERT_EQ(own.status, 0) << own.err;
   EXPECT_EQ(own.err, "");
-  EXPECT_EQ(RunTool({"show", In("own.font"), "0-3"}).out, RunTool({"show", In("back.font"), "0-3"}).out);
+  EXPECT_EQ(RunTool({"show", In("own.font"), "0-3"}).out,
+            RunTool({"show", In("back.font"), "0-3"}).out);
 
   // --first-code still chooses: 32..272 skips two glyphs, which the warning names.
-  const ToolResult skipped = RunTool({"from-bdf", In("f.bdf"), In("none.font"), "--first-code", "32"});
+  const ToolResult skipped =
+      RunTool({"from-bdf", In("f.bdf"), In("none.font"), "--first-code", "32"});
   EXPECT_EQ(skipped.status, 0) << skipped.err;
   EXPECT_EQ(skipped.err,
             "velloquin-font: warning: skipped 2 glyphs without an encoding in 32..272: "
@@ -241,11 +243,13 @@ TEST_F(ToolTest, FontHeldByTheEditorIsReadAsItStandsButNeverReplaced) {
   LoadFont(path);
   // The editor's flip is what a preview shows next.
   ToggleCharPixel(0, 0);
-  const std::string asItStands =
-      "velloquin-font: warning: " + path + " is locked by another process; it is read as it stands\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"show", path, "0"}, {"render", path, "A"},
-        {"to-bdf", path, In("out.bdf")}, {"png", path, In("out.png")}, {"diff", path, other}}) {
+  const std::string asItStands = "velloquin-font: warning: " + path +
+                                 " is locked by another process; it is read as it stands\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"show", path, "0"},
+                                               {"render", path, "A"},
+                                               {"to-bdf", path, In("out.bdf")},
+                                               {"png", path, In("out.png")},
+                                               {"diff", path, other}}) {
     const ToolResult result = RunTool(args);
     EXPECT_EQ(result.status, args[0] == "diff" ? 1 : 0) << args[0] << ": " << result.err;
     EXPECT_EQ(result.err, asItStands) << args[0];
@@ -257,8 +261,10 @@ TEST_F(ToolTest, FontHeldByTheEditorIsReadAsItStandsButNeverReplaced) {
   const Bytes flipped = ReadBytes(path);
   const std::string unwritten = "Cannot write file " + path + " (locked by another process)";
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"to-bdf", other, path}, {"png", other, path},
-        {"from-bdf", In("out.bdf"), path}, {"new", path, "--max-width", "2", "--height", "2"}}) {
+       {std::vector<std::string>{"to-bdf", other, path},
+        {"png", other, path},
+        {"from-bdf", In("out.bdf"), path},
+        {"new", path, "--max-width", "2", "--height", "2"}}) {
     const ToolResult result = RunTool(args);
     EXPECT_NE(result.status, 0) << args[0];
     EXPECT_EQ(result.out, "") << args[0];
@@ -388,7 +394,8 @@ TEST_F(ToolTest, GlyphsThatDoNotFitAreRefusedOrCropped) {
                                   "BBX 0 0 0 0\nBITMAP\nENDCHAR\n"
                                   "ENDFONT\n"));
   const std::string skipped =
-      "velloquin-font: warning: skipped 1 glyph without an encoding in 0x41-0x42: \"control\" (7)\n";
+      "velloquin-font: warning: skipped 1 glyph without an encoding in 0x41-0x42: \"control\" "
+      "(7)\n";
   const ToolResult refused = RunTool({"from-bdf", bdf, In("a.font")});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,

@@ -119,7 +119,8 @@ int Console(unsigned long request, void* argument) {
       const auto& map = *static_cast<unimapdesc*>(argument);
       for (unsigned k = 0; k < map.entry_ct; ++k) {
         unimap.push_back(map.entries[k]);
-        Log("unimap U+" + Hex(map.entries[k].unicode, 4) + " " + std::to_string(map.entries[k].fontpos));
+        Log("unimap U+" + Hex(map.entries[k].unicode, 4) + " " +
+            std::to_string(map.entries[k].fontpos));
       }
       return 0;
     }

@@ -2,8 +2,8 @@
 // on an existing output and the rename, and a signal at that moment.
 #include "Files.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,7 +103,7 @@ int RunInChild(bool replace, void (*before)(), void (*after)()) {
     ::waitpid(child, &status, 0);
     return status;
   }
-  const struct rlimit noCore {0, 0};
+  const struct rlimit noCore { 0, 0 };
   ::setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT's core file is no part of the test
   ForgetInputsForTests();
   SetBeforeRenameForTests(before);
@@ -137,7 +137,8 @@ TEST(Output, ASignalBeforeTheRenameUndoesAfterItIsNoFailure) {
   for (const bool replace : {false, true}) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
                              SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGRTMIN, SIGRTMAX}) {
-      SCOPED_TRACE(std::string(replace ? "replacing" : "new") + ", signal " + std::to_string(signal));
+      SCOPED_TRACE(std::string(replace ? "replacing" : "new") + ", signal " +
+                   std::to_string(signal));
       const auto dir = RunDirectory();
       if (!replace) fs::remove(RunDir / "n.font");
       const auto before = FilesIn(RunDir);
@@ -223,7 +224,7 @@ TEST(Output, ADescriptorIsKnownByWhatItIs) {
   fs::remove(dir.Path());
   const std::string number = std::to_string(fd);
   for (const std::string& name : {"/dev/./fd/" + number, "//proc/self/fd/" + number,
-                                 "/proc/thread-self/fd/" + number, "/proc/self/fd/" + number}) {
+                                  "/proc/thread-self/fd/" + number, "/proc/self/fd/" + number}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(RegularFileOf(name), std::nullopt);
     WriteOutput(name, "x", Existing::Replaced);

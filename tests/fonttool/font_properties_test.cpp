@@ -1,7 +1,6 @@
 // The properties module in the process: a font and its properties land together or not
 // at all, whatever step fails or is interrupted, and the reader and the writer agree.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +13,9 @@
 #include <map>
 #include <memory>
 
+#include "Exception.h"
 #include "ExceptionMatchers.h"
 #include "FileText.h"
-#include "Exception.h"
 #include "Files.h"
 #include "FontFiles.h"
 #include "FontProperties.h"
@@ -82,11 +81,16 @@ struct Step {
   bool summarized;
 };
 const std::vector<Step> PairSteps = {
-    {OutputStep::Create, "n.font.props", false}, {OutputStep::Create, "n.font", true},
-    {OutputStep::Write, "n.font.props", true},   {OutputStep::Write, "n.font", true},
-    {OutputStep::Sync, "n.font.props", true},    {OutputStep::Sync, "n.font", true},
-    {OutputStep::Close, "n.font.props", true},   {OutputStep::Close, "n.font", true},
-    {OutputStep::Rename, "n.font.props", true},  {OutputStep::Rename, "n.font", true},
+    {OutputStep::Create, "n.font.props", false},
+    {OutputStep::Create, "n.font", true},
+    {OutputStep::Write, "n.font.props", true},
+    {OutputStep::Write, "n.font", true},
+    {OutputStep::Sync, "n.font.props", true},
+    {OutputStep::Sync, "n.font", true},
+    {OutputStep::Close, "n.font.props", true},
+    {OutputStep::Close, "n.font", true},
+    {OutputStep::Rename, "n.font.props", true},
+    {OutputStep::Rename, "n.font", true},
     // One directory, synced once, for the output renamed first.
     {OutputStep::SyncDirectory, "n.font.props", true},
 };
@@ -118,11 +122,12 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
                                  (dir->Dir() / step.file).string();
         const std::string props = (dir->Dir() / "n.font.props").string();
         const std::string font = (dir->Dir() / "n.font").string();
-        EXPECT_EQ(std::string(error.what()) + (error.Reason().empty() ? "" : " (" + error.Reason() + ")"),
-                  head + " (Input/output error)" +
-                      (!step.summarized ? ""
-                       : replace        ? "; " + props + " and " + font + " are as they were"
-                                        : "; neither " + props + " nor " + font + " was written"));
+        EXPECT_EQ(
+            std::string(error.what()) + (error.Reason().empty() ? "" : " (" + error.Reason() + ")"),
+            head + " (Input/output error)" +
+                (!step.summarized ? ""
+                 : replace        ? "; " + props + " and " + font + " are as they were"
+                                  : "; neither " + props + " nor " + font + " was written"));
       }
       EXPECT_EQ(FilesIn(dir->Dir()), before);
     }
@@ -131,8 +136,8 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
   for (const bool replace : {false, true}) {
     SCOPED_TRACE(replace ? "replacing" : "new");
     const auto dir = PairDirectory(replace);
-    const InjectionSet injected({{OutputStep::Rename, "n.font", EIO},
-                                 {OutputStep::Undo, "n.font.props", EACCES}});
+    const InjectionSet injected(
+        {{OutputStep::Rename, "n.font", EIO}, {OutputStep::Undo, "n.font.props", EACCES}});
     const std::string props = (dir->Dir() / "n.font.props").string();
     const std::string font = (dir->Dir() / "n.font").string();
     try {
@@ -155,7 +160,10 @@ TEST(FontProperties, AFailedStepOfThePairLeavesBothFilesAsTheyWere) {
     }
     auto after = FilesIn(dir->Dir());
     EXPECT_EQ(after.size(), replace ? 3u : 1u);
-    EXPECT_EQ(after[replace ? "n.font" : "n.font.props"], replace ? "old" : "# velloquin-font properties: what the font file beside this one has no room for\nascent 1\n");
+    EXPECT_EQ(after[replace ? "n.font" : "n.font.props"],
+              replace ? "old"
+                      : "# velloquin-font properties: what the font file beside this one has no "
+                        "room for\nascent 1\n");
     if (replace) {
       EXPECT_EQ(after["n.font.props"], "new properties");
       after.erase("n.font");
@@ -186,7 +194,8 @@ TEST(FontProperties, AFontNameTakenMeanwhileTakesThePropertiesBack) {
                                              font + ".props nor " + font + " was written");
   }
   SetBeforeRenameForTests(nullptr);
-  EXPECT_EQ(FilesIn(dir->Dir()), (std::map<std::string, std::string>{{"n.font", "someone else's"}}));
+  EXPECT_EQ(FilesIn(dir->Dir()),
+            (std::map<std::string, std::string>{{"n.font", "someone else's"}}));
 }
 
 // An interrupt, a kill or a hang-up at any step of the pair's write, including between
@@ -270,8 +279,7 @@ TEST(FontProperties, AFileReadToBeReplacedStaysLockedUntilItIsReplaced) {
   EXPECT_EQ(PropertiesLines(ParseProperties(Slurp(dir.Path() + ".props"))), "family A\n");
   // Released with the replacement: the other run, again, keeps this one's change.
   EXPECT_EQ(other(), 0);
-  EXPECT_EQ(PropertiesLines(ParseProperties(Slurp(dir.Path() + ".props"))),
-            "family A\nweight B\n");
+  EXPECT_EQ(PropertiesLines(ParseProperties(Slurp(dir.Path() + ".props"))), "family A\nweight B\n");
 }
 
 // Two runs making one properties file: the one that finds it made meanwhile by the
@@ -290,8 +298,8 @@ TEST(FontProperties, APropertiesFileMadeMeanwhileIsLockedByAnotherProcess) {
   std::ofstream(dir.Path() + ".props") << "weight B\n";  // the other run, done
   properties.family = "A";
   EXPECT_THAT([&] { WriteProperties(dir.Path(), properties, Existing::Refused); },
-              testing::Throws<Exception>(MessageAndReason("Cannot write file " + dir.Path() + ".props",
-                                                          "locked by another process")));
+              testing::Throws<Exception>(MessageAndReason(
+                  "Cannot write file " + dir.Path() + ".props", "locked by another process")));
   EXPECT_EQ(Slurp(dir.Path() + ".props"), "weight B\n");
 }
 

@@ -15,14 +15,7 @@ namespace {
 constexpr int IndexOfA = 'A' - DefaultFirstCode;
 
 const Picture LetterA = {
-    "..##....",
-    ".#..#...",
-    "#....#..",
-    "#....#..",
-    "######..",
-    "#....#..",
-    "#....#..",
-    "........",
+    "..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........",
 };
 
 FontFile::Font FontOfA() {
@@ -50,8 +43,8 @@ TEST(FormatTableTest, EachWriterIsRecognisedAndReadBackByTheRowOfItsFirstBytes) 
     FontProperties properties;
     properties.codes = CharCodes::Run(DefaultFirstCode);
     const ExportedFont exported = format.write(FontOfA(), properties, {});
-    const OutsideFormats::Kind kind =
-        OutsideFormats::Recognise(std::string_view(exported.bytes).substr(0, OutsideFormats::LeadBytes));
+    const OutsideFormats::Kind kind = OutsideFormats::Recognise(
+        std::string_view(exported.bytes).substr(0, OutsideFormats::LeadBytes));
     // Its own row's kind, or (an output that another row reads: OpenType) that row's,
     // whose command is the one the row names.
     const OutsideFormat* reader = RowOf(kind);

@@ -1,10 +1,9 @@
-#include "GlyphPlacer.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "GlyphPlacer.h"
 #include "Pictures.h"
 
 namespace {
@@ -34,12 +33,30 @@ TEST(GlyphPlacer, PlacesShiftsAndCutsAsEveryImportDoes) {
   };
   const std::vector<Case> cases = {
       {"within its width", 0, 4, false, 4, 4, {"#..#", ".##.", "#..#"}, ""},
-      {"left of the origin, cut", -1, 3, false, 3, 3, {"..#", "##.", "..#"},
+      {"left of the origin, cut",
+       -1,
+       3,
+       false,
+       3,
+       3,
+       {"..#", "##.", "..#"},
        "its pixels in columns -1..2, rows 0..2 do not fit columns 0..2, rows 0..2"},
       {"left of the origin, shifted", -1, 3, true, 4, 4, {"#..#", ".##.", "#..#"}, ""},
-      {"shifted past MaxCharWidth", 2, 3, true, 5, 6, {"..#..", "...##", "..#.."},
+      {"shifted past MaxCharWidth",
+       2,
+       3,
+       true,
+       5,
+       6,
+       {"..#..", "...##", "..#.."},
        "its pixels in columns 2..5, rows 0..2 do not fit columns 0..4, rows 0..2"},
-      {"an advance above MaxCharWidth", 0, 7, false, 5, 7, {"#..#.", ".##..", "#..#."},
+      {"an advance above MaxCharWidth",
+       0,
+       7,
+       false,
+       5,
+       7,
+       {"#..#.", ".##..", "#..#."},
        "width 7 is above MaxCharWidth 5"},
   };
   for (const Case& c : cases) {

@@ -128,8 +128,8 @@ TEST(HexImport, AGlyphWiderThanSixteenIsRefusedOnlyWhenTaken) {
   EXPECT_EQ(glyphs[2].width, 24);
   const HexImport asked = ImportHex(glyphs, {.codes = CharCodes::List("0x41")});
   EXPECT_EQ(asked.font.maxCharWidth, 8);
-  EXPECT_EQ(asked.warnings, std::vector<std::string>{
-                                "skipped 2 glyphs without a code in 0x41: U+1F600, U+3000"});
+  EXPECT_EQ(asked.warnings,
+            std::vector<std::string>{"skipped 2 glyphs without a code in 0x41: U+1F600, U+3000"});
   for (const auto& [codes, line, problem] : {
            std::tuple{std::optional<CharCodes>{}, 2,
                       "the glyph of U+1F600 is 32 pixels wide; a character has at most 16 columns "

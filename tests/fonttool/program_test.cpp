@@ -27,7 +27,8 @@ TEST(ProgramHelp, NamesEveryOptionOfEveryCommand) {
     options.insert(command.flagOptions.begin(), command.flagOptions.end());
     for (const std::string& option : options) {
       EXPECT_NE(command.synopsis.find(option), std::string::npos) << command.name << " " << option;
-      EXPECT_NE(command.help.find("  " + option), std::string::npos) << command.name << " " << option;
+      EXPECT_NE(command.help.find("  " + option), std::string::npos)
+          << command.name << " " << option;
     }
     EXPECT_NE(help.find("\n  " + command.synopsis + "\n"), std::string::npos) << command.name;
   }
@@ -96,14 +97,14 @@ TEST(CommandHelp, NumbersArePutInByName) {
 TEST(ManualPage, EscapesWhatRoffWouldTakeForItself) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"plain text.", "plain text."},
-      {"a\\b \\fB", "a\\eb \\efB"},                        // a backslash is no escape
-      {".PP at the start", "\\&.PP at the start"},              // nor a request
+      {"a\\b \\fB", "a\\eb \\efB"},                 // a backslash is no escape
+      {".PP at the start", "\\&.PP at the start"},  // nor a request
       {"'br at the start", "\\&'br at the start"},
       {"a . and a ' inside", "a . and a ' inside"},
-      {"--max-width 6", "\\-\\-max\\-width 6"},                // options copy as typed
-      {"16 \xc3\x97 16", "16 \\[u00D7] 16"},                     // beyond ASCII: named
+      {"--max-width 6", "\\-\\-max\\-width 6"},  // options copy as typed
+      {"16 \xc3\x97 16", "16 \\[u00D7] 16"},     // beyond ASCII: named
       {"\xf0\x9f\x98\x80", "\\[u1F600]"},
-      {"latin1 \xe9", "latin1 \\[u00E9]"},                        // not UTF-8: as Latin-1
+      {"latin1 \xe9", "latin1 \\[u00E9]"},  // not UTF-8: as Latin-1
   };
   for (const auto& [text, roff] : cases) EXPECT_EQ(RoffEscaped(text), roff) << text;
 }
@@ -181,7 +182,8 @@ char INDEX width W
 
 // Every line the help makes is text or one of the few requests the page uses.
 TEST(ManualPage, EveryCommandsHelpMakesOnlyTextAndKnownRequests) {
-  const std::set<std::string> requests = {".SS", ".SY", ".YS", ".PP", ".TP", ".RS", ".RE", ".nf", ".fi"};
+  const std::set<std::string> requests = {".SS", ".SY", ".YS", ".PP", ".TP",
+                                          ".RS", ".RE", ".nf", ".fi"};
   for (const Command& command : AllCommands()) {
     const std::string roff = RoffCommand(command);
     EXPECT_EQ(roff.rfind(".SS " + RoffEscaped(command.name) + "\n", 0), 0u) << command.name;
@@ -200,13 +202,14 @@ TEST(ManualPage, TemplateGetsTheCommandsAndTheVersion) {
       ".TH X 1 \"\" \"Velloquin @VERSION@\"\n.SH COMMANDS\n.\\\" @COMMANDS@\n.\\\" kept\n"
       ".BR @NEW_FILE_COMMANDS@\n.SH END\n",
       commands, "9.9");
-  EXPECT_EQ(page,
-            ".\\\" Made by velloquin-font-man of velloquin-font.1.in and each command's help:\n"
-            ".\\\" change those, not this.\n"
-            ".TH X 1 \"\" \"Velloquin 9.9\"\n.SH COMMANDS\n" +
-                RoffCommand(commands[0]) + ".\\\" kept\n" +
-                R"(.BR new ", " from\-bdf ", " from\-psf ", " from\-hex ", " from\-ttf " and " from\-text)"
-                "\n.SH END\n");
+  EXPECT_EQ(
+      page,
+      ".\\\" Made by velloquin-font-man of velloquin-font.1.in and each command's help:\n"
+      ".\\\" change those, not this.\n"
+      ".TH X 1 \"\" \"Velloquin 9.9\"\n.SH COMMANDS\n" +
+          RoffCommand(commands[0]) + ".\\\" kept\n" +
+          R"(.BR new ", " from\-bdf ", " from\-psf ", " from\-hex ", " from\-ttf " and " from\-text)"
+          "\n.SH END\n");
   EXPECT_THROW(ManPage(".TH X 1\n", commands, "9.9"), std::runtime_error);
 }
 
@@ -242,16 +245,18 @@ TEST(Messages, ControlCharactersAndBrokenTextAreEscaped) {
       {"line\nbreak\r\ttab", "line\\x0abreak\\x0d\\x09tab"},
       {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-      {"c1 \xc2\x9b" "1m", "c1 \\xc2\\x9b1m"},              // U+009B, a terminal's CSI
-      {"latin1 \xe9t\xe9", "latin1 \\xe9t\\xe9"},           // not UTF-8
-      {"cut \xe2\x82", "cut \\xe2\\x82"},                     // a character cut short
+      {"c1 \xc2\x9b"
+       "1m",
+       "c1 \\xc2\\x9b1m"},                         // U+009B, a terminal's CSI
+      {"latin1 \xe9t\xe9", "latin1 \\xe9t\\xe9"},  // not UTF-8
+      {"cut \xe2\x82", "cut \\xe2\\x82"},          // a character cut short
       {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
       // Invisible format characters, which can make a line read other than it is.
-      {"a\u202eb", "a\\xe2\\x80\\xaeb"},   // right-to-left override
+      {"a\u202eb", "a\\xe2\\x80\\xaeb"},                       // right-to-left override
       {"a\u2066b\u2069", "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa9"},  // isolates
       {"a\u200bb\u200f", "a\\xe2\\x80\\x8bb\\xe2\\x80\\x8f"},  // zero width, a mark
       {"\ufeffa\u2060", "\\xef\\xbb\\xbfa\\xe2\\x81\\xa0"},    // byte-order mark, joiner
-      {"\u061c\u00ad", "\\xd8\\x9c\\xc2\\xad"},                  // Arabic letter mark, soft hyphen
+      {"\u061c\u00ad", "\\xd8\\x9c\\xc2\\xad"},                // Arabic letter mark, soft hyphen
       // The line and paragraph separators end a line as LF does.
       {"a\u2028b\u2029", "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9"},
       {"\u00e9\u2010\u05d0", "\u00e9\u2010\u05d0"},  // letters and a hyphen stay
@@ -288,7 +293,9 @@ TEST(Arguments, TextsFromTheCommandLineAreShownSafely) {
     }
     return "accepted";
   };
-  EXPECT_EQ(message([] { Arguments({"a", "b\u202ec\n"}, {}, {}).ExpectPositional(1, 1, "FILE"); }),
+  EXPECT_EQ(message([] {
+              Arguments({"a", "b\u202ec\n"}, {}, {}).ExpectPositional(1, 1, "FILE");
+            }),
             "too many arguments: expected FILE, got 'b\\xe2\\x80\\xaec\\x0a'");
   EXPECT_EQ(message([] { ParseNumber(std::string(1 << 20, '9'), 0, 9, "N"); }),
             "N must be a whole number from 0 to 9, not '" + std::string(40, '9') + "...'");
@@ -310,9 +317,15 @@ TEST(CharCodes, RunsAndListsBothWays) {
     std::vector<std::pair<int, int>> codes;  // (character, code)
   };
   const std::vector<Good> good = {
-      {"0x20-0x7E,0xA0-0x131", 241, "0x20-0x7E,0xA0-0x131", {{0, 0x20}, {94, 0x7E}, {95, 0xA0}, {240, 0x131}}},
+      {"0x20-0x7E,0xA0-0x131",
+       241,
+       "0x20-0x7E,0xA0-0x131",
+       {{0, 0x20}, {94, 0x7E}, {95, 0xA0}, {240, 0x131}}},
       {"65", 1, "0x41", {{0, 65}, {1, -1}, {240, -1}}},
-      {"U+2022,48-50,0x41-0x41", 5, "0x2022,0x30-0x32,0x41", {{0, 0x2022}, {1, 48}, {3, 50}, {4, 65}}},
+      {"U+2022,48-50,0x41-0x41",
+       5,
+       "0x2022,0x30-0x32,0x41",
+       {{0, 0x2022}, {1, 48}, {3, 50}, {4, 65}}},
       {"0x10FFFF", 1, "0x10FFFF", {{0, 0x10FFFF}}},
   };
   for (const Good& c : good) {

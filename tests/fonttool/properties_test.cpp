@@ -43,8 +43,9 @@ TEST_F(PropertiesTest, TheFileGivesTheDefaultsAndOptionsWin) {
     std::vector<std::string> expected;  // in the BDF written
   };
   const std::vector<Case> cases = {
-      {"", {"ENCODING 65\n", "FONT_ASCENT 2\n", "FONT_DESCENT 1\n", "FAMILY_NAME \"Tiny Sans\"\n",
-            "WEIGHT_NAME \"Bold\"\n"}},
+      {"",
+       {"ENCODING 65\n", "FONT_ASCENT 2\n", "FONT_DESCENT 1\n", "FAMILY_NAME \"Tiny Sans\"\n",
+        "WEIGHT_NAME \"Bold\"\n"}},
       {"--first-code 48", {"ENCODING 48\n", "FONT_ASCENT 2\n"}},
       {"--codes 0x30", {"ENCODING 48\n", "FAMILY_NAME \"Tiny Sans\"\n"}},
       {"--ascent 3 --family Other --weight Light",
@@ -55,14 +56,16 @@ TEST_F(PropertiesTest, TheFileGivesTheDefaultsAndOptionsWin) {
     const ToolResult made = Run("velloquin-font to-bdf f.font out.bdf --quiet " + c.options);
     ASSERT_EQ(made.status, 0) << c.options << ": " << made.err;
     const std::string bdf = Slurp(In("out.bdf"));
-    for (const std::string& line : c.expected) EXPECT_NE(bdf.find(line), std::string::npos) << c.options << ": " << line;
+    for (const std::string& line : c.expected)
+      EXPECT_NE(bdf.find(line), std::string::npos) << c.options << ": " << line;
   }
   // The other readers: show by code, render and to-c.
   EXPECT_EQ(Run("velloquin-font show f.font U+0041").out,
             "MaxCharWidth 4 CharHeight 3\ncodes 0x41-0x43,0x2022\nascent 2\nfamily Tiny Sans\n"
             "weight Bold\n\nchar 0 U+0041 offset 968 width 4\n#...\n....\n....\n\n");
   EXPECT_EQ(Run("velloquin-font render f.font A").out, "#...\n....\n....\n");
-  EXPECT_EQ(Run("velloquin-font render f.font A --first-code 32").status, 1) << "no character for A";
+  EXPECT_EQ(Run("velloquin-font render f.font A --first-code 32").status, 1)
+      << "no character for A";
   ASSERT_EQ(Run("velloquin-font to-c f.font f.h").status, 0);
   EXPECT_NE(Slurp(In("f.h")).find("#define f_ASCENT 2 "), std::string::npos);
   const ToolResult missing = Run("velloquin-font show f.font U+0020");
@@ -75,8 +78,8 @@ TEST_F(PropertiesTest, TheFileGivesTheDefaultsAndOptionsWin) {
 // The commands of the tutorial's recipe for fonts in git that set a repository up: its
 // "echo" and "git config" lines.
 std::string TutorialGitRecipe() {
-  const std::string tutorial =
-      Slurp((fs::path(SAMPLE_FONT_PATH).parent_path().parent_path() / "docs" / "tutorial.md").string());
+  const std::string tutorial = Slurp(
+      (fs::path(SAMPLE_FONT_PATH).parent_path().parent_path() / "docs" / "tutorial.md").string());
   const std::size_t section = tutorial.find("\n## Fonts in git\n");
   const std::size_t start = tutorial.find("```sh\n", section);
   const std::size_t end = tutorial.find("```", start + 6);
@@ -128,8 +131,9 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
                              "-c user.name=Test -c user.email=test@example.org commit -q -m font";
   const std::string recipe = TutorialGitRecipe();
   ASSERT_NE(recipe.find("textconv"), std::string::npos) << recipe;
-  const ToolResult made = Run("export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null && git init -q . && " +
-                              recipe + commit);
+  const ToolResult made =
+      Run("export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null && git init -q . && " + recipe +
+          commit);
   ASSERT_EQ(made.status, 0) << made.out << made.err;
 
   // Character 33 ("A", at 2024): row 6 column 0 lit, row 9 column 3 lit.
@@ -160,7 +164,8 @@ TEST_F(PropertiesTest, GitShowsJustTheEditOfAFont) {
             " .##...##\n"
             " .#.....#\n");
 
-  const ToolResult pixels = Run(git + "difftool -y -x 'velloquin-font diff --no-props' -- '*.font'");
+  const ToolResult pixels =
+      Run(git + "difftool -y -x 'velloquin-font diff --no-props' -- '*.font'");
   ASSERT_EQ(pixels.status, 0) << pixels.err;
   EXPECT_EQ(std::regex_replace(pixels.out, std::regex("^[^\n]* \\| f.font\n"), "OLD | f.font\n"),
             "OLD | f.font\n"
@@ -215,7 +220,8 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
       {"codes 0x41-0x40\n",
        "1: the end of '0x41-0x40' in codes must be a whole number from 65 to 1114111, not '0x40'"},
       {"family Bad\x1B[1m\n", "1: 'family' holds control characters or bytes that are not UTF-8"},
-      {"weight Bold\u2028Italic\n", "1: 'weight' holds control characters or bytes that are not UTF-8"},
+      {"weight Bold\u2028Italic\n",
+       "1: 'weight' holds control characters or bytes that are not UTF-8"},
       {"shared-codes 0x41=0x391;0x42=0x391\n", "1: shared-codes holds code 0x391 twice"},
       {"shared-codes 0x41=0x42;0x42=0x43\n", "1: shared-codes holds code 0x42 twice"},
       {"shared-codes 0x41\n", "1: shared-codes group '0x41' is not CODE=LIST"},
@@ -229,15 +235,17 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
     const auto before = FilesIn(dir.dir.Dir());
     std::vector<std::string> commands = {"to-bdf f.font out.bdf", "to-c f.font out.h"};
     if (!error.empty()) {
-      for (const char* more : {"show f.font", "render f.font A out.png", "props f.font --weight Bold"})
+      for (const char* more :
+           {"show f.font", "render f.font A out.png", "props f.font --weight Bold"})
         commands.push_back(more);
     }
     for (const std::string& command : commands) {
       const ToolResult result = Run("velloquin-font " + command);
       EXPECT_EQ(result.status, 1) << command << " " << props;
-      EXPECT_EQ(result.err, error.empty() ? "velloquin-font: f.font.props gives ascent 4, above the "
-                                            "CharHeight 3 of f.font\n"
-                                          : "velloquin-font: f.font.props:" + error + "\n")
+      EXPECT_EQ(result.err, error.empty()
+                                ? "velloquin-font: f.font.props gives ascent 4, above the "
+                                  "CharHeight 3 of f.font\n"
+                                : "velloquin-font: f.font.props:" + error + "\n")
           << command;
       EXPECT_EQ(result.out, "") << command;
       EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command << " " << props;
@@ -252,7 +260,8 @@ TEST_F(PropertiesTest, AMalformedFileIsRefusedWithItsLineAndNothingIsWritten) {
 // a pair) and is replaced, with a warning.
 TEST_F(PropertiesTest, AnExistingPropertiesFileRefusesANewFontUnlessLeftOver) {
   MakeFont("");
-  ASSERT_EQ(Run("velloquin-font to-bdf f.font f.bdf && velloquin-font show f.font > f.txt").status, 0);
+  ASSERT_EQ(Run("velloquin-font to-bdf f.font f.bdf && velloquin-font show f.font > f.txt").status,
+            0);
   const std::vector<std::string> commands = {"new n.font --max-width 2 --height 2",
                                              "from-bdf f.bdf n.font", "from-text f.txt n.font"};
   dir.Put("n.font", "someone's font");
@@ -269,7 +278,8 @@ TEST_F(PropertiesTest, AnExistingPropertiesFileRefusesANewFontUnlessLeftOver) {
     dir.Put("n.font.props", "ascent 1\nfamily Left Over\n");
     const ToolResult result = Run("velloquin-font " + command);
     EXPECT_EQ(result.status, 0) << command << ": " << result.err;
-    EXPECT_EQ(result.err, "velloquin-font: warning: n.font.props, left over without its font, was replaced\n")
+    EXPECT_EQ(result.err,
+              "velloquin-font: warning: n.font.props, left over without its font, was replaced\n")
         << command;
     EXPECT_EQ(Slurp(In("n.font.props")).find("Left Over"), std::string::npos) << command;
     EXPECT_EQ(Slurp(In("n.font")).size(), 8680u) << command;
@@ -280,16 +290,21 @@ TEST_F(PropertiesTest, AnExistingPropertiesFileRefusesANewFontUnlessLeftOver) {
 // properties the font would have kept are named as lost.
 TEST_F(PropertiesTest, AFontWithoutAPropertiesFileSaysWhatItDrops) {
   MakeFont("");
-  ASSERT_EQ(Run("velloquin-font to-hex f.font f.hex && velloquin-font show f.font > f.txt").status, 0);
+  ASSERT_EQ(Run("velloquin-font to-hex f.font f.hex && velloquin-font show f.font > f.txt").status,
+            0);
   const std::string text = Slurp(In("f.txt"));
-  dir.Put("a.txt", "MaxCharWidth 4 CharHeight 3\nascent 2\nfamily Tiny\n" + text.substr(text.find('\n') + 1));
+  dir.Put("a.txt", "MaxCharWidth 4 CharHeight 3\nascent 2\nfamily Tiny\n" +
+                       text.substr(text.find('\n') + 1));
   const auto before = FilesIn(dir.dir.Dir());
-  const std::string dropped = "velloquin-font: warning: the standard output has no properties file: ";
+  const std::string dropped =
+      "velloquin-font: warning: the standard output has no properties file: ";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"new - --max-width 2 --height 2 --codes 0x41 --family X", "the font's codes and family are not kept"},
+      {"new - --max-width 2 --height 2 --codes 0x41 --family X",
+       "the font's codes and family are not kept"},
       {"from-hex f.hex -", "the font's codes and ascent are not kept"},
       {"from-text a.txt -", "the font's ascent and family are not kept"},
-      {"from-ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf - --size 8 --codes 0x41 --quiet",
+      {"from-ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf - --size 8 --codes 0x41 "
+       "--quiet",
        "the font's codes, ascent, family and weight are not kept"},
   };
   for (const auto& [command, warning] : cases) {
@@ -318,11 +333,15 @@ TEST_F(PropertiesTest, AFailedSyncOfTheDirectoryAfterTheRenameIsNoFailure) {
   const std::string warning =
       " is written, but its directory could not be flushed to disk (Input/output error): a "
       "crash of the system may still lose the change\n";
-  for (const std::string& command : {std::string("edit f.font 0 --invert"), std::string("props f.font --ascent 2"),
-                                     std::string("props f.font --ascent 1"), std::string("to-hex f.font out.hex --codes 0x41")}) {
+  for (const std::string& command :
+       {std::string("edit f.font 0 --invert"), std::string("props f.font --ascent 2"),
+        std::string("props f.font --ascent 1"),
+        std::string("to-hex f.font out.hex --codes 0x41")}) {
     const ToolResult result = Run(traced + command);
     EXPECT_EQ(result.status, 0) << command;
-    const std::string written = command[0] == 'e' ? "f.font" : command[0] == 'p' ? "f.font.props" : "out.hex";
+    const std::string written = command[0] == 'e'   ? "f.font"
+                                : command[0] == 'p' ? "f.font.props"
+                                                    : "out.hex";
     EXPECT_EQ(result.err, "velloquin-font: warning: " + written + warning) << command;
   }
   EXPECT_EQ(Run("velloquin-font props f.font").out.substr(0, 9), "ascent 1\n");
@@ -356,7 +375,8 @@ TEST_F(PropertiesTest, PropsPrintsTheDefaultsAndChangesOnlyTheProperties) {
 TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
   VQ_REQUIRE_TOOLS("pcf2bdf", "/usr/share/fonts/X11/misc/6x13.pcf.gz");
   ASSERT_EQ(Run("zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > o.bdf").status, 0);
-  for (const std::string options : {"--codes 0x20-0x7E,0xA0-0x131 --ascent 11", "--first-code 0x2500 --ascent 9 --crop"}) {
+  for (const std::string options :
+       {"--codes 0x20-0x7E,0xA0-0x131 --ascent 11", "--first-code 0x2500 --ascent 9 --crop"}) {
     const ToolResult in = Run("velloquin-font from-bdf o.bdf F.font --quiet " + options);
     ASSERT_EQ(in.status, 0) << in.err;
     const ToolResult back = Run("velloquin-font show F.font | velloquin-font from-text - G.font");
@@ -364,17 +384,21 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
     EXPECT_EQ(Slurp(In("G.font")), Slurp(In("F.font"))) << options;
     EXPECT_EQ(Slurp(In("G.font.props")), Slurp(In("F.font.props"))) << options;
     EXPECT_EQ(Run("velloquin-font diff F.font G.font").status, 0) << options;
-    for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"}) fs::remove(In(name));
+    for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"})
+      fs::remove(In(name));
   }
   // diff names the properties that differ as it names the header values.
-  ASSERT_EQ(Run("velloquin-font from-bdf o.bdf F.font --quiet --ascent 11 --codes 0x20-0x7E").status, 0);
-  ASSERT_EQ(Run("cp F.font G.font && velloquin-font props G.font --ascent 10 --family Other").status, 0);
+  ASSERT_EQ(
+      Run("velloquin-font from-bdf o.bdf F.font --quiet --ascent 11 --codes 0x20-0x7E").status, 0);
+  ASSERT_EQ(
+      Run("cp F.font G.font && velloquin-font props G.font --ascent 10 --family Other").status, 0);
   const ToolResult differ = Run("velloquin-font diff F.font G.font");
   EXPECT_EQ(differ.status, 1);
   EXPECT_EQ(differ.out,
             "F.font | G.font\ncodes 0x20-0x7E | (none)\nascent 11 | 10\nfamily Fixed | Other\n"
             "weight Medium | (none)\nslant R | (none)\n\n");
-  for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"}) fs::remove(In(name));
+  for (const std::string name : {"F.font", "F.font.props", "G.font", "G.font.props"})
+    fs::remove(In(name));
 
   // A font without properties gives a text without them, and a font without them back.
   ASSERT_EQ(Run("velloquin-font new F.font --max-width 2 --height 2").status, 0);
@@ -399,12 +423,14 @@ TEST_F(PropertiesTest, TheTextCarriesThemBothWays) {
   };
   for (const auto& [header, error] : texts) {
     dir.Put("t.txt", "MaxCharWidth 2 CharHeight 2\n" + header + rest);
-    EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").err, "velloquin-font: t.txt:" + error + "\n");
+    EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").err,
+              "velloquin-font: t.txt:" + error + "\n");
     EXPECT_FALSE(fs::exists(In("H.font")));
   }
   // The codes follow the header: the same lines with codes of lower-case digits and
   // leading zeros are read.
-  dir.Put("t.txt", "MaxCharWidth 2 CharHeight 2\n\nchar 0 U+00020 offset 968 width 2\n..\n..\n\n" + rest);
+  dir.Put("t.txt",
+          "MaxCharWidth 2 CharHeight 2\n\nchar 0 U+00020 offset 968 width 2\n..\n..\n\n" + rest);
   EXPECT_EQ(Run("velloquin-font from-text t.txt H.font").status, 0);
 }
 
@@ -416,23 +442,28 @@ TEST_F(PropertiesTest, AFailedSyncLeavesNeitherFileOfAPair) {
   const std::string traced =
       "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null ";
   ASSERT_EQ(Run("velloquin-font new f.font --max-width 2 --height 2 && "
-                "velloquin-font show f.font > f.txt && rm f.font").status, 0);
-  dir.Put("f.txt", "MaxCharWidth 2 CharHeight 2\nascent 1\n" +
-                       Slurp(In("f.txt")).substr(std::string("MaxCharWidth 2 CharHeight 2\n").size()));
+                "velloquin-font show f.font > f.txt && rm f.font")
+                .status,
+            0);
+  dir.Put("f.txt",
+          "MaxCharWidth 2 CharHeight 2\nascent 1\n" +
+              Slurp(In("f.txt")).substr(std::string("MaxCharWidth 2 CharHeight 2\n").size()));
   const auto before = FilesIn(dir.dir.Dir());
-  for (const std::string command : {"new p.font --max-width 2 --height 2 --ascent 1",
-                                    "from-text f.txt p.font"}) {
+  for (const std::string command :
+       {"new p.font --max-width 2 --height 2 --ascent 1", "from-text f.txt p.font"}) {
     for (int n = 1; n <= 3; ++n) {
-      const ToolResult result =
-          Run(traced + "-e inject=fsync:error=EIO:when=" + std::to_string(n) + " velloquin-font " + command);
+      const ToolResult result = Run(traced + "-e inject=fsync:error=EIO:when=" + std::to_string(n) +
+                                    " velloquin-font " + command);
       EXPECT_EQ(result.status, 1) << command << " " << n;
-      EXPECT_NE(result.err.find(" (Input/output error); neither p.font.props nor p.font was written\n"),
-                std::string::npos)
+      EXPECT_NE(
+          result.err.find(" (Input/output error); neither p.font.props nor p.font was written\n"),
+          std::string::npos)
           << command << " " << n << ": " << result.err;
       EXPECT_EQ(FilesIn(dir.dir.Dir()), before) << command << " " << n;
     }
     // The fourth fsync is past the pair's: it is written.
-    const ToolResult result = Run(traced + "-e inject=fsync:error=EIO:when=4 velloquin-font " + command);
+    const ToolResult result =
+        Run(traced + "-e inject=fsync:error=EIO:when=4 velloquin-font " + command);
     EXPECT_EQ(result.status, 0) << command << ": " << result.err;
     EXPECT_EQ(Run("velloquin-font show p.font 0").out.substr(0, 37),
               "MaxCharWidth 2 CharHeight 2\nascent 1\n");
@@ -449,8 +480,10 @@ TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
   fs::create_symlink("links/alias.font", In("twice.font"));
   for (const std::string name : {"links/alias.font", "twice.font"}) {
     const ToolResult shown = Run("velloquin-font show " + name + " 0");
-    EXPECT_EQ(shown.out.substr(0, 50), "MaxCharWidth 4 CharHeight 3\nascent 2\nfamily Tiny\n\n") << name;
-    EXPECT_EQ(Run("velloquin-font props " + name).out.substr(0, 21), "ascent 2\nfamily Tiny\n") << name;
+    EXPECT_EQ(shown.out.substr(0, 50), "MaxCharWidth 4 CharHeight 3\nascent 2\nfamily Tiny\n\n")
+        << name;
+    EXPECT_EQ(Run("velloquin-font props " + name).out.substr(0, 21), "ascent 2\nfamily Tiny\n")
+        << name;
   }
   ASSERT_EQ(Run("velloquin-font props links/alias.font --ascent 3").status, 0);
   EXPECT_NE(Slurp(In("f.font.props")).find("\nascent 3\nfamily Tiny\n"), std::string::npos);
@@ -466,16 +499,19 @@ TEST_F(PropertiesTest, PropertiesBelongToTheFileNotToALinkOrAStream) {
        {"/dev/stdin", "/proc/self/fd/0", "/dev/fd/0", "-", "/dev/./fd/0", "//proc/self/fd/0"}) {
     const ToolResult changed = Run("velloquin-font props " + name + " --ascent 1 < f.font");
     EXPECT_EQ(changed.status, 2) << name;
-    EXPECT_NE(changed.err.find(" has no properties file to change\n"), std::string::npos) << changed.err;
+    EXPECT_NE(changed.err.find(" has no properties file to change\n"), std::string::npos)
+        << changed.err;
     EXPECT_FALSE(fs::exists(name + ".props")) << name;
     // Read through that name, the font takes no properties file: not f.font's either.
     EXPECT_EQ(Run("velloquin-font show " + name + " 0 < f.font").out.substr(0, 29),
-              "MaxCharWidth 4 CharHeight 3\n\n") << name;
+              "MaxCharWidth 4 CharHeight 3\n\n")
+        << name;
   }
   EXPECT_EQ(FilesIn(dir.dir.Dir()), before);
   // A deleted font read through its descriptor gets no properties file beside it.
   const ToolResult deleted =
-      Run("cp f.font s.font && exec 3<s.font && rm s.font && velloquin-font props /dev/./fd/3 --ascent 1");
+      Run("cp f.font s.font && exec 3<s.font && rm s.font && velloquin-font props /dev/./fd/3 "
+          "--ascent 1");
   EXPECT_EQ(deleted.status, 2) << deleted.err;
   EXPECT_EQ(FilesIn(dir.dir.Dir()), before);
 }

@@ -42,9 +42,10 @@ struct Console {
 Console LoadInConsole(const fs::path& dir, const std::string& font) {
   const fs::path log = dir / "console.log";
   fs::remove(log);
-  const ToolResult run = RunShell("VQ_FAKE_CONSOLE_LOG='" + log.string() + "' LD_PRELOAD='" FAKE_CONSOLE
-                                  "' setfont -C /dev/null './" + font + "'",
-                                  dir.string());
+  const ToolResult run =
+      RunShell("VQ_FAKE_CONSOLE_LOG='" + log.string() +
+                   "' LD_PRELOAD='" FAKE_CONSOLE "' setfont -C /dev/null './" + font + "'",
+               dir.string());
   Console console{run.status, run.err, {}, {}, {}, {}};
   std::istringstream lines(Slurp(log));
   std::string line;
@@ -103,11 +104,15 @@ TEST(ConsoleFonts, SetfontLoadsOurFontsAsTheConsoleTakesThem) {
   const std::string work = dir.dir.Dir().string();
   // The sample font (8 x 16), as PSF 2 and PSF 1; a font 6 wide and one 10 wide made of
   // Terminus fonts; one whose space is lit, which position 32 must not show.
-  dir.Put("lit.font", FontBuilder(5, 4).AllChars(5).Picture(0, {"#...#", ".....", ".....", "#...#"}).Build());
+  dir.Put("lit.font",
+          FontBuilder(5, 4).AllChars(5).Picture(0, {"#...#", ".....", ".....", "#...#"}).Build());
   const ToolResult made = RunShell(
-      "velloquin-font to-psf '" SAMPLE_FONT_PATH "' sample.psf && "
-      "velloquin-font to-psf '" SAMPLE_FONT_PATH "' sample1.psf --psf1 && "
-      "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus12x6.psf.gz six.font --quiet && "
+      "velloquin-font to-psf '" SAMPLE_FONT_PATH
+      "' sample.psf && "
+      "velloquin-font to-psf '" SAMPLE_FONT_PATH
+      "' sample1.psf --psf1 && "
+      "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus12x6.psf.gz six.font --quiet "
+      "&& "
       "velloquin-font to-psf six.font six.psf && "
       "velloquin-font from-psf /usr/share/consolefonts/Lat15-Terminus18x10.psf.gz ten.font --quiet "
       "--height 16 --crop && "
@@ -119,8 +124,8 @@ TEST(ConsoleFonts, SetfontLoadsOurFontsAsTheConsoleTakesThem) {
       work);
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(made.err, "");
-  for (const std::string psf : {"debian256.psf", "debian512.psf", "sample.psf", "sample1.psf", "six.psf",
-                                "ten.psf", "lit.psf"})
+  for (const std::string psf : {"debian256.psf", "debian512.psf", "sample.psf", "sample1.psf",
+                                "six.psf", "ten.psf", "lit.psf"})
     ExpectLoaded(dir.dir.Dir(), psf);
   EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("six.psf"))).width, 6);
   EXPECT_EQ(ReadPsfBytes(Slurp(dir.In("ten.psf"))).width, 10);
@@ -144,17 +149,20 @@ TEST(ConsoleFonts, ATerminusFontKeepsEveryCodeOfItsGlyphs) {
   ToolDirectory dir;
   const std::string work = dir.dir.Dir().string();
   const std::string original = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz";
-  const ToolResult run = RunShell("zcat " + original + " > original.psf && velloquin-font from-psf " +
-                                      original + " t.font --quiet && velloquin-font to-psf t.font t.psf",
-                                  work);
+  const ToolResult run =
+      RunShell("zcat " + original + " > original.psf && velloquin-font from-psf " + original +
+                   " t.font --quiet && velloquin-font to-psf t.font t.psf",
+               work);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::set<int>> theirs = TableListing(work, "original.psf"),
                                    ours = TableListing(work, "t.psf");
   EXPECT_EQ(theirs.size(), 256u);
   EXPECT_EQ(ours.size(), 241u) << "the glyphs a font has characters for";
   for (const std::set<int>& codes : ours)
-    EXPECT_TRUE(std::binary_search(theirs.begin(), theirs.end(), codes)) << "a glyph of " << *codes.begin();
-  EXPECT_TRUE(std::binary_search(ours.begin(), ours.end(), std::set<int>{0x41, 0x391, 0x410, 0x24B6}));
+    EXPECT_TRUE(std::binary_search(theirs.begin(), theirs.end(), codes))
+        << "a glyph of " << *codes.begin();
+  EXPECT_TRUE(
+      std::binary_search(ours.begin(), ours.end(), std::set<int>{0x41, 0x391, 0x410, 0x24B6}));
 }
 
 // The first code in ascending order of each glyph, from U+0020 up, for the first 241
@@ -179,8 +187,12 @@ TEST(ConsoleFonts, EveryFontThatFitsComesBackGlyphForGlyphAndLoads) {
   const std::string work = dir.Dir().string();
   // Every original inflated by zcat, in one run: FONT.psf.gz as FONT.psf.gz.raw.
   fs::create_directory(dir.Dir() / "raw");
-  ASSERT_EQ(RunShell("for font in " + fonts.string() + "/*.psf*; do zcat -f \"$font\" > "
-                     "\"raw/${font##*/}.raw\" || exit 1; done", work).status, 0);
+  ASSERT_EQ(RunShell("for font in " + fonts.string() +
+                         "/*.psf*; do zcat -f \"$font\" > "
+                         "\"raw/${font##*/}.raw\" || exit 1; done",
+                     work)
+                .status,
+            0);
   int checked = 0, tooLarge = 0, shared = 0;
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
@@ -254,8 +266,10 @@ TEST(ConsoleFonts, OursOfAnX11FontIsTheOneBdf2psfMakes) {
   const ToolResult made = RunShell(
       "zcat /usr/share/fonts/X11/misc/9x15.pcf.gz | pcf2bdf > original.bdf && "
       "bdf2psf --fb original.bdf none.equivalents codes.set 256 theirs.psf && "
-      "velloquin-font from-bdf original.bdf x.font --quiet --ascent 12 --codes " + list + " && "
-      "velloquin-font to-psf x.font ours.psf",
+      "velloquin-font from-bdf original.bdf x.font --quiet --ascent 12 --codes " +
+          list +
+          " && "
+          "velloquin-font to-psf x.font ours.psf",
       work);
   ASSERT_EQ(made.status, 0) << made.out << made.err;
   const PsfRead theirs = ReadPsfBytes(Slurp(dir.Dir() / "theirs.psf"));

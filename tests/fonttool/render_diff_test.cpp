@@ -44,12 +44,12 @@ class RenderDiffTest : public ::testing::Test, protected ToolDirectory {
   ToolResult Tool(const std::vector<std::string>& args) const {
     return RunTool(args, dir.Dir().string());
   }
-
 };
 
 TEST_F(RenderDiffTest, RenderSetsEachCharacterAtItsWidth) {
-  const std::string one = "velloquin-font: warning: 1 character of the text is not in the font "
-                          "and is drawn as a box: U+0041\n";
+  const std::string one =
+      "velloquin-font: warning: 1 character of the text is not in the font "
+      "and is drawn as a box: U+0041\n";
   struct Case {
     std::vector<std::string> args;
     Picture picture;
@@ -69,7 +69,8 @@ TEST_F(RenderDiffTest, RenderSetsEachCharacterAtItsWidth) {
        "velloquin-font: warning: 3 characters of the text are not in the font and are drawn "
        "as boxes: U+2603, U+4E2D\n"},
       // A box 2 columns wide is one lit column.
-      {{"narrow.font", "\u2603!"}, {"#...", "#..."},
+      {{"narrow.font", "\u2603!"},
+       {"#...", "#..."},
        "velloquin-font: warning: 1 character of the text is not in the font and is drawn as a "
        "box: U+2603\n"},
       {{"f.font", "!", "--first-code", "0"}, {".#.", "#.#", "###"}, ""},
@@ -90,8 +91,8 @@ TEST_F(RenderDiffTest, RenderSetsEachCharacterAtItsWidth) {
   const ToolResult png = Tool({"render", "f.font", "Ai", "out.png", "--scale", "2"});
   ASSERT_EQ(png.status, 0) << png.err;
   EXPECT_EQ(png.out + png.err, "");
-  EXPECT_EQ(PngRows(In("out.png")), (Picture{"..##..##", "..##..##", "##..##..", "##..##..",
-                                            "########", "########"}));
+  EXPECT_EQ(PngRows(In("out.png")),
+            (Picture{"..##..##", "..##..##", "##..##..", "##..##..", "########", "########"}));
 }
 
 TEST_F(RenderDiffTest, RenderRefusesWhatItCannotDrawAndWritesNothing) {
@@ -101,22 +102,33 @@ TEST_F(RenderDiffTest, RenderRefusesWhatItCannotDrawAndWritesNothing) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"f.font", ""}, 1, "velloquin-font: Nothing to draw: the text set in f.font is 0 x 3 pixels\n"},
-      {{"f.font", "``", "out.png"}, 1,
+      {{"f.font", ""},
+       1,
        "velloquin-font: Nothing to draw: the text set in f.font is 0 x 3 pixels\n"},
-      {{"f.font", std::string(200, 'W'), "out.png", "--scale", "64"}, 1,
+      {{"f.font", "``", "out.png"},
+       1,
+       "velloquin-font: Nothing to draw: the text set in f.font is 0 x 3 pixels\n"},
+      {{"f.font", std::string(200, 'W'), "out.png", "--scale", "64"},
+       1,
        "velloquin-font: A picture of 76800 x 192 pixels is too large: the limit is 32767 pixels "
        "a side and 16777216 before --scale\n"},
-      {{"missing.font", "A", "out.png"}, 1,
+      {{"missing.font", "A", "out.png"},
+       1,
        "velloquin-font: Cannot open file missing.font (No such file or directory)\n"},
-      {{"f.font", "caf\xe9", "out.png"}, 2, "velloquin-font: render: TEXT is not UTF-8: 'caf\\xe9'\n"},
-      {{"f.font", "\xed\xa0\x80", "out.png"}, 2,
+      {{"f.font", "caf\xe9", "out.png"},
+       2,
+       "velloquin-font: render: TEXT is not UTF-8: 'caf\\xe9'\n"},
+      {{"f.font", "\xed\xa0\x80", "out.png"},
+       2,
        "velloquin-font: render: TEXT is not UTF-8: '\\xed\\xa0\\x80'\n"},
-      {{"f.font", "A", "out.png", "more"}, 2,
+      {{"f.font", "A", "out.png", "more"},
+       2,
        "velloquin-font: render: too many arguments: expected FONT TEXT [OUT.png], got 'more'\n"},
-      {{"f.font", "A", "--codes", "65", "--first-code", "0"}, 2,
+      {{"f.font", "A", "--codes", "65", "--first-code", "0"},
+       2,
        "velloquin-font: render: --first-code and --codes cannot be given together\n"},
-      {{"f.font", "A", "out.png", "--scale", "65"}, 2,
+      {{"f.font", "A", "out.png", "--scale", "65"},
+       2,
        "velloquin-font: render: --scale must be a whole number from 1 to 64, not '65'\n"},
   };
   const auto before = FilesIn(dir.Dir());

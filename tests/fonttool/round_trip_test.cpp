@@ -43,7 +43,8 @@ std::string Pixels(const std::string& font, const std::string& dir) {
   std::istringstream lines(run.out);
   std::string line, pixels;
   while (std::getline(lines, line)) {
-    if (line.rfind("char ", 0) == 0) line.erase(line.find(" offset "), line.find(" width") - line.find(" offset "));
+    if (line.rfind("char ", 0) == 0)
+      line.erase(line.find(" offset "), line.find(" width") - line.find(" offset "));
     if (line.rfind("char ", 0) == 0 || line.rfind("MaxCharWidth ", 0) == 0 ||
         line.find_first_not_of("#.") == std::string::npos)
       pixels += line + "\n";
@@ -53,8 +54,8 @@ std::string Pixels(const std::string& font, const std::string& dir) {
 
 struct Format {
   std::string name;
-  std::string out;   // writes orig/NAME.font to FILE
-  std::string back;  // reads FILE into back/NAME.font
+  std::string out;                // writes orig/NAME.font to FILE
+  std::string back;               // reads FILE into back/NAME.font
   std::vector<std::string> kept;  // the properties the format has room for
   // The fonts whose shape the format holds, none for every font: hex holds glyphs 8 or
   // 16 wide and 16 high only, and neither it nor PSF holds a character's index.
@@ -118,7 +119,8 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
     const auto original = Properties("orig/" + name + ".font", work);
     const std::string pixels = Pixels("orig/" + name + ".font", work);
     for (const Format& format : formats) {
-      if (!format.fonts.empty() && std::find(format.fonts.begin(), format.fonts.end(), name) == format.fonts.end())
+      if (!format.fonts.empty() &&
+          std::find(format.fonts.begin(), format.fonts.end(), name) == format.fonts.end())
         continue;
       SCOPED_TRACE(name + " through " + format.name);
       fs::remove_all(dir.In("back"));
@@ -136,7 +138,8 @@ TEST(RoundTrips, EachFormatGivesBackThePixelsAndThePropertiesItHasRoomFor) {
       const auto back = Properties("back/" + name + ".font", work);
       for (const std::string& key : format.kept) {
         // first-code N and codes LIST are one property, however written.
-        const std::string codes = key == "codes" && original.count("first-code") ? "first-code" : key;
+        const std::string codes =
+            key == "codes" && original.count("first-code") ? "first-code" : key;
         EXPECT_EQ(back.count(codes) ? back.at(codes) : "(none)",
                   original.count(codes) ? original.at(codes) : "(none)")
             << key;

@@ -81,9 +81,9 @@ constexpr bool AddressSanitizer = false;
 
 struct Case {
   std::string what;
-  std::string setup;    // shell commands that prepare the directory (must succeed)
-  std::string command;  // what the user types
-  int status;           // 0 done, 1 refused or failed
+  std::string setup;       // shell commands that prepare the directory (must succeed)
+  std::string command;     // what the user types
+  int status;              // 0 done, 1 refused or failed
   std::string err = {};    // part of the one line of standard error on a refusal
   std::string check = {};  // after a success: shell commands that must succeed
   bool rootOnly = false;
@@ -193,7 +193,8 @@ TEST(ToolSafety, WhatDoesNotLookLikeAFontIsNotReadAsOne) {
        1, "f.bdf does not look like a font file: it is a BDF font"},
       {"too short", "printf 'ab' >short.font", "velloquin-font show short.font", 1,
        "short.font does not look like a font file: it has 2 bytes, fewer than the 968 of the "
-       "header and table" + hint},
+       "header and table" +
+           hint},
       {"no rows", "printf '\\010\\000' >flat.font && head -c 966 /dev/zero >>flat.font",
        "velloquin-font show flat.font", 1, "CharHeight is 0, not 1 to 16" + hint},
       {"read anyway", "velloquin-font to-bdf f.font f.bdf", "velloquin-font show f.bdf 0 --force",
@@ -212,7 +213,8 @@ TEST(ToolSafety, FilesOfOtherFormatsAreNamed) {
       {"to-c", "velloquin-font to-c f.font f.h", "velloquin-font show f.h", 1,
        is("f.h", "a C header, as velloquin-font to-c writes it")},
       {"to-c, gfx layout", "velloquin-font to-c f.font f.h --layout gfx",
-       "velloquin-font to-bdf f.h o.bdf", 1, is("f.h", "a C header, as velloquin-font to-c writes it")},
+       "velloquin-font to-bdf f.h o.bdf", 1,
+       is("f.h", "a C header, as velloquin-font to-c writes it")},
       {"show", "velloquin-font show f.font >f.txt", "velloquin-font to-bdf f.txt o.bdf", 1,
        is("f.txt", "a font as text, as velloquin-font show prints it")},
       {"to-hex", "velloquin-font to-hex f.font f.hex", "velloquin-font png f.hex o.png", 1,
@@ -221,7 +223,8 @@ TEST(ToolSafety, FilesOfOtherFormatsAreNamed) {
       {"to-bmfont", "velloquin-font to-bmfont f.font g.fnt", "velloquin-font show g.fnt", 1,
        is("g.fnt", "a BMFont description (a game font's .fnt)")},
       {"to-bmfont, XML", "velloquin-font to-bmfont f.font g.fnt --format xml",
-       "velloquin-font to-bdf g.fnt o.bdf", 1, is("g.fnt", "a BMFont description (a game font's .fnt)")},
+       "velloquin-font to-bdf g.fnt o.bdf", 1,
+       is("g.fnt", "a BMFont description (a game font's .fnt)")},
       {"to-bmfont, binary", "velloquin-font to-bmfont f.font g.fnt --format binary",
        "velloquin-font show g.fnt", 1, is("g.fnt", "a BMFont description (a game font's .fnt)")},
       {"a BMFont's page", "velloquin-font to-bmfont f.font g.fnt", "velloquin-font show g_0.png", 1,
@@ -273,7 +276,8 @@ TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
       {"readers at once", "", eightReadersAndWriters, 0, "", "cmp out1.bdf out8.bdf"},
       {"a read-only font, read by another user", ProgramForNobody + "&& chmod 444 f.font",
        AsNobody + "./velloquin-font show f.font 33 >/dev/null", 0, "", "", true},
-      {"a read-only output of another user", ProgramForNobody + "&& chmod 777 . && chmod 444 out.bdf",
+      {"a read-only output of another user",
+       ProgramForNobody + "&& chmod 777 . && chmod 444 out.bdf",
        AsNobody + "./velloquin-font to-bdf f.font out.bdf", 1,
        "Cannot write file out.bdf (Permission denied)", "", true},
       {"a read-only output, as root", "chmod 444 out.bdf", "velloquin-font to-bdf f.font out.bdf",
@@ -286,8 +290,8 @@ TEST(ToolSafety, LocksAreHonouredAndReadersShare) {
        "flock -x out.bdf sh -c 'velloquin-font to-bdf f.font /dev/stdout 1<>out.bdf'", 1,
        "velloquin-font: Cannot write file /dev/stdout (locked by another process)"},
       {"the lock is let go", "",
-       "exec 3>>a.txt && velloquin-font show f.font 0 >/dev/fd/3 && flock -n -x a.txt true", 0,
-       "", "grep -q 'char 0' a.txt"},
+       "exec 3>>a.txt && velloquin-font show f.font 0 >/dev/fd/3 && flock -n -x a.txt true", 0, "",
+       "grep -q 'char 0' a.txt"},
   });
 }
 
@@ -305,16 +309,21 @@ TEST(ToolSafety, FailedWritesLeaveNothingBehind) {
       {"an existing font", "ln -s nowhere n.font",
        "velloquin-font new n.font --max-width 2 --height 2", 1,
        "Cannot create file n.font (File exists)"},
-      {"out of memory", "printf 'STARTFONT 2.1\\nCOMMENT ' >big.bdf && truncate -s 120M big.bdf",
-       "prlimit --as=157286400 velloquin-font from-bdf big.bdf n.font", 1,
-       "velloquin-font: from-bdf: out of memory", {}, false, true},
-      {"control characters in a name", "",
-       "velloquin-font show \"$(printf 'a\\033[1mb\\nc')\"", 1,
+      {"out of memory",
+       "printf 'STARTFONT 2.1\\nCOMMENT ' >big.bdf && truncate -s 120M big.bdf",
+       "prlimit --as=157286400 velloquin-font from-bdf big.bdf n.font",
+       1,
+       "velloquin-font: from-bdf: out of memory",
+       {},
+       false,
+       true},
+      {"control characters in a name", "", "velloquin-font show \"$(printf 'a\\033[1mb\\nc')\"", 1,
        "velloquin-font: Cannot open file a\\x1b[1mb\\x0ac (No such file or directory)\n"},
       {"a right-to-left override in a name", "",
        "velloquin-font show \"$(printf 'a\\342\\200\\256b')\"", 1,
        "velloquin-font: Cannot open file a\\xe2\\x80\\xaeb (No such file or directory)\n"},
-      {"a font without glyphs as BDF", "velloquin-font new z.font --max-width 4 --height 3 --width 0",
+      {"a font without glyphs as BDF",
+       "velloquin-font new z.font --max-width 4 --height 3 --width 0",
        "velloquin-font to-bdf z.font out.bdf", 1,
        "velloquin-font: z.font has no character of width above 0: a BDF font needs at least one "
        "glyph\n"},
@@ -346,16 +355,18 @@ TEST(ToolSafety, OutputsAreReplacedAsACarefulToolReplacesThem) {
       {"a FIFO", "mkfifo pipe.bdf",
        "timeout 20 cat pipe.bdf >got.bdf & velloquin-font to-bdf f.font pipe.bdf && wait $!", 0, "",
        "test -p pipe.bdf && grep -q STARTFONT got.bdf"},
-      {"a device (a null device of our own)", "mknod null c 1 3",
-       "velloquin-font png f.font null", 0, "", "test -c null", true},
+      {"a device (a null device of our own)", "mknod null c 1 3", "velloquin-font png f.font null",
+       0, "", "test -c null", true},
       {"a descriptor's name", "", "velloquin-font png f.font /dev/fd/1 >sheet.png", 0, "",
        "test \"$(head -c 4 sheet.png | tail -c 3)\" = PNG"},
       {"- both ways", "", "velloquin-font to-bdf f.font - | velloquin-font from-bdf - copy.font", 0,
        "", "cmp f.font copy.font"},
       {"- as new output", "", "velloquin-font new - --max-width 4 --height 3 --width 4 >n.font", 0,
        "", "test \"$(stat -c %s n.font)\" = 8680"},
-      {"leading zeros in a text", "velloquin-font show f.font | sed 's/^char 8 /char 0000000008 /' >z.txt",
-       "velloquin-font from-text z.txt z.font", 0, "", "grep -q '^char 0000000008 ' z.txt && cmp f.font z.font"},
+      {"leading zeros in a text",
+       "velloquin-font show f.font | sed 's/^char 8 /char 0000000008 /' >z.txt",
+       "velloquin-font from-text z.txt z.font", 0, "",
+       "grep -q '^char 0000000008 ' z.txt && cmp f.font z.font"},
       {"a name of 255 bytes", "", "velloquin-font to-bdf f.font " + long255, 0, "",
        "grep -q STARTFONT " + long255},
       {"a name of 248 bytes", "", "velloquin-font new " + long248 + " --max-width 2 --height 2", 0,
@@ -374,8 +385,8 @@ TEST(ToolSafety, OutputsAreReplacedAsACarefulToolReplacesThem) {
 TEST(ToolSafety, AKillAtAnyMomentLeavesNoLitter) {
   struct KillCase {
     std::string command;
-    std::string inject;   // strace's -e inject
-    std::string added;    // what is left in the directory, "" when nothing
+    std::string inject;  // strace's -e inject
+    std::string added;   // what is left in the directory, "" when nothing
   };
   const std::string pair = "new p.font --max-width 2 --height 2 --family X";
   std::vector<KillCase> cases;
@@ -392,8 +403,10 @@ TEST(ToolSafety, AKillAtAnyMomentLeavesNoLitter) {
     std::ofstream(dir.Dir() / "out.bdf") << "an older BDF\n";
     auto before = Listing(dir.Dir());
     const ToolResult killed = RunShell(
-        "ulimit -c 0; ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o /dev/null "
-        "-e inject=" + c.inject + " velloquin-font " + c.command + "; test $? -gt 128",
+        "ulimit -c 0; ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o "
+        "/dev/null "
+        "-e inject=" +
+            c.inject + " velloquin-font " + c.command + "; test $? -gt 128",
         dir.Dir().string());
     EXPECT_EQ(killed.status, 0) << "not killed: " << killed.err;
     auto after = Listing(dir.Dir());
@@ -404,7 +417,8 @@ TEST(ToolSafety, AKillAtAnyMomentLeavesNoLitter) {
     if (c.added.empty()) continue;
     const ToolResult again = RunShell("velloquin-font " + c.command, dir.Dir().string());
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.err, "velloquin-font: warning: " + c.added + ", left over without its font, was replaced\n");
+    EXPECT_EQ(again.err, "velloquin-font: warning: " + c.added +
+                             ", left over without its font, was replaced\n");
   }
 }
 
@@ -426,12 +440,14 @@ std::pair<ToolResult, std::string> RunOnAFullDisk(int freeKiB, const std::string
   const std::string mounted = (dir.Dir() / "disk").string();
   const ToolResult mount = RunShell(
       "dd if=/dev/zero of=disk.img bs=1k count=512 2>/dev/null && mke2fs -q -F disk.img && "
-      "mkdir disk && mount -o loop disk.img disk", dir.Dir().string());
+      "mkdir disk && mount -o loop disk.img disk",
+      dir.Dir().string());
   if (mount.status != 0) return skipped("no loop mount here: " + mount.err);
   const ToolResult prepared = RunShell(setup.empty() ? "true" : setup, dir.Dir().string());
-  const ToolResult filled = RunShell("dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -" +
-                                         std::to_string(freeKiB) + "k fill && sync",
-                                     mounted);
+  const ToolResult filled =
+      RunShell("dd if=/dev/zero of=fill bs=1k 2>/dev/null; sync; truncate -s -" +
+                   std::to_string(freeKiB) + "k fill && sync",
+               mounted);
   const ToolResult result = RunShell(command, mounted);
   const std::string names = RunShell("ls -A", mounted).out;
   RunShell("umount disk", dir.Dir().string());
@@ -446,8 +462,9 @@ TEST(ToolSafety, APairOnAFullDiskSaysNeitherFileWasWritten) {
       RunOnAFullDisk(3, "", "velloquin-font new p.font --max-width 8 --height 8 --family X");
   if (result.status == -2) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "velloquin-font: Cannot create file p.font (No space left on device); "
-                        "neither p.font.props nor p.font was written\n");
+  EXPECT_EQ(result.err,
+            "velloquin-font: Cannot create file p.font (No space left on device); "
+            "neither p.font.props nor p.font was written\n");
   EXPECT_EQ(names, "fill\nlost+found\n");
 }
 
@@ -458,8 +475,9 @@ TEST(ToolSafety, ABmFontOnAFullDiskSaysNeitherFileWasWritten) {
                      "velloquin-font to-bmfont ../n.font out.fnt");
   if (result.status == -2) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "velloquin-font: Cannot write file out.fnt (No space left on device); "
-                        "neither out_0.png nor out.fnt was written\n");
+  EXPECT_EQ(result.err,
+            "velloquin-font: Cannot write file out.fnt (No space left on device); "
+            "neither out_0.png nor out.fnt was written\n");
   EXPECT_EQ(names, "fill\nlost+found\n");
 }
 
@@ -475,9 +493,12 @@ TEST(ToolSafety, MemoryFollowsTheWork) {
 
   // An 11 x 22 font at scale 64: a PNG of 30976 x 30976 pixels, which as a 32-bit
   // raster would take 3.6 GiB.
-  ASSERT_EQ(RunShell("velloquin-font new m.font --max-width 11 --height 22 --force",
-                     dir.Dir().string()).status, 0);
-  const ToolResult png = RunShell("velloquin-font png m.font m.png --scale 64 --force", dir.Dir().string());
+  ASSERT_EQ(
+      RunShell("velloquin-font new m.font --max-width 11 --height 22 --force", dir.Dir().string())
+          .status,
+      0);
+  const ToolResult png =
+      RunShell("velloquin-font png m.font m.png --scale 64 --force", dir.Dir().string());
   ASSERT_EQ(png.status, 0) << png.err;
   EXPECT_LT(png.peakKiB, 256 * MiB);
   const std::string header = Slurp(dir.Dir() / "m.png").substr(16, 8);  // IHDR's width, height
@@ -511,21 +532,27 @@ TEST(ToolSafety, MemoryFollowsTheWork) {
   // whole text or a list of their lines would take hundreds of MiB.
   std::string ranges;
   for (int k = 0; k < 2000; ++k) ranges += " 0-240";
-  const ToolResult shown = RunShell("velloquin-font show m.font" + ranges + " --force | wc -c", dir.Dir().string());
+  const ToolResult shown =
+      RunShell("velloquin-font show m.font" + ranges + " --force | wc -c", dir.Dir().string());
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_GT(std::stol(shown.out), 2000L * 241 * 23);
   EXPECT_LT(shown.peakKiB, 64 * MiB);
-  ASSERT_EQ(RunShell("head -c 16777216 /dev/zero | tr '\\0' '\\n' >lines.txt", dir.Dir().string()).status, 0);
-  const ToolResult lines = RunShell("velloquin-font from-text lines.txt lines.font", dir.Dir().string());
+  ASSERT_EQ(
+      RunShell("head -c 16777216 /dev/zero | tr '\\0' '\\n' >lines.txt", dir.Dir().string()).status,
+      0);
+  const ToolResult lines =
+      RunShell("velloquin-font from-text lines.txt lines.font", dir.Dir().string());
   EXPECT_EQ(lines.status, 1);
-  EXPECT_NE(lines.err.find("lines.txt:1: expected 'MaxCharWidth W CharHeight H'"), std::string::npos);
+  EXPECT_NE(lines.err.find("lines.txt:1: expected 'MaxCharWidth W CharHeight H'"),
+            std::string::npos);
   EXPECT_LT(lines.peakKiB, 64 * MiB);
 
   for (const std::string name : {"words", "rows"}) {
     const long size = static_cast<long>(fs::file_size(dir.Dir() / (name + ".bdf")) / 1024);
     // The words font has no glyph to take a width from.
-    const ToolResult read = RunShell(
-        "velloquin-font from-bdf " + name + ".bdf " + name + ".font --max-width 1", dir.Dir().string());
+    const ToolResult read =
+        RunShell("velloquin-font from-bdf " + name + ".bdf " + name + ".font --max-width 1",
+                 dir.Dir().string());
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_LT(read.peakKiB, 3 * size + 64 * MiB) << name;
     EXPECT_EQ(fs::file_size(dir.Dir() / (name + ".font")), 8680u) << name;
@@ -540,19 +567,25 @@ TEST(ToolSafety, RunningShortOfMemoryAtAnyPointLeavesNothing) {
   if (AddressSanitizer) GTEST_SKIP() << "a program built with AddressSanitizer takes no such limit";
   TempFile dir(Bytes{}, "unused");
   fs::permissions(dir.Path(), fs::perms(0644));
-  ASSERT_EQ(RunShell("velloquin-font new m.font --max-width 16 --height 16", dir.Dir().string()).status, 0);
+  ASSERT_EQ(
+      RunShell("velloquin-font new m.font --max-width 16 --height 16", dir.Dir().string()).status,
+      0);
   // The offscreen platform reads the system's fonts; a fontconfig that runs short of
   // memory can write an empty font cache, and as root the system's own would be the one
   // written. Its cache goes into the test's directory instead.
   {
     std::ofstream conf(dir.Dir() / "fonts.conf");
-    conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>" << (dir.Dir() / "fontcache").string()
-         << "</cachedir>\n  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n";
+    conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>"
+         << (dir.Dir() / "fontcache").string()
+         << "</cachedir>\n  <include "
+            "ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n</fontconfig>\n";
   }
   const ToolResult swept = RunShell(
-      "export FONTCONFIG_FILE=\"$PWD/fonts.conf\"; ok=0; kib=40960; while [ $ok -lt 4 ] && [ $kib -le 524288 ]; do "
+      "export FONTCONFIG_FILE=\"$PWD/fonts.conf\"; ok=0; kib=40960; while [ $ok -lt 4 ] && [ $kib "
+      "-le 524288 ]; do "
       "  prlimit --as=$((kib * 1024)) velloquin-font png m.font m.png >/dev/null 2>&1; s=$?; "
-      "  for f in .velloquin-font-*; do [ -e \"$f\" ] && { echo \"$kib KiB: $f left\"; exit 1; }; done; "
+      "  for f in .velloquin-font-*; do [ -e \"$f\" ] && { echo \"$kib KiB: $f left\"; exit 1; }; "
+      "done; "
       "  if [ $s = 0 ]; then ok=$((ok + 1)); rm m.png; "
       "  elif [ -e m.png ]; then echo \"$kib KiB: status $s and m.png\"; exit 1; "
       "  else ok=0; fi; "
@@ -573,11 +606,13 @@ TEST(ToolSafety, MessagesQuoteOnlyTheStartOfALongLine) {
       "{ printf 'STARTFONT 2.1\\nFONTBOUNDINGBOX 8 1 0 0\\nCHARS 1\\nSTARTCHAR a\\n"
       "ENCODING 65\\nDWIDTH 8 0\\nBBX 8 1 0 0\\nBITMAP\\n'; head -c 16000000 /dev/zero | "
       "tr '\\0' g; echo; } >hex.bdf && velloquin-font from-bdf hex.bdf hex.font";
-  const std::string longArgument = "velloquin-font show m.font $(head -c 100000 /dev/zero | tr '\\0' 9)";
+  const std::string longArgument =
+      "velloquin-font show m.font $(head -c 100000 /dev/zero | tr '\\0' 9)";
   for (const auto& [command, message] :
        {std::pair{longRow, "row.txt:3: row 0 of char 0 is '" + std::string(40, 'x') + "...'"},
         std::pair{longHex, "hex.bdf:9: bitmap row '" + std::string(40, 'g') + "...' is not hex"},
-        std::pair{longArgument, "must be a whole number from 0 to 240, not '" + std::string(40, '9') + "...'"}}) {
+        std::pair{longArgument,
+                  "must be a whole number from 0 to 240, not '" + std::string(40, '9') + "...'"}}) {
     const ToolResult result = RunShell(command, dir.Dir().string());
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err.substr(0, 300);
@@ -590,8 +625,12 @@ TEST(ToolSafety, TheStandardInputIsNotComparedWithItself) {
   std::ofstream(dir.Dir() / "f.font", std::ios::binary) << SmallFont();
   const ToolResult result = RunShell("velloquin-font diff - - <f.font", dir.Dir().string());
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err.rfind("velloquin-font: diff: A and B are both the standard input, which can be "
-                             "read only once\n", 0), 0u) << result.err;
+  EXPECT_EQ(
+      result.err.rfind("velloquin-font: diff: A and B are both the standard input, which can be "
+                       "read only once\n",
+                       0),
+      0u)
+      << result.err;
 }
 
 // A file name, a family name and a word of a file are outside text: in every message and
@@ -601,7 +640,8 @@ TEST(ToolSafety, OutsideTextReachesTheTerminalEscaped) {
   TempFile dir(Bytes{}, "unused");
   // N: a font's name; F: a family name; both with an escape sequence, a bell and U+202E.
   const std::string names =
-      "N=$(printf 'e\\033]0;x\\007\\342\\200\\256f.font'); F=$(printf 'A\\033[31m\\342\\200\\256B'); ";
+      "N=$(printf 'e\\033]0;x\\007\\342\\200\\256f.font'); F=$(printf "
+      "'A\\033[31m\\342\\200\\256B'); ";
   const std::string bdf =
       "printf 'STARTFONT 2.1\\nFONTBOUNDINGBOX 2 2 0 0\\nFAMILY_NAME \"%s\"\\nCHARS 1\\n"
       "STARTCHAR a\\nENCODING 32\\nDWIDTH 2 0\\nBBX 2 2 0 0\\nBITMAP\\n80\\n40\\nENDCHAR\\n"
@@ -629,8 +669,10 @@ TEST(ToolSafety, OutsideTextReachesTheTerminalEscaped) {
     }
   }
   const ToolResult listed = RunShell(names + "velloquin-font props \"$N\"", dir.Dir().string());
-  EXPECT_NE(listed.out.find("# family e\\x1b]0;x\\x07\\xe2\\x80\\xaef (default: the font file's name)\n"),
-            std::string::npos) << listed.out;
+  EXPECT_NE(
+      listed.out.find("# family e\\x1b]0;x\\x07\\xe2\\x80\\xaef (default: the font file's name)\n"),
+      std::string::npos)
+      << listed.out;
 }
 
 }  // namespace

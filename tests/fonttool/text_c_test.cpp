@@ -159,18 +159,18 @@ TEST_F(TextAndCTest, HeaderDrawsWhatShowShowsInEveryLayout) {
       ASSERT_EQ(made.status, 0) << what << ": " << made.err;
       std::vector<std::string> showArgs = {"show", c.font};
       showArgs.insert(showArgs.end(), c.showIndexes.begin(), c.showIndexes.end());
-      std::string shown =
-          std::regex_replace(RunTool(showArgs).out, std::regex("( U\\+[0-9A-F]+)? offset [0-9]+"), "");
+      std::string shown = std::regex_replace(RunTool(showArgs).out,
+                                             std::regex("( U\\+[0-9A-F]+)? offset [0-9]+"), "");
       // A width above 255 is the one thing the header holds otherwise.
       shown = std::regex_replace(shown, std::regex("width 300\n"), "width 255\n");
 
       // The storage macro stands on every array: aligned as asked, each is. In program
       // memory (vq_PROGMEM), every accessor reads through pgm_read_byte.
-      for (const std::string defines : {"'-Dvq_STORAGE=__attribute__((aligned(64)))'",
-                                        "-Dvq_PROGMEM -include reads.h"}) {
-        const ToolResult built = RunShell(
-            "cc -std=c99 -Wall -Wextra -pedantic -Werror " + defines + " -o draw main.c other.c 2>&1",
-            dir.Dir().string());
+      for (const std::string defines :
+           {"'-Dvq_STORAGE=__attribute__((aligned(64)))'", "-Dvq_PROGMEM -include reads.h"}) {
+        const ToolResult built = RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror " + defines +
+                                              " -o draw main.c other.c 2>&1",
+                                          dir.Dir().string());
         ASSERT_EQ(built.status, 0) << what << " " << defines << ":\n" << built.out;
         const ToolResult drawn = RunShell("./draw", dir.Dir().string());
         ASSERT_EQ(drawn.status, 0) << what << " " << defines;
@@ -226,9 +226,9 @@ TEST_F(TextAndCTest, EachLayoutPacksBytesAsItSays) {
               "vq_widths holds 255 for them\n");
     for (const std::string& line : c.lines)
       EXPECT_NE(made.out.find(line), std::string::npos) << c.layout << ": no\n" << line;
-    EXPECT_NE(
-        made.out.find("static const uint8_t vq_widths[241] vq_STORAGE = {\n    9, 20, 0, 3, 255, 5,"),
-        std::string::npos)
+    EXPECT_NE(made.out.find(
+                  "static const uint8_t vq_widths[241] vq_STORAGE = {\n    9, 20, 0, 3, 255, 5,"),
+              std::string::npos)
         << c.layout;
     EXPECT_EQ(StorageMisses(made.out), "") << c.layout;
   }
@@ -267,9 +267,10 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
   Put("ab\u202E\u2066.font", font);
   ASSERT_EQ(RunTool({"to-c", In("ab\u202E\u2066.font"), In("bidi.h"), "--name", "bidi"}).status, 0);
   EXPECT_EQ(Slurp(In("bidi.h")).rfind("/* Font ab\\xe2\\x80\\xae\\xe2\\x81\\xa6.font,", 0), 0u);
-  Put("bidi.c", std::string("#include \"bidi.h\"\nint main(void) { return bidi_pixel(65, 0, 0); }\n"));
-  const ToolResult bidi =
-      RunShell("cc -std=c99 -Wall -Werror -Werror=bidi-chars -c bidi.c -o bidi.o 2>&1", dir.Dir().string());
+  Put("bidi.c",
+      std::string("#include \"bidi.h\"\nint main(void) { return bidi_pixel(65, 0, 0); }\n"));
+  const ToolResult bidi = RunShell(
+      "cc -std=c99 -Wall -Werror -Werror=bidi-chars -c bidi.c -o bidi.o 2>&1", dir.Dir().string());
   EXPECT_EQ(bidi.status, 0) << bidi.out;
 
   // An output replaced as every command replaces one, and never the input.
@@ -295,7 +296,8 @@ TEST_F(TextAndCTest, HeaderNamesAndWhereItGoes) {
       {{"to-c", path, In("x.h"), "--name", "static"}, "--name 'static' is not a C identifier"},
       {{"to-c", path, In("x.h"), "--layout", "cols"},
        "--layout must be rows16, rows8, pages, gfx or lvgl, not 'cols'"},
-      {{"to-c", path, In("x.h"), "--ascent", "2"}, "--ascent must be a whole number from 0 to 1, not '2'"},
+      {{"to-c", path, In("x.h"), "--ascent", "2"},
+       "--ascent must be a whole number from 0 to 1, not '2'"},
       {{"to-c", path, In("x.h"), "--codes", "65", "--first-code", "1"},
        "--first-code and --codes cannot be given together"},
       {{"to-c", path}, "missing arguments: expected FILE OUT.h"},
@@ -486,17 +488,20 @@ TEST_F(TextAndCTest, GfxHeaderDrawsWhatRenderDraws) {
     std::string utf8, codes;
     for (const char32_t code : c.text) {
       codes += std::to_string(code) + " ";
-      if (code < 0x80) utf8 += char(code);
-      else if (code < 0x800) utf8 += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
+      if (code < 0x80)
+        utf8 += char(code);
+      else if (code < 0x800)
+        utf8 += {char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))};
     }
     const std::string what = fs::path(c.font).filename().string() + " " + utf8;
-    std::vector<std::string> args = {"to-c", c.font, In("font.h"), "--name", "vq", "--layout", "gfx"};
+    std::vector<std::string> args = {"to-c", c.font,     In("font.h"), "--name",
+                                     "vq",   "--layout", "gfx"};
     if (!c.ascent.empty()) args.insert(args.end(), {"--ascent", c.ascent});
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ToolResult made = RunTool(args);
     ASSERT_EQ(made.status, 0) << what << ": " << made.err;
-    const ToolResult built =
-        RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c 2>&1", dir.Dir().string());
+    const ToolResult built = RunShell(
+        "cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c 2>&1", dir.Dir().string());
     ASSERT_EQ(built.status, 0) << what << ":\n" << built.out;
 
     std::vector<std::string> renderArgs = {"render", c.font, utf8};
@@ -506,9 +511,9 @@ TEST_F(TextAndCTest, GfxHeaderDrawsWhatRenderDraws) {
     const std::size_t width = rendered.out.find('\n');
     const std::size_t height = std::count(rendered.out.begin(), rendered.out.end(), '\n');
     Put("text", codes);
-    const ToolResult drawn = RunShell("./draw " + std::to_string(width) + " " +
-                                          std::to_string(height) + " < text",
-                                      dir.Dir().string());
+    const ToolResult drawn =
+        RunShell("./draw " + std::to_string(width) + " " + std::to_string(height) + " < text",
+                 dir.Dir().string());
     ASSERT_EQ(drawn.status, 0) << what;
     EXPECT_EQ(drawn.out, rendered.out) << what;
   }
@@ -517,8 +522,8 @@ TEST_F(TextAndCTest, GfxHeaderDrawsWhatRenderDraws) {
 TEST_F(TextAndCTest, GfxHeaderOfTheSampleFontDrawsAsTheLibraryReadsIt) {
   // The sample font's codes run 32 to 272: the header stops at 255, as first and last
   // are read as bytes (272 would read as 16, below every character).
-  const ToolResult made = RunTool(
-      {"to-c", SAMPLE_FONT_PATH, In("font.h"), "--name", "vq", "--layout", "gfx", "--ascent", "12"});
+  const ToolResult made = RunTool({"to-c", SAMPLE_FONT_PATH, In("font.h"), "--name", "vq",
+                                   "--layout", "gfx", "--ascent", "12"});
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(made.err,
             "velloquin-font: warning: 17 characters are left out: the gfx layout holds U+0020 to "
@@ -651,8 +656,8 @@ TEST_F(TextAndCTest, GfxGlyphsStandOnTheLibrarysBaselineRow) {
   EXPECT_NE(header.find(", 0, 0, 0, 0, 0}, /* U+0060: none */\n"), std::string::npos) << header;
   EXPECT_EQ(made.err, "");
   Put("main.c", std::string(LibraryDrawing));
-  const ToolResult built =
-      RunShell("cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c 2>&1", dir.Dir().string());
+  const ToolResult built = RunShell(
+      "cc -std=c99 -Wall -Wextra -pedantic -Werror -o draw main.c 2>&1", dir.Dir().string());
   ASSERT_EQ(built.status, 0) << built.out;
   const ToolResult drawn = RunShell("./draw", dir.Dir().string());
   ASSERT_EQ(drawn.status, 0);
@@ -685,23 +690,24 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
   ASSERT_EQ(made.status, 0) << made.err;
   // Character 0 is a 9 x 10 box: rows "#########", "#.......#", seven blank, "#........"
   // one after another; character 1 is 16 x 2, "#..............#" and 16 '#'.
-  for (const std::string line : {
-           "#define vq_FIRST_CODE 32\n#define vq_LAST_CODE 255\n#define vq_HEIGHT 10\n"
-           "#define vq_MAX_WIDTH 16\n#define vq_ASCENT 7  /* rows above the baseline */\n",
-           "static const uint8_t vq_bitmap[",
-           "  /* 0: U+0020 */ 0xFF, 0xC0, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00,\n"
-           "  /* 1: U+0021 */ 0x80, 0x01, 0xFF, 0xFF,\n"
-           "  /* 2: U+0022 */\n"
-           "  /* 3: U+0023 */ 0xA0,\n"
-           "  /* 4: U+0024 */ 0xA0,\n",
-           "static const GFXglyph vq_glyphs[224] vq_STORAGE = {\n"
-           "  {0, 9, 10, 9, 0, -6}, /* 0: U+0020 */\n"
-           "  {12, 16, 2, 20, 0, -6}, /* 1: U+0021 */\n"
-           "  {16, 0, 0, 0, 0, 0}, /* 2: U+0022 */\n"
-           "  {16, 3, 1, 3, 0, -6}, /* 3: U+0023 */\n"
-           "  {17, 3, 1, 255, 1, -6}, /* 4: U+0024 */\n",
-           "static const GFXfont vq_font vq_STORAGE = {\n"
-           "  (uint8_t *)vq_bitmap, (GFXglyph *)vq_glyphs, vq_FIRST_CODE, vq_LAST_CODE, 10\n};\n"})
+  for (const std::string line :
+       {"#define vq_FIRST_CODE 32\n#define vq_LAST_CODE 255\n#define vq_HEIGHT 10\n"
+        "#define vq_MAX_WIDTH 16\n#define vq_ASCENT 7  /* rows above the baseline */\n",
+        "static const uint8_t vq_bitmap[",
+        "  /* 0: U+0020 */ 0xFF, 0xC0, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, "
+        "0x00,\n"
+        "  /* 1: U+0021 */ 0x80, 0x01, 0xFF, 0xFF,\n"
+        "  /* 2: U+0022 */\n"
+        "  /* 3: U+0023 */ 0xA0,\n"
+        "  /* 4: U+0024 */ 0xA0,\n",
+        "static const GFXglyph vq_glyphs[224] vq_STORAGE = {\n"
+        "  {0, 9, 10, 9, 0, -6}, /* 0: U+0020 */\n"
+        "  {12, 16, 2, 20, 0, -6}, /* 1: U+0021 */\n"
+        "  {16, 0, 0, 0, 0, 0}, /* 2: U+0022 */\n"
+        "  {16, 3, 1, 3, 0, -6}, /* 3: U+0023 */\n"
+        "  {17, 3, 1, 255, 1, -6}, /* 4: U+0024 */\n",
+        "static const GFXfont vq_font vq_STORAGE = {\n"
+        "  (uint8_t *)vq_bitmap, (GFXglyph *)vq_glyphs, vq_FIRST_CODE, vq_LAST_CODE, 10\n};\n"})
     EXPECT_NE(made.out.find(line), std::string::npos) << "no\n" << line << "\nin\n" << made.out;
   EXPECT_EQ(StorageMisses(made.out), "");
   EXPECT_EQ(made.out.find("GFXglyph;"), std::string::npos) << "the library declares the structs";
@@ -733,7 +739,8 @@ TEST_F(TextAndCTest, GfxHeaderPacksEachGlyphsBox) {
     std::string message;
   };
   for (const Refusal& r : std::vector<Refusal>{
-           {{"--codes", "0x10000,0x41"}, "the gfx layout holds codes 0 to 0xFF: character 0 is U+10000"},
+           {{"--codes", "0x10000,0x41"},
+            "the gfx layout holds codes 0 to 0xFF: character 0 is U+10000"},
            {{"--first-code", "256"}, "the gfx layout holds codes 0 to 0xFF: character 0 is U+0100"},
        }) {
     std::vector<std::string> args = {"to-c", edge, In("x.h"), "--layout", "gfx"};
@@ -835,8 +842,10 @@ TEST_F(TextAndCTest, MalformedTextIsRefusedWithItsLine) {
        "1: MaxCharWidth 17 is not 1 to 16 (--force allows up to 65535)"},
       {"CharHeight 2", "CharHeight 0",
        "1: CharHeight 0 is not 1 to 16 (--force allows up to 65535)"},
-      {"char 0 offset", "chr 0 offset", "3: expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'"},
-      {"width 2\n", "width 2 more\n", "3: expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'"},
+      {"char 0 offset", "chr 0 offset",
+       "3: expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'"},
+      {"width 2\n", "width 2 more\n",
+       "3: expected 'char INDEX [U+CODE] offset OFFSET width WIDTH'"},
       {"char 0 offset", "char 241 offset", "3: INDEX '241' is not a whole number from 0 to 240"},
       {"char 0 offset", "char 0000000000241 offset",
        "3: INDEX '0000000000241' is not a whole number from 0 to 240"},

@@ -34,7 +34,8 @@ std::vector<int> Codes(const std::string& list) {
   for (std::string item; std::getline(items, item, ',');) {
     const std::size_t dash = item.find('-');
     const int first = std::stoi(item.substr(0, dash), nullptr, 16);
-    const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1), nullptr, 16);
+    const int last =
+        dash == std::string::npos ? first : std::stoi(item.substr(dash + 1), nullptr, 16);
     for (int code = first; code <= last; ++code) codes.push_back(code);
   }
   return codes;
@@ -42,7 +43,8 @@ std::vector<int> Codes(const std::string& list) {
 
 // The fonts ours and theirs compared: diff's report of them without their properties
 // (the names differ), "" when they look the same.
-std::string Differences(const ToolDirectory& dir, const std::string& ours, const std::string& theirs) {
+std::string Differences(const ToolDirectory& dir, const std::string& ours,
+                        const std::string& theirs) {
   fs::copy_file(dir.In(ours), dir.In("a.font"), fs::copy_options::overwrite_existing);
   fs::copy_file(dir.In(theirs), dir.In("b.font"), fs::copy_options::overwrite_existing);
   const ToolResult diff = RunTool({"diff", dir.In("a.font"), dir.In("b.font")});
@@ -54,8 +56,8 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
   struct Case {
     std::string font;
     int size;
-    std::string codes;  // "" for the font's own
-    bool crop = false;  // for glyphs that poke out of their cells: diagonals, ogoneks
+    std::string codes;   // "" for the font's own
+    bool crop = false;   // for glyphs that poke out of their cells: diagonals, ogoneks
     bool shift = false;  // for glyphs that start left of their origin: J
     std::string warning = {};
   };
@@ -66,7 +68,8 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
       {Sans, 8, "", true},
       {Sans, 12, "0x20-0x7E", false, true},
       {Sans, 9, "0x20-0x7E,0x391-0x3C9", false, false,
-       "warning: 1 code of 0x20-0x7E,0x391-0x3C9 has no glyph and stay blank, of width 0: U+03A2\n"},
+       "warning: 1 code of 0x20-0x7E,0x391-0x3C9 has no glyph and stay blank, of width 0: "
+       "U+03A2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.font + " at " + std::to_string(c.size) + " " + c.codes);
@@ -106,8 +109,10 @@ TEST(FromTtf, DrawsWhatOtf2bdfDrawsOnTheBaseline) {
       encodings.resize(std::min<std::size_t>(encodings.size(), 241));
       EXPECT_EQ(Codes(codes), encodings);
     }
-    args = {"from-bdf", dir.In("theirs.bdf"), dir.In("theirs.font"), "--codes", codes, "--ascent",
-            Property(properties, "ascent"), "--max-width", width, "--height", height};
+    args = {
+        "from-bdf", dir.In("theirs.bdf"),           dir.In("theirs.font"), "--codes", codes,
+        "--ascent", Property(properties, "ascent"), "--max-width",         width,     "--height",
+        height};
     if (c.crop) args.push_back("--crop");
     if (c.shift) args.push_back("--shift");
     const ToolResult theirs = RunTool(args);
@@ -239,12 +244,16 @@ TEST(FromTtf, RefusesWhatItCannotRender) {
   };
   const std::string out = dir.In("out.font");
   const std::vector<Case> cases = {
-      {{dir.In("text.ttf"), out, "--size", "12"}, 1, "text.ttf is not a font that FreeType reads ("},
+      {{dir.In("text.ttf"), out, "--size", "12"},
+       1,
+       "text.ttf is not a font that FreeType reads ("},
       {{dir.In("cut.ttf"), out, "--size", "12"}, 1, "cut.ttf is not a font that FreeType reads ("},
       {{dir.In("none.ttf"), out, "--size", "12"}, 1, "Cannot open file " + dir.In("none.ttf")},
-      {{Mono, out, "--size", "12", "--codes", "0x10FFF0-0x10FFFD"}, 1,
+      {{Mono, out, "--size", "12", "--codes", "0x10FFF0-0x10FFFD"},
+       1,
        "DejaVuSansMono.ttf has no glyph for any of the codes 0x10FFF0-0x10FFFD"},
-      {{HUGE_GLYPH_FONT, out, "--size", "128", "--crop"}, 1,
+      {{HUGE_GLYPH_FONT, out, "--size", "128", "--crop"},
+       1,
        "huge-glyph.ttf cannot render the glyph of U+0042: it is more than 1024 pixels across"},
       {{Mono, out, "--size", "0"}, 2, "--size"},
       {{Mono, out, "--size", "129"}, 2, "--size"},
@@ -275,8 +284,10 @@ TEST(FromTtf, RefusesWhatItCannotRender) {
 // is refused again; --crop cuts them instead, with warnings.
 TEST(FromTtf, RefusesGlyphsTooLargeNamingTheSizeThatFits) {
   ToolDirectory dir;
-  const auto run = [&](const std::string& name, const std::string& size, std::vector<std::string> more) {
-    std::vector<std::string> args = {"from-ttf", Mono, dir.In(name), "--size", size, "--codes", "0x20-0x7E"};
+  const auto run = [&](const std::string& name, const std::string& size,
+                       std::vector<std::string> more) {
+    std::vector<std::string> args = {"from-ttf", Mono,      dir.In(name), "--size",
+                                     size,       "--codes", "0x20-0x7E"};
     args.insert(args.end(), more.begin(), more.end());
     return RunTool(args);
   };
@@ -296,7 +307,8 @@ TEST(FromTtf, RefusesGlyphsTooLargeNamingTheSizeThatFits) {
   const ToolResult cropped = run("cropped.font", "20", {"--crop"});
   ASSERT_EQ(cropped.status, 0) << cropped.err;
   EXPECT_NE(cropped.err.find("warning: cropped the glyph of U+"), std::string::npos) << cropped.err;
-  EXPECT_NE(RunTool({"show", dir.In("cropped.font"), "0"}).out.find("CharHeight 16\n"), std::string::npos);
+  EXPECT_NE(RunTool({"show", dir.In("cropped.font"), "0"}).out.find("CharHeight 16\n"),
+            std::string::npos);
   EXPECT_EQ(run("quiet.font", "20", {"--crop", "--quiet"}).err, "");
 }
 
@@ -316,17 +328,24 @@ TEST(FromTtf, TheAdviceKeepsTheSizeFirstAndFindsTheLargestSizeThatFits) {
     std::string advice;  // the refusal's last lines
   };
   const std::vector<Case> cases = {
-      {Serif, "9", {}, "With --shift every glyph fits at --size 9.\nAt --size 5 every glyph fits.\n"},
-      {Serif, "9", {"--shift", "--max-width", "7"},
+      {Serif,
+       "9",
+       {},
+       "With --shift every glyph fits at --size 9.\nAt --size 5 every glyph fits.\n"},
+      {Serif,
+       "9",
+       {"--shift", "--max-width", "7"},
        "With --max-width 9 every glyph fits at --size 9.\nAt --size 7 every glyph fits.\n"},
-      {Italic, "8", {},
+      {Italic,
+       "8",
+       {},
        "With --shift --max-width 9 every glyph fits at --size 8.\nAt --size 2 every glyph fits.\n"},
       // Mono's descenders at 20 pixels reach past 16 rows: only a smaller size serves.
       {Mono, "20", {}, "At --size 15 every glyph fits.\n"},
   };
   const auto run = [&](const Case& c, const std::string& size, std::vector<std::string> more) {
-    std::vector<std::string> args = {"from-ttf", c.font, dir.In("x.font"), "--size", size,
-                                     "--codes", "0x20-0x7E"};
+    std::vector<std::string> args = {"from-ttf", c.font,    dir.In("x.font"), "--size",
+                                     size,       "--codes", "0x20-0x7E"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.insert(args.end(), more.begin(), more.end());
     fs::remove(dir.In("x.font"));
@@ -358,10 +377,11 @@ TEST(FromTtf, TheAdviceKeepsTheSizeFirstAndFindsTheLargestSizeThatFits) {
 // The font comes from the standard input as well as from a file, read whole first.
 TEST(FromTtf, ReadsTheStandardInput) {
   ToolDirectory dir;
-  const ToolResult piped =
-      RunShell("velloquin-font from-ttf - x.font --size 10 --codes 0x41 < " + Mono, dir.dir.Dir().string());
+  const ToolResult piped = RunShell(
+      "velloquin-font from-ttf - x.font --size 10 --codes 0x41 < " + Mono, dir.dir.Dir().string());
   ASSERT_EQ(piped.status, 0) << piped.err;
-  const ToolResult named = RunTool({"from-ttf", Mono, dir.In("y.font"), "--size", "10", "--codes", "0x41"});
+  const ToolResult named =
+      RunTool({"from-ttf", Mono, dir.In("y.font"), "--size", "10", "--codes", "0x41"});
   ASSERT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(Slurp(dir.In("x.font")), Slurp(dir.In("y.font")));
 }

@@ -149,9 +149,10 @@ TEST_F(UnifontTest, Hex2bdfAndUnihex2pngTakeOurHex) {
   const std::map<int, Shown> original = ParseShow(Run("velloquin-font show p.font").out);
 
   // hex2bdf's BDF, read back by from-bdf at the codes p.font has (the BDF lacks the
-  // characters of width 0, so its own codes would shift them): each character 8 or 16 wide, the rows past
-  // CharHeight blank, every pixel in place.
-  const ToolResult bdf = Run("hex2bdf < p.hex > p.bdf && velloquin-font from-bdf p.bdf b.font --first-code 32");
+  // characters of width 0, so its own codes would shift them): each character 8 or 16 wide, the
+  // rows past CharHeight blank, every pixel in place.
+  const ToolResult bdf =
+      Run("hex2bdf < p.hex > p.bdf && velloquin-font from-bdf p.bdf b.font --first-code 32");
   ASSERT_EQ(bdf.status, 0) << "hex2bdf (unifont-bin) must be installed: " << bdf.err;
   const std::map<int, Shown> back = ParseShow(Run("velloquin-font show b.font").out);
   for (const auto& [i, character] : original) {

@@ -30,7 +30,7 @@ struct Glyph {
 
 struct Bdf {
   std::map<std::string, std::string> properties;  // the first word after each keyword
-  std::map<int, Glyph> glyphs;                     // by encoding
+  std::map<int, Glyph> glyphs;                    // by encoding
 };
 
 Bdf ReadBdf(const std::string& text) {
@@ -94,8 +94,8 @@ void CheckConsoleFont(const fs::path& dir, const std::string& bdfPath, Bdf bdf, 
   std::ofstream set(dir / "glyphs.set");
   for (const auto& [code, glyph] : bdf.glyphs) set << "U+" << std::hex << code << "\n";
   set.close();
-  const ToolResult made = RunShell("bdf2psf --fb " + bdfPath + " none.equivalents glyphs.set 256 out.psf",
-                                   dir.string());
+  const ToolResult made = RunShell(
+      "bdf2psf --fb " + bdfPath + " none.equivalents glyphs.set 256 out.psf", dir.string());
   ASSERT_EQ(made.status, 0) << made.out << made.err;
   const PsfRead psf = ReadPsfBytes(Slurp(dir / "out.psf"));
   ASSERT_NE(psf.version, 0) << "not a PSF font";
@@ -117,7 +117,8 @@ std::vector<int> Codes(const std::string& list) {
   while (std::getline(items, item, ',')) {
     const std::size_t dash = item.find('-');
     const int first = std::stoi(item.substr(0, dash), nullptr, 0);
-    const int last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1), nullptr, 0);
+    const int last =
+        dash == std::string::npos ? first : std::stoi(item.substr(dash + 1), nullptr, 0);
     for (int code = first; code <= last; ++code) codes.push_back(code);
   }
   return codes;
@@ -148,7 +149,8 @@ TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
     const std::string codes = c.codes.empty() ? "" : " --codes " + c.codes;
     const std::string ascent = " --ascent " + std::to_string(c.ascent);
     const ToolResult converted =
-        RunShell("zcat /usr/share/fonts/X11/misc/" + c.font + ".pcf.gz | pcf2bdf > original.bdf", dir.Dir().string());
+        RunShell("zcat /usr/share/fonts/X11/misc/" + c.font + ".pcf.gz | pcf2bdf > original.bdf",
+                 dir.Dir().string());
     ASSERT_EQ(converted.status, 0) << converted.err;
     const ToolResult in = RunShell(
         "velloquin-font from-bdf original.bdf x.font --quiet" + ascent + codes, dir.Dir().string());
@@ -161,7 +163,8 @@ TEST(X11Fonts, ComeInAndGoOutPixelForPixelAndBecomeConsoleFonts) {
     const Bdf original = ReadBdf(Slurp(dir.Dir() / "original.bdf"));
     const Bdf ours = ReadBdf(Slurp(dir.Dir() / "ours.bdf"));
     std::vector<int> wanted = Codes(c.codes);
-    for (auto glyph = original.glyphs.lower_bound(32); c.codes.empty() && wanted.size() < 241; ++glyph)
+    for (auto glyph = original.glyphs.lower_bound(32); c.codes.empty() && wanted.size() < 241;
+         ++glyph)
       wanted.push_back(glyph->first);
     std::map<int, Glyph> expected;
     for (int code : wanted)
@@ -185,7 +188,9 @@ TEST(X11Fonts, TheSampleFontBecomesAConsoleFont) {
   VQ_REQUIRE_TOOLS("bdf2psf");
   TempFile dir(Bytes{}, "unused");
   ASSERT_EQ(RunShell(std::string("velloquin-font to-bdf ") + SAMPLE_FONT_PATH + " sample.bdf",
-                     dir.Dir().string()).status, 0);
+                     dir.Dir().string())
+                .status,
+            0);
   const Bdf ours = ReadBdf(Slurp(dir.Dir() / "sample.bdf"));
   EXPECT_EQ(ours.glyphs.size(), 241u);
   EXPECT_EQ(ours.properties.at("AVERAGE_WIDTH"), "80");
@@ -211,9 +216,12 @@ TEST(X11Fonts, AnImportedFontRemembersItsCodesAndBaseline) {
   TempFile dir(Bytes{}, "unused");
   const std::string list = "0x20-0x7E,0xA0-0x131";
   ASSERT_EQ(RunShell("zcat /usr/share/fonts/X11/misc/6x13.pcf.gz | pcf2bdf > original.bdf",
-                     dir.Dir().string()).status, 0);
-  const ToolResult in = RunShell("velloquin-font from-bdf original.bdf x.font --quiet --ascent 11 --codes " + list,
-                                 dir.Dir().string());
+                     dir.Dir().string())
+                .status,
+            0);
+  const ToolResult in =
+      RunShell("velloquin-font from-bdf original.bdf x.font --quiet --ascent 11 --codes " + list,
+               dir.Dir().string());
   ASSERT_EQ(in.status, 0) << in.err;
   const Bdf original = ReadBdf(Slurp(dir.Dir() / "original.bdf"));
   const Glyph& aAcute = original.glyphs.at(0xC1);
@@ -270,10 +278,12 @@ TEST(X11Fonts, NamesComeBackAsGiven) {
   VQ_REQUIRE_TOOLS("pcf2bdf", "bdftopcf");
   TempFile dir(Bytes{}, "unused");
   const std::string family = "Fixed-Edit_v2.1 \"Q\"", weight = "Semi-Bold";
-  const std::string xlfd = "FONT -Velloquin-Fixed Edit_v2.1  Q-Semi Bold-R-Normal--3-30-72-72-C-40-ISO10646-1\n";
+  const std::string xlfd =
+      "FONT -Velloquin-Fixed Edit_v2.1  Q-Semi Bold-R-Normal--3-30-72-72-C-40-ISO10646-1\n";
   const ToolResult out = RunShell(
       "velloquin-font new a.font --max-width 4 --height 3 && "
-      "velloquin-font to-bdf a.font ours.bdf --family 'Fixed-Edit_v2.1 \"Q\"' --weight Semi-Bold && "
+      "velloquin-font to-bdf a.font ours.bdf --family 'Fixed-Edit_v2.1 \"Q\"' --weight Semi-Bold "
+      "&& "
       "bdftopcf ours.bdf -o ours.pcf && pcf2bdf ours.pcf > theirs.bdf",
       dir.Dir().string());
   ASSERT_EQ(out.status, 0) << out.err;
@@ -281,7 +291,8 @@ TEST(X11Fonts, NamesComeBackAsGiven) {
     const std::string text = Slurp(dir.Dir() / bdf);
     EXPECT_NE(text.find("\n" + xlfd), std::string::npos) << bdf << ":\n" << text.substr(0, 600);
     EXPECT_NE(text.find("\nFAMILY_NAME \"Fixed-Edit_v2.1 \"\"Q\"\"\"\n"), std::string::npos) << bdf;
-    const ToolResult in = RunShell("velloquin-font from-bdf " + bdf + " back.font --quiet", dir.Dir().string());
+    const ToolResult in =
+        RunShell("velloquin-font from-bdf " + bdf + " back.font --quiet", dir.Dir().string());
     ASSERT_EQ(in.status, 0) << bdf << ": " << in.err;
     EXPECT_EQ(RunShell("velloquin-font props back.font", dir.Dir().string()).out,
               "first-code 32\nascent 3\nfamily " + family + "\nweight " + weight + "\nslant R\n")

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <errno.h>  // program_invocation_short_name
-
+#include <errno.h>   // program_invocation_short_name
 #include <stdlib.h>  // mkstemp
 
 #include <cstdio>
@@ -17,7 +16,8 @@ void Check(bool ok, const Parts&... parts) {
   if (ok) return;
   std::ostringstream message;
   (message << ... << parts);
-  std::fprintf(stderr, "%s: check failed: %s\n", program_invocation_short_name, message.str().c_str());
+  std::fprintf(stderr, "%s: check failed: %s\n", program_invocation_short_name,
+               message.str().c_str());
   std::abort();
 }
 

@@ -13,9 +13,9 @@
 //   and every pixel, and writing that gives the same text.
 //
 // Other bytes are a font file, any field any value: to-bdf's text of it (with the
-// first code 32 or, by the file's last bit, the largest) reads and imports again with --force into every width and every pixel the
-// editor shows; MaxCharWidth comes back as it was, or as the widest width when a
-// character is wider. A font with CharHeight 0 is refused by to-bdf, and one whose
+// first code 32 or, by the file's last bit, the largest) reads and imports again with --force into
+// every width and every pixel the editor shows; MaxCharWidth comes back as it was, or as the widest
+// width when a character is wider. A font with CharHeight 0 is refused by to-bdf, and one whose
 // MaxCharWidth and widths are all 0 comes back refused by from-bdf with a message.
 //
 // Malformed BDF and fonts refused with a message are expected outcomes; any other
@@ -33,12 +33,12 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "BdfFont.h"
 #include "BdfImport.h"
 #include "BdfWriter.h"
 #include "Commands.h"
 #include "FontFiles.h"
+#include "FuzzCheck.h"
 
 namespace {
 
@@ -227,8 +227,7 @@ void RoundTrip(const BdfFont& bdf, const OptionSet& set) {
     const BdfImport cropped = ImportBdf(bdf, crop);
     const std::string difference = Difference(cropped.font, font);
     Check(difference.empty(), "from-bdf ", name, " and with --crop: ", difference);
-    Check(cropped.warnings == imported.warnings, "from-bdf ", name,
-          " warns otherwise with --crop");
+    Check(cropped.warnings == imported.warnings, "from-bdf ", name, " warns otherwise with --crop");
   }
 
   WriteFontFile(FontFile::Bytes(font));

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzCheck.h"
 #include "CharCodes.h"
+#include "FuzzCheck.h"
 #include "Values.h"
 
 namespace {

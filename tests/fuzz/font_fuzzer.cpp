@@ -32,9 +32,9 @@
 #include <iostream>
 #include <string>
 
-#include "FuzzCheck.h"
 #include "Exception.h"
 #include "FontDocument.h"
+#include "FuzzCheck.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -110,7 +110,8 @@ void CheckSameFile(const std::string& expected, const char* action) {
   const std::string& file = ReadFile();
   if (file != expected) {
     std::size_t first = 0;
-    while (first < std::min(file.size(), expected.size()) && file[first] == expected[first]) ++first;
+    while (first < std::min(file.size(), expected.size()) && file[first] == expected[first])
+      ++first;
     Check(false, action, ": the file has ", file.size(), " bytes, expected ", expected.size(),
           "; first difference at byte ", first, " (character ", CurrentChar, ", offset ",
           CharOffsets[CurrentChar], ", width ", CharWidths[CurrentChar], ")");
@@ -267,8 +268,8 @@ void RunAction(FuzzedDataProvider& input) {
 }
 
 // One window serves every input: between inputs the font is closed and forgotten and
-// the window brought back to what a new one is (the controls' pictures gone, their places, the slider's range and
-// position, the caption and the label as the window sets them up).
+// the window brought back to what a new one is (the controls' pictures gone, their places, the
+// slider's range and position, the caption and the label as the window sets them up).
 void ResetWindow() {
   form->FormClose();
   ResetFontDocument();

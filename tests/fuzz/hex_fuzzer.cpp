@@ -30,8 +30,8 @@ void CheckGlyphs(const std::vector<HexGlyph>& glyphs, int lines) {
   int previous = 0;
   for (const HexGlyph& glyph : glyphs) {
     Check(glyph.code >= 0 && glyph.code <= 0x10FFFF, "code ", glyph.code);
-    Check(glyph.width == 8 || glyph.width == 16 || glyph.width == 24 || glyph.width == 32,
-          "width ", glyph.width);
+    Check(glyph.width == 8 || glyph.width == 16 || glyph.width == 24 || glyph.width == 32, "width ",
+          glyph.width);
     Check(glyph.line > previous && glyph.line <= lines, "line ", glyph.line, " after ", previous);
     previous = glyph.line;
     if (glyph.width == 8)

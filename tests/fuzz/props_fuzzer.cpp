@@ -14,13 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzCheck.h"
 #include "FontProperties.h"
+#include "FuzzCheck.h"
 #include "Messages.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -33,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (const auto* name : {&properties.family, &properties.weight}) {
-    if (*name) Check(!(*name)->empty() && Shown(**name) == **name, "the name '", Shown(**name), "' is kept");
+    if (*name)
+      Check(!(*name)->empty() && Shown(**name) == **name, "the name '", Shown(**name), "' is kept");
   }
   const std::string lines = PropertiesLines(properties);
   std::istringstream each(lines);

@@ -6,8 +6,8 @@
 // - the font fits: MaxCharWidth and CharHeight within 1 .. the limit, every width at
 //   most MaxCharWidth, no lit pixel outside the columns and rows a character shows;
 // - the round trip: the PSF 2 that to-psf writes of it (with the import's codes and
-//   shared codes) reads and imports again with the same codes into the same pixels, every character with a width coming back as wide
-//   as the cell;
+//   shared codes) reads and imports again with the same codes into the same pixels, every character
+//   with a width coming back as wide as the cell;
 // - with no options, also: the same import with --crop gives the same font and warnings,
 //   and the PSF 1 that to-psf --psf1 writes, where the font fits it, reads back.
 //
@@ -37,8 +37,10 @@ namespace {
 // What makes font not fit the format's promises ("" when it fits).
 std::string Misfit(const FontFile::Font& font, int sizeLimit) {
   std::ostringstream problem;
-  if (font.maxCharWidth < 1 || font.maxCharWidth > sizeLimit) problem << "MaxCharWidth " << font.maxCharWidth;
-  if (font.charHeight < 1 || font.charHeight > sizeLimit) problem << "CharHeight " << font.charHeight;
+  if (font.maxCharWidth < 1 || font.maxCharWidth > sizeLimit)
+    problem << "MaxCharWidth " << font.maxCharWidth;
+  if (font.charHeight < 1 || font.charHeight > sizeLimit)
+    problem << "CharHeight " << font.charHeight;
   for (int i = 0; i < 241 && problem.str().empty(); ++i) {
     const int width = font.widths[i];
     if (width < 0 || width > font.maxCharWidth) problem << "character " << i << " width " << width;
@@ -91,7 +93,8 @@ std::vector<OptionSet> OptionSets(const PsfFont& psf) {
          o.maxCharWidth = 5;
          o.charHeight = 7;
        })},
-      {"--crop --force " + (list.empty() ? "--first-code 0" : "--codes " + list), With([&](auto& o) {
+      {"--crop --force " + (list.empty() ? "--first-code 0" : "--codes " + list),
+       With([&](auto& o) {
          o.crop = true;
          o.sizeLimit = 65535;
          o.codes = list.empty() ? CharCodes::Run(0) : CharCodes::List(list);
@@ -115,8 +118,8 @@ void CheckParsed(const PsfFont& psf) {
 
 // font written as PSF (1 or 2) and imported again with codes gives font back: every
 // character with a code and a width as wide as the cell, with the pixels shown.
-void CheckWrittenBack(const FontFile::Font& font, const CharCodes& codes, bool psf1, const std::string& name,
-                      const SharedCodes& shared = {}) {
+void CheckWrittenBack(const FontFile::Font& font, const CharCodes& codes, bool psf1,
+                      const std::string& name, const SharedCodes& shared = {}) {
   std::string bytes;
   try {
     bytes = WritePsf(font, {.codes = codes, .sharedCodes = shared, .psf1 = psf1}).bytes;
@@ -165,10 +168,12 @@ void RoundTrip(const PsfFont& psf, const OptionSet& set, bool first) {
     const PsfImport cropped = ImportPsf(psf, crop);
     const std::string difference = Difference(cropped.font, font);
     Check(difference.empty(), "from-psf ", set.name, " and with --crop: ", difference);
-    Check(cropped.warnings == imported.warnings, "from-psf ", set.name, " warns otherwise with --crop");
+    Check(cropped.warnings == imported.warnings, "from-psf ", set.name,
+          " warns otherwise with --crop");
   }
   CheckWrittenBack(font, imported.codes, false, "from-psf " + set.name, imported.sharedCodes);
-  if (first) CheckWrittenBack(font, imported.codes, true, "from-psf " + set.name, imported.sharedCodes);
+  if (first)
+    CheckWrittenBack(font, imported.codes, true, "from-psf " + set.name, imported.sharedCodes);
 }
 
 }  // namespace

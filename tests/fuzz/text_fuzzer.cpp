@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzCheck.h"
 #include "FontFile.h"
 #include "FontFormat.h"
+#include "FuzzCheck.h"
 #include "TextFormat.h"
 
 using namespace FontFormat;
@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string stored = Difference(file, font);
   Check(stored.empty(), "the font file reads back otherwise: ", stored);
   for (int i = 0; i < CharCount; ++i)
-    Check(file.offsets[i] == FontFile::NewOffset(i), "character ", i, " at offset ", file.offsets[i]);
+    Check(file.offsets[i] == FontFile::NewOffset(i), "character ", i, " at offset ",
+          file.offsets[i]);
   Check(ShowText(file) == shown, "show's text of the font file differs");
   return 0;
 }

@@ -26,7 +26,8 @@ namespace {
 
 void CheckFits(const TrueTypeImport& imported, const std::string& name) {
   const FontFile::Font& font = imported.font;
-  Check(font.maxCharWidth >= 1 && font.maxCharWidth <= 16, name, ": MaxCharWidth ", font.maxCharWidth);
+  Check(font.maxCharWidth >= 1 && font.maxCharWidth <= 16, name, ": MaxCharWidth ",
+        font.maxCharWidth);
   Check(font.charHeight >= 1 && font.charHeight <= 16, name, ": CharHeight ", font.charHeight);
   Check(imported.ascent >= 0, name, ": ascent ", imported.ascent);
   Check(imported.codes.Count() <= 241, name, ": ", imported.codes.Count(), " codes");
@@ -50,7 +51,8 @@ void Import(std::string_view bytes, TrueTypeImportOptions options, const std::st
   } catch (const Exception& error) {
     const std::string message = error.what();
     Check(!options.crop, name, ": refused with --crop: ", message);
-    Check(message.find("not fit (--crop cuts them to fit):\n  the glyph of U+") != std::string::npos &&
+    Check(message.find("not fit (--crop cuts them to fit):\n  the glyph of U+") !=
+                  std::string::npos &&
               message.find("fits") != std::string::npos,
           name, ": refused otherwise: ", message);
     return;

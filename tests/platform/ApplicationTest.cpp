@@ -129,11 +129,13 @@ TEST_F(ApplicationLoopTest, BoxShowsMessageAndReasonAsPlainText) {
     text = box->text();
     informative = box->informativeText();
     for (const QLabel* label : box->findChildren<QLabel*>())
-      if (label->text() == text || label->text() == informative) formats.push_back(label->textFormat());
+      if (label->text() == text || label->text() == informative)
+        formats.push_back(label->textFormat());
     box->accept();
   });
   testing::internal::CaptureStderr();
-  application->ShowException(EFOpenError("Cannot open file a<b>x</b>.font", "locked by <i>another</i>"));
+  application->ShowException(
+      EFOpenError("Cannot open file a<b>x</b>.font", "locked by <i>another</i>"));
   testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(text, "Cannot open file a<b>x</b>.font.");
@@ -155,8 +157,8 @@ TEST_F(ApplicationLoopTest, ExceptionFromATimerIsShownOnceAndTheProgramGoesOn) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
   const std::string errors = testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(boxes, (std::vector<Box>{
-                       {"Velloquin", "Cannot open file /no/such.fnt.", "No such file or directory"}}));
+  EXPECT_EQ(boxes, (std::vector<Box>{{"Velloquin", "Cannot open file /no/such.fnt.",
+                                      "No such file or directory"}}));
   EXPECT_NE(errors.find("Velloquin: Cannot open file /no/such.fnt (No such file or directory)\n"),
             std::string::npos)
       << errors;

@@ -106,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"....", "....", "...."},
                    {".#..", "....", ".#.."},
                    {QRect(1, 0, 1, 1), QRect(1, 2, 1, 1)}},
-        ChangeCase{"WiderKeepsTheCommonPixels",
-                   {"#..", "..#"},
-                   {"#...#", "..#.."},
-                   {QRect(3, 0, 2, 2)}},
+        ChangeCase{
+            "WiderKeepsTheCommonPixels", {"#..", "..#"}, {"#...#", "..#.."}, {QRect(3, 0, 2, 2)}},
         ChangeCase{"NarrowerUncoversTheRest",
                    {"#...#", "..#.."},
                    {"#..", ".##"},

@@ -146,7 +146,9 @@ TEST(TrackBarTest, EveryDragMovementNotifies) {
   option.tickPosition = QSlider::TicksBelow;
   option.subControls = QStyle::SC_SliderHandle;
   const QPoint handle =
-      r.bar.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &r.bar).center();
+      r.bar.style()
+          ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &r.bar)
+          .center();
 
   QTest::mousePress(&r.bar, Qt::LeftButton, {}, handle);
   ASSERT_TRUE(r.bar.isSliderDown());

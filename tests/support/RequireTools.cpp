@@ -26,8 +26,9 @@ bool OnPath(std::string_view program) {
 
 std::string MissingTool(std::initializer_list<const char*> tools) {
   for (const std::string_view tool : tools) {
-    const bool found = tool.find('/') == std::string_view::npos ? OnPath(tool)
-                                                                : access(std::string(tool).c_str(), F_OK) == 0;
+    const bool found = tool.find('/') == std::string_view::npos
+                           ? OnPath(tool)
+                           : access(std::string(tool).c_str(), F_OK) == 0;
     if (!found) return std::string(tool);
   }
   return {};

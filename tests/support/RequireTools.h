@@ -21,14 +21,14 @@ bool ToolsRequired();
 
 }  // namespace vq_test
 
-#define VQ_REQUIRE_TOOLS(...)                                                                   \
-  do {                                                                                          \
-    const std::string vqMissingTool = vq_test::MissingTool({__VA_ARGS__});                      \
-    if (!vqMissingTool.empty()) {                                                               \
-      if (vq_test::ToolsRequired())                                                             \
-        FAIL() << vqMissingTool << " is missing, and VELLOQUIN_REQUIRE_TOOLS=1 requires it "    \
-               << "(./test.sh installs it)";                                                    \
-      else                                                                                      \
-        GTEST_SKIP() << vqMissingTool << " is missing (./test.sh installs it)";                 \
-    }                                                                                           \
+#define VQ_REQUIRE_TOOLS(...)                                                                \
+  do {                                                                                       \
+    const std::string vqMissingTool = vq_test::MissingTool({__VA_ARGS__});                   \
+    if (!vqMissingTool.empty()) {                                                            \
+      if (vq_test::ToolsRequired())                                                          \
+        FAIL() << vqMissingTool << " is missing, and VELLOQUIN_REQUIRE_TOOLS=1 requires it " \
+               << "(./test.sh installs it)";                                                 \
+      else                                                                                   \
+        GTEST_SKIP() << vqMissingTool << " is missing (./test.sh installs it)";              \
+    }                                                                                        \
   } while (false)

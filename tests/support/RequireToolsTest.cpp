@@ -1,8 +1,6 @@
 // The check that interop tests make for their outside programs and files, in C++ and in
 // the shell: skipped where one is missing, failed when VELLOQUIN_REQUIRE_TOOLS=1 asks
 // for every one, as ./test.sh does.
-#include "RequireTools.h"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,6 +8,8 @@
 
 #include <cstdio>
 #include <string>
+
+#include "RequireTools.h"
 
 namespace {
 
@@ -51,7 +51,10 @@ TEST(RequireTools, NamesTheFirstProgramOrFileMissing) {
 
 TEST(RequireTools, OnlyOneAsksForEveryTool) {
   for (const auto& [value, required] : {std::pair<const char*, bool>{nullptr, false},
-                                        {"", false}, {"0", false}, {"yes", false}, {"1", true}}) {
+                                        {"", false},
+                                        {"0", false},
+                                        {"yes", false},
+                                        {"1", true}}) {
     RequireToolsSetting setting(value);
     EXPECT_EQ(vq_test::ToolsRequired(), required) << (value ? value : "(unset)");
   }
@@ -78,7 +81,8 @@ TEST(RequireTools, TheShellHelperSkipsOrFails) {
       {"", std::string("sh ") + Missing, 77, std::string("SKIP: ") + Missing + " is missing"},
       {"", "/no/such/file sh", 77, "SKIP: /no/such/file is missing"},
       {"VELLOQUIN_REQUIRE_TOOLS=0", Missing, 77, "SKIP: "},
-      {"VELLOQUIN_REQUIRE_TOOLS=1", std::string("sh ") + Missing, 1, std::string("FAIL: ") + Missing + " is missing"},
+      {"VELLOQUIN_REQUIRE_TOOLS=1", std::string("sh ") + Missing, 1,
+       std::string("FAIL: ") + Missing + " is missing"},
   };
   for (const Case& c : cases) {
     const std::string command = "env -u VELLOQUIN_REQUIRE_TOOLS " + c.environment + " sh -c '. " +

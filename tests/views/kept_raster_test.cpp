@@ -29,7 +29,8 @@ class KeptRasterTest : public ViewTest, public ::testing::WithParamInterface<Kep
     FontBuilder font(maxCharWidth, charHeight);
     font.Rows(968, std::vector<std::uint16_t>(16 * 40, 0));  // 40 bitmaps' room
     std::uniform_int_distribution<int> width(0, 16), offset(968, 968 + 32 * 40), word(0, 0xFFFF);
-    for (int i = 0; i < FontFormat::CharCount; ++i) font.Char(i, offset(random) & ~1, width(random));
+    for (int i = 0; i < FontFormat::CharCount; ++i)
+      font.Char(i, offset(random) & ~1, width(random));
     std::vector<std::uint16_t> rows(16 * 40);
     for (auto& row : rows) row = static_cast<std::uint16_t>(word(random) & word(random));
     font.Rows(968, rows);
@@ -106,7 +107,8 @@ TEST_P(KeptRasterTest, LongRandomSequencesMatchAFullRedrawAfterEveryStep) {
           break;
         case 4: {  // another program changes rows, then any redraw shows them
           for (int n = any(random) % 4; n >= 0; --n)
-            WriteBehindTheBack(968 + any(random) % (fileSize - 968 - 1), static_cast<std::uint16_t>(any(random)));
+            WriteBehindTheBack(968 + any(random) % (fileSize - 968 - 1),
+                               static_cast<std::uint16_t>(any(random)));
           TrackBar1Change();
           ExpectSameAsAFullRedraw("step " + std::to_string(step) + ": change behind the back");
           if (HasFatalFailure()) return;
@@ -150,7 +152,8 @@ TEST_F(KeptRasterTest, RedrawReadsOnceAndDrawsNothingWhenNothingChanged) {
   EXPECT_EQ(image1.Picture().Bitmap().Version(), editor);
 
   Image1MouseDown(20, 0);  // lights pixel (0, 1)
-  EXPECT_EQ(Region(image2.Picture().Bitmap(), 0, 0, 6, 2), (std::vector<std::string>{"######", "######"}));
+  EXPECT_EQ(Region(image2.Picture().Bitmap(), 0, 0, 6, 2),
+            (std::vector<std::string>{"######", "######"}));
   EXPECT_EQ(EditorPixels(image1.Picture().Bitmap())[0], "###.....");
 }
 

@@ -36,7 +36,8 @@ int RunToBdf(const Arguments& arguments) {
 
 // from-bdf's own option, read between the codes and the sizes.
 void ReadAscent(const Arguments& arguments, ImportOptions& options) {
-  if (arguments.Has("--ascent")) options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
+  if (arguments.Has("--ascent"))
+    options.ascent = arguments.Number("--ascent", 0, FontFile::ForcedLimit, 0);
 }
 
 int RunFromBdf(const Arguments& arguments) {
@@ -83,7 +84,8 @@ every width and every pixel shown, and no more.
   --slant S       SLANT: R (roman, the default), I (italic), O (oblique), RI, RO
                   (reverse italic, oblique) or OT (other)
 )" + std::string(CodesHelp) +
-              QuietHelp + std::string(ForceHelp) + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
+              QuietHelp + std::string(ForceHelp) + std::string(FileRulesHelp) +
+              PropertiesDefaultsHelp,
           {"--ascent", "--family", "--weight", "--slant", "--first-code", "--codes"},
           {"--quiet", "--force"},
           RunToBdf};

@@ -9,10 +9,10 @@
 #include "Exception.h"
 #include "FontFiles.h"
 #include "FontProperties.h"
-#include "PropertiesFiles.h"
 #include "Glyph.h"
 #include "GlyphOperations.h"
 #include "Misfits.h"
+#include "PropertiesFiles.h"
 
 using namespace FontFormat;
 using namespace GlyphOperations;
@@ -135,11 +135,10 @@ std::string Edit(const std::vector<Step>& steps, const std::map<std::string, Sou
     rows[r] &= before[r];
   }
   if (low >= 0) {
-    problems.push_back("lit pixels in row" + (high == low ? " " + std::to_string(high)
-                                                          : "s " + std::to_string(high) + ".." +
-                                                                std::to_string(low)) +
-                       ", below row " + std::to_string(shownRows - 1) +
-                       ", the last of CharHeight");
+    problems.push_back("lit pixels in row" +
+                       (high == low ? " " + std::to_string(high)
+                                    : "s " + std::to_string(high) + ".." + std::to_string(low)) +
+                       ", below row " + std::to_string(shownRows - 1) + ", the last of CharHeight");
   }
   if (width != widthBefore && width > font.maxCharWidth) {
     problems.push_back("width " + std::to_string(width) + " is above MaxCharWidth " +

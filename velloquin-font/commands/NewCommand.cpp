@@ -1,10 +1,10 @@
 #include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
-#include "FontProperties.h"
-#include "PropertiesFiles.h"
 #include "Files.h"
 #include "FontFiles.h"
+#include "FontProperties.h"
+#include "PropertiesFiles.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ int Run(const Arguments& arguments) {
   try {
     font.maxCharWidth = arguments.Number("--max-width", 1, limit, 0);
     font.charHeight = arguments.Number("--height", 1, limit, 0);
-    font.widths.fill(arguments.Number("--width", 0, force ? limit : font.maxCharWidth,
-                                      font.maxCharWidth));
+    font.widths.fill(
+        arguments.Number("--width", 0, force ? limit : font.maxCharWidth, font.maxCharWidth));
   } catch (const UsageError& error) {
     throw UsageError(error.what() + ForceHint(force));
   }
@@ -51,7 +51,8 @@ either, unless it is left over without its font: then it is replaced, with a war
 when any is given, and used by the other commands as their defaults; with FILE -,
 a warning names those that are not kept:
 
-)" + std::string(PropertiesHelp) + CodesHelp,
+)" + std::string(PropertiesHelp) +
+              CodesHelp,
           {"--max-width", "--height", "--width", "--first-code", "--codes", "--ascent", "--family",
            "--weight", "--slant"},
           {"--force"},

@@ -42,8 +42,7 @@ int RunToOtb(const Arguments& arguments) {
 }
 
 // What to-otb and to-ttf say alike of the options and the files.
-const std::string SharedHelp =
-    std::string(R"(
+const std::string SharedHelp = std::string(R"(
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's
                   ascent, else CharHeight: the glyphs stand on the last row)
   --family NAME   the family name (default: FILE's name without its extension)
@@ -54,10 +53,8 @@ const std::string SharedHelp =
                   the weight as given
   --slant S       R (roman, the default), I or RI (italic), O or RO (oblique), OT
                   (roman)
-)") +
-    CodesHelp +
-    QuietSharedHelp + std::string(ForceHelp) + FileRulesHelp +
-    PropertiesDefaultsHelp;
+)") + CodesHelp + QuietSharedHelp +
+                               std::string(ForceHelp) + FileRulesHelp + PropertiesDefaultsHelp;
 
 }  // namespace
 

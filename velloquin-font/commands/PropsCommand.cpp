@@ -21,7 +21,8 @@ int Run(const Arguments& arguments) {
   arguments.ExpectPositional(1, 1, "FILE");
   const std::string& path = arguments.Positional()[0];
   const bool change = ChangesProperties(arguments);
-  if (change && path == "-") throw UsageError("the standard input has no properties file to change");
+  if (change && path == "-")
+    throw UsageError("the standard input has no properties file to change");
   if (change && PropertiesPath(path).empty())
     throw UsageError(Shown(path) +
                      " is a descriptor or not a regular file: it has no properties file to change");
@@ -36,11 +37,14 @@ int Run(const Arguments& arguments) {
   }
   // What is not known shows as a comment with the default the commands use for it.
   std::string text = PropertiesLines(properties);
-  if (!properties.codes) text += "# first-code " + std::to_string(DefaultFirstCode) + " (default)\n";
-  if (!properties.ascent) text += "# ascent " + std::to_string(font.charHeight) + " (default: CharHeight)\n";
+  if (!properties.codes)
+    text += "# first-code " + std::to_string(DefaultFirstCode) + " (default)\n";
+  if (!properties.ascent)
+    text += "# ascent " + std::to_string(font.charHeight) + " (default: CharHeight)\n";
   if (!properties.family) {
     text += "# family " +
-            (path == "-" ? std::string("untitled") : Shown(std::filesystem::path(path).stem().string())) +
+            (path == "-" ? std::string("untitled")
+                         : Shown(std::filesystem::path(path).stem().string())) +
             " (default: the font file's name)\n";
   }
   if (!properties.weight) text += "# weight Medium (default)\n";

@@ -8,9 +8,9 @@
 #include "Files.h"
 #include "FontFiles.h"
 #include "FontProperties.h"
-#include "PropertiesFiles.h"
 #include "Graphics.h"
 #include "PngWriter.h"
+#include "PropertiesFiles.h"
 #include "TextSetting.h"
 
 namespace {
@@ -69,10 +69,11 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 Command RenderCommand() {
-  return {"render",
-          "render FONT TEXT [OUT.png] [--scale N] [--first-code C | --codes LIST] [--force]",
-          "draw a text set in the font",
-          R"(Sets TEXT (UTF-8) in FONT the way a device draws it: each character at column x of
+  return {
+      "render",
+      "render FONT TEXT [OUT.png] [--scale N] [--first-code C | --codes LIST] [--force]",
+      "draw a text set in the font",
+      R"(Sets TEXT (UTF-8) in FONT the way a device draws it: each character at column x of
 its line, x growing by the character's width, so spacing shows as it will. A line is
 CharHeight rows tall; a newline in TEXT starts the next line below. Of each character
 the part the editor shows is drawn (columns 0 to min(width, 16) - 1, rows 0 to
@@ -90,7 +91,7 @@ their code points.
   --scale N       each pixel made an N x N square, 1 to @MAX_SCALE@ (default 1), in the PNG
                   and in the text alike
 )" + std::string(CodesHelp) +
-              R"(  --force         read FONT even when it does not look like a font (shorter than @TABLE_END@
+          R"(  --force         read FONT even when it does not look like a font (shorter than @TABLE_END@
                   bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
 A TEXT that starts with - follows --. The picture may be at most @MAX_SIDE@ pixels a side
@@ -100,7 +101,7 @@ follows the rules of every output (velloquin-font --help). FONT.props beside FON
 when there is one, gives the default codes (see "props"); --first-code or --codes
 win.
 )",
-          {"--scale", "--first-code", "--codes"},
-          {"--force"},
-          Run};
+      {"--scale", "--first-code", "--codes"},
+      {"--force"},
+      Run};
 }

@@ -3,10 +3,10 @@
 #include "CharCodes.h"
 #include "CommandOptions.h"
 #include "Commands.h"
-#include "FontProperties.h"
-#include "PropertiesFiles.h"
 #include "Files.h"
 #include "FontFiles.h"
+#include "FontProperties.h"
+#include "PropertiesFiles.h"
 #include "TextFormat.h"
 
 using namespace FontFormat;
@@ -30,18 +30,19 @@ int Run(const Arguments& arguments) {
 
   const FontFile::Font font = ReadFont(positional[0], {.force = arguments.Flag("--force")});
   Output output("-", Existing::Replaced);
-  std::string text = review ? "MaxCharWidth " + std::to_string(font.maxCharWidth) +
-                                  " CharHeight " + std::to_string(font.charHeight) + "\n\n"
+  std::string text = review ? "MaxCharWidth " + std::to_string(font.maxCharWidth) + " CharHeight " +
+                                  std::to_string(font.charHeight) + "\n\n"
                             : TextHeader(font, properties);
   // Written a piece at a time, so that the text of many characters is never whole in memory.
   constexpr std::size_t Piece = 1 << 16;
   for (const auto& [first, last] : ranges) {
     for (int i = first; i <= last; ++i) {
-      text += review ? ReviewTextOfChar(font, i, codes.Code(i))
-                     : TextOfChar(font, i, alone && !arguments.Has("--codes") &&
-                                                   !arguments.Has("--first-code")
-                                               ? -1
-                                               : codes.Code(i));
+      text += review
+                  ? ReviewTextOfChar(font, i, codes.Code(i))
+                  : TextOfChar(font, i,
+                               alone && !arguments.Has("--codes") && !arguments.Has("--first-code")
+                                   ? -1
+                                   : codes.Code(i));
       if (text.size() >= Piece) {
         output.Write(text);
         text.clear();
@@ -56,11 +57,12 @@ int Run(const Arguments& arguments) {
 }  // namespace
 
 Command ShowCommand() {
-  return {"show",
-          "show FILE [INDEX...] [--no-props | --review] [--first-code C] [--codes LIST] "
-          "[--force]",
-          "print characters as text",
-          R"(Prints the characters of FILE as text, for reading and for reviewing changes in
+  return {
+      "show",
+      "show FILE [INDEX...] [--no-props | --review] [--first-code C] [--codes LIST] "
+      "[--force]",
+      "print characters as text",
+      R"(Prints the characters of FILE as text, for reading and for reviewing changes in
 version control: the whole font, or the characters INDEX (0 to @LAST_CHAR@, a range such
 as 65-90 or 0x41-0x5A, or U+00C1: the character whose code is U+00C1, or a range of
 codes such as U+0041-U+005A; a range of a code and an index is refused) in the order
@@ -88,7 +90,8 @@ wider or taller ones show 16. Bytes that the file lacks read as dark pixels.
                   rows and widths that changed, each hunk headed by the char line of
                   the character changed (with git's three lines of context). This
                   text is not one that from-text reads.
-)" + std::string(CodesHelp) + R"(  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
+)" + std::string(CodesHelp) +
+          R"(  --force         read FILE even when it does not look like a font (shorter than @TABLE_END@
                   bytes, or MaxCharWidth or CharHeight outside 1 to @USUAL_LIMIT@)
 
 The codes are those of --first-code or --codes, else FILE.props's; with --no-props
@@ -97,7 +100,7 @@ or --review, from 32 up unless one of the options gives them.
 FILE is only read (read access is enough); one the editor has open is read as it
 stands, with a warning.
 )",
-          {"--first-code", "--codes"},
-          {"--no-props", "--review", "--force"},
-          Run};
+      {"--first-code", "--codes"},
+      {"--no-props", "--review", "--force"},
+      Run};
 }

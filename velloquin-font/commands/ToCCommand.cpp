@@ -15,8 +15,7 @@ CHeaderLayout LayoutOption(const Arguments& arguments) {
   if (name == "pages") return CHeaderLayout::Pages;
   if (name == "gfx") return CHeaderLayout::Gfx;
   if (name == "lvgl") return CHeaderLayout::Lvgl;
-  throw UsageError("--layout must be rows16, rows8, pages, gfx or lvgl, not '" + Shown(name) +
-                   "'");
+  throw UsageError("--layout must be rows16, rows8, pages, gfx or lvgl, not '" + Shown(name) + "'");
 }
 
 // --name NAME, else one made from FILE's name; UsageError for a name that is not a C
@@ -40,19 +39,17 @@ int Run(const Arguments& arguments) {
   // A mistaken option is told before the font is read.
   NameOption(arguments);
   const CHeaderLayout layout = LayoutOption(arguments);
-  return RunExport(arguments, FormatNamed(layout == CHeaderLayout::Lvgl ? "LVGL" : "C"),
-                   COptions);
+  return RunExport(arguments, FormatNamed(layout == CHeaderLayout::Lvgl ? "LVGL" : "C"), COptions);
 }
 
 }  // namespace
 
 Command ToCCommand() {
-  return {
-      "to-c",
-      "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx|lvgl] [--ascent N] "
-      "[--first-code C] [--codes LIST] [--force]",
-      "write a font as a C99 header for firmware",
-      R"(Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
+  return {"to-c",
+          "to-c FILE OUT.h [--name NAME] [--layout rows16|rows8|pages|gfx|lvgl] [--ascent N] "
+          "[--first-code C] [--codes LIST] [--force]",
+          "write a font as a C99 header for firmware",
+          R"(Writes FILE as a self-contained C99 header to OUT.h (replacing it; - for the standard
 output). Only what the editor and show show is written: columns 0 to min(width, 16) - 1
 and rows 0 to min(CharHeight, 16) - 1 of each character. The header holds, with NAME
 in front of each name:
@@ -137,8 +134,8 @@ configuration (the file says so with #error).
   --layout L      rows16 (default), rows8, pages, gfx or lvgl
   --ascent N      the rows above the baseline, 0 to CharHeight (default: FILE.props's)
 )" + std::string(CodesHelp) +
-          ForceHelp + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
-      {"--name", "--layout", "--ascent", "--first-code", "--codes"},
-      {"--force"},
-      Run};
+              ForceHelp + std::string(FileRulesHelp) + PropertiesDefaultsHelp,
+          {"--name", "--layout", "--ascent", "--first-code", "--codes"},
+          {"--force"},
+          Run};
 }

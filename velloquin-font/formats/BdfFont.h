@@ -64,15 +64,15 @@ void ForEachLitPixel(const BdfGlyph& glyph, Visit visit) {
 }
 
 struct BdfFont {
-  BdfBox boundingBox;               // FONTBOUNDINGBOX
-  std::optional<int> ascent;        // the FONT_ASCENT property
-  std::optional<int> descent;       // the FONT_DESCENT property
-  std::optional<int> maxCharWidth;  // the MaxCharWidthProperty, which to-bdf writes
+  BdfBox boundingBox;                 // FONTBOUNDINGBOX
+  std::optional<int> ascent;          // the FONT_ASCENT property
+  std::optional<int> descent;         // the FONT_DESCENT property
+  std::optional<int> maxCharWidth;    // the MaxCharWidthProperty, which to-bdf writes
   std::optional<std::string> codes;   // the CodesProperty, which to-bdf writes
   std::optional<std::string> family;  // FAMILY_NAME, when printable UTF-8
   std::optional<std::string> weight;  // WEIGHT_NAME, when printable UTF-8
   std::optional<std::string> slant;   // SLANT, when IsSlant takes it
-  std::vector<BdfGlyph> glyphs;     // in the file's order
+  std::vector<BdfGlyph> glyphs;       // in the file's order
   // What was read past, for the user: a line (from 1) and its problem.
   std::vector<std::pair<int, std::string>> warnings;
   std::shared_ptr<const std::string> text;  // the BDF text, which the glyphs point into

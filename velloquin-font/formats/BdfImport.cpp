@@ -67,8 +67,8 @@ BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advis
 // the ascent used: a --height that reaches the lowest row when the one given is
 // shorter, else an --ascent that puts the highest row at row 0 (with a --height of the
 // ink's rows where needed); "" when none does.
-std::string RowsRemedy(const BdfFont& bdf, const BdfImportOptions& options, int ascent,
-                       int highest, int lowest) {
+std::string RowsRemedy(const BdfFont& bdf, const BdfImportOptions& options, int ascent, int highest,
+                       int lowest) {
   if (highest > lowest) return "";
   const int span = lowest - highest + 1;
   std::vector<std::pair<BdfImportOptions, std::string>> candidates;
@@ -151,11 +151,11 @@ BdfImport Import(const BdfFont& bdf, const BdfImportOptions& options, bool advis
   const int needed = std::min(lowest + 1, RowCount);
   font.charHeight = options.charHeight.value_or(std::max(ascent + descent, needed));
   const bool taken = std::any_of(glyphs.begin(), glyphs.end(), [](auto glyph) { return glyph; });
-  const std::string widthOrigin =
-      options.maxCharWidth          ? ""
-      : fontMaximum > widestAdvance ? std::string(" (the font's ") + MaxCharWidthProperty + ")"
-      : taken                       ? " (the widest DWIDTH of the glyphs taken)"
-                                    : " (no glyph has an encoding in " + codes.Brief() + ")";
+  const std::string widthOrigin = options.maxCharWidth ? ""
+                                  : fontMaximum > widestAdvance
+                                      ? std::string(" (the font's ") + MaxCharWidthProperty + ")"
+                                  : taken ? " (the widest DWIDTH of the glyphs taken)"
+                                          : " (no glyph has an encoding in " + codes.Brief() + ")";
   CheckSize("MaxCharWidth", font.maxCharWidth, widthOrigin, options.sizeLimit, "--max-width");
   const std::string heightOrigin =
       options.ascent ? " (--ascent " + std::to_string(ascent) + " plus the font's descent "

@@ -13,19 +13,19 @@ struct BdfImportOptions {
   // (CodesProperty) when every glyph's encoding is one of them, else CharCodes::OfGlyphs
   // of the glyphs' encodings.
   std::optional<CharCodes> codes;
-  std::optional<int> maxCharWidth;  // chosen from the glyphs when absent
-  std::optional<int> charHeight;    // chosen from the font when absent
-  std::optional<int> ascent;        // row 0 is the top of this ascent, not the font's
+  std::optional<int> maxCharWidth;       // chosen from the glyphs when absent
+  std::optional<int> charHeight;         // chosen from the font when absent
+  std::optional<int> ascent;             // row 0 is the top of this ascent, not the font's
   int sizeLimit = FontFile::UsualLimit;  // largest MaxCharWidth and CharHeight allowed
-  bool crop = false;                // cut glyphs that do not fit instead of refusing them
-  bool shift = false;               // move ink left of the origin right, widen to the ink
+  bool crop = false;                     // cut glyphs that do not fit instead of refusing them
+  bool shift = false;                    // move ink left of the origin right, widen to the ink
 };
 
 struct BdfImport {
   FontFile::Font font;
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // the code map used
-  std::vector<std::string> warnings;  // what was left out, for the user
-  int ascent = 0;                     // the rows of the font above the baseline, as used
+  std::vector<std::string> warnings;                   // what was left out, for the user
+  int ascent = 0;  // the rows of the font above the baseline, as used
 };
 
 // Turns a BDF font into a font of 241 characters laid out as a new font.

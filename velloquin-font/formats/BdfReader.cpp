@@ -53,9 +53,7 @@ class LineReader {
   }
 
   // Whether the line has exactly count words.
-  bool HasWords(std::size_t count) const {
-    return !Word(count - 1).empty() && Word(count).empty();
-  }
+  bool HasWords(std::size_t count) const { return !Word(count - 1).empty() && Word(count).empty(); }
 
   // Word i as an integer from min to max; fails naming the keyword otherwise.
   int Integer(std::size_t i, int min = std::numeric_limits<int>::min(),
@@ -101,12 +99,11 @@ void CheckBitmapRow(const LineReader& lines, int width, int row) {
   const std::string_view hex = lines.Word(0);
   const std::size_t digits = 2 * ((static_cast<std::size_t>(width) + 7) / 8);
   for (char c : hex)
-    if (!IsHexDigit(c))
-      lines.Fail("bitmap row '" + Excerpt(hex) + "' is not hex");
+    if (!IsHexDigit(c)) lines.Fail("bitmap row '" + Excerpt(hex) + "' is not hex");
   if (hex.size() < digits) {
     lines.Fail("bitmap row '" + Excerpt(hex) + "' has " +
-               Count(static_cast<long long>(hex.size()), "hex digit") + "; BBX width " + std::to_string(width) + " needs " +
-               std::to_string(digits));
+               Count(static_cast<long long>(hex.size()), "hex digit") + "; BBX width " +
+               std::to_string(width) + " needs " + std::to_string(digits));
   }
 }
 
@@ -135,7 +132,9 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
       const std::string rows = Count(glyph.box.height, "bitmap row");
       const char* first = nullptr;
       for (int row = 0; row < glyph.box.height; ++row) {
-        if (!lines.Next()) lines.Fail("the file ends " + where + " after " + std::to_string(row) + " of its " + rows);
+        if (!lines.Next())
+          lines.Fail("the file ends " + where + " after " + std::to_string(row) + " of its " +
+                     rows);
         if (lines.Keyword() == "ENDCHAR")
           lines.Fail("ENDCHAR after " + std::to_string(row) + " of " + rows);
         CheckBitmapRow(lines, glyph.box.width, row);
@@ -163,8 +162,9 @@ BdfGlyph ReadGlyph(LineReader& lines, std::optional<int> fontAdvance) {
 // rest of the line unquoted; none when empty or not printable UTF-8.
 std::optional<std::string> StringValue(const LineReader& lines) {
   // The keyword is a view into the line.
-  std::string_view rest = lines.Line().substr(
-      static_cast<std::size_t>(lines.Keyword().data() - lines.Line().data()) + lines.Keyword().size());
+  std::string_view rest =
+      lines.Line().substr(static_cast<std::size_t>(lines.Keyword().data() - lines.Line().data()) +
+                          lines.Keyword().size());
   while (!rest.empty() && IsBdfSpace(rest.front())) rest.remove_prefix(1);
   while (!rest.empty() && IsBdfSpace(rest.back())) rest.remove_suffix(1);
   std::string value;

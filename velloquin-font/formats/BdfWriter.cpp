@@ -20,9 +20,11 @@ std::string XlfdField(const std::string& name, const std::string& fallback) {
   std::string field;
   for (std::size_t k = 0; k < name.size(); ++k) {
     const unsigned char c = static_cast<unsigned char>(name[k]);
-    const bool kept = c >= ' ' && c < 0x7F && c != '-' && c != '?' && c != '*' && c != ',' && c != '"';
+    const bool kept =
+        c >= ' ' && c < 0x7F && c != '-' && c != '?' && c != '*' && c != ',' && c != '"';
     field += kept ? static_cast<char>(c) : ' ';
-    while (c >= 0xC0 && k + 1 < name.size() && (static_cast<unsigned char>(name[k + 1]) & 0xC0) == 0x80)
+    while (c >= 0xC0 && k + 1 < name.size() &&
+           (static_cast<unsigned char>(name[k + 1]) & 0xC0) == 0x80)
       ++k;
   }
   const std::size_t start = field.find_first_not_of(' ');
@@ -69,15 +71,15 @@ std::string WriteBdf(const FontFile::Font& font, const BdfExportOptions& options
   }
   const long long count = static_cast<long long>(written.size());
   // A glyph's box never leaves its cell, so a font of one width is a character-cell font.
-  const bool oneWidth =
-      count > 0 && std::all_of(written.begin(), written.end(), [&](int i) {
-        return font.widths[i] == font.widths[written[0]];
-      });
+  const bool oneWidth = count > 0 && std::all_of(written.begin(), written.end(), [&](int i) {
+                          return font.widths[i] == font.widths[written[0]];
+                        });
   const std::string spacing = oneWidth ? "C" : "P";
-  const std::string averageWidth = std::to_string(count > 0 ? (widthSum * 10 + count / 2) / count : 0);
-  const std::string fontBox =
-      count > 0 ? std::to_string(widestBox) + " " + std::to_string(rows) + " 0 " + std::to_string(boxBottom)
-                : "0 0 0 0";
+  const std::string averageWidth =
+      std::to_string(count > 0 ? (widthSum * 10 + count / 2) / count : 0);
+  const std::string fontBox = count > 0 ? std::to_string(widestBox) + " " + std::to_string(rows) +
+                                              " 0 " + std::to_string(boxBottom)
+                                        : "0 0 0 0";
 
   std::string text;
   auto line = [&text](const std::string& content) { text += content + "\n"; };

@@ -12,7 +12,7 @@ std::string GlyphName(int code);
 
 struct BdfExportOptions {
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
-  std::optional<int> ascent;       // FONT_ASCENT, 0 .. CharHeight; CharHeight when absent
+  std::optional<int> ascent;        // FONT_ASCENT, 0 .. CharHeight; CharHeight when absent
   std::string family = "Untitled";  // FAMILY_NAME
   std::string weight = "Medium";    // WEIGHT_NAME
   std::string slant = "R";          // SLANT, one that IsSlant takes

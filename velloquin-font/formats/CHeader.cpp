@@ -96,7 +96,8 @@ std::string Opening(const std::string& n) {
          "_READ_BYTE(address) reads a byte of them: " + n + "_index and " + n +
          "_pixel read the\n   arrays through it alone. Both are plain unless defined before "
          "this header is\n   included. For program memory, define " +
-         n + "_PROGMEM first: the arrays become\n   PROGMEM and are read with pgm_read_byte "
+         n +
+         "_PROGMEM first: the arrays become\n   PROGMEM and are read with pgm_read_byte "
          "(on AVR, a plain read of program\n   memory reads RAM). */\n" +
          "#ifdef " + n + "_PROGMEM\n#ifndef " + n + "_STORAGE\n#define " + n +
          "_STORAGE PROGMEM\n#endif\n#ifndef " + n + "_READ_BYTE\n#define " + n +
@@ -125,8 +126,8 @@ std::string GfxOpening(const std::string& n) {
          "_STORAGE stands after the name of every array: PROGMEM when PROGMEM is\n"
          "   defined, as the GFX library reads a font from program memory. Define it before\n"
          "   including this header to put the arrays elsewhere. */\n" +
-         "#ifndef " + n + "_STORAGE\n#ifdef PROGMEM\n#define " + n + "_STORAGE PROGMEM\n#else\n#define " +
-         n + "_STORAGE\n#endif\n#endif\n\n";
+         "#ifndef " + n + "_STORAGE\n#ifdef PROGMEM\n#define " + n +
+         "_STORAGE PROGMEM\n#else\n#define " + n + "_STORAGE\n#endif\n#endif\n\n";
 }
 
 // The font's size as every layout states it, after the codes' lines, and a blank line.
@@ -170,7 +171,6 @@ std::string CodeSearch(const std::string& n, const CharCodes& codes) {
   return h;
 }
 
-
 std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
                       const std::string& source) {
   const std::string& n = options.name;
@@ -209,8 +209,8 @@ std::string GfxHeader(const FontFile::Font& font, const CHeaderOptions& options,
     // A code the font lacks gets an empty entry, as the library's converter writes one:
     // no pixels and no advance.
     if (i < 0) {
-      glyphs += "  {" + std::to_string(total) + ", 0, 0, 0, 0, 0}, /* U+" + Hex(code, 4) +
-                ": none */\n";
+      glyphs +=
+          "  {" + std::to_string(total) + ", 0, 0, 0, 0, 0}, /* U+" + Hex(code, 4) + ": none */\n";
       continue;
     }
     const Glyph glyph = VisibleGlyph(font, i);
@@ -359,7 +359,8 @@ std::string CHeader(const FontFile::Font& font, const CHeaderOptions& options) {
       h += "  return (" + n + "_READ_BYTE(&" + n +
            "_bitmap[offset + y * ((w + 7u) / 8u) + x / 8u]) >> (7u - x % 8u)) & 1u;\n";
     else
-      h += "  return (" + n + "_READ_BYTE(&" + n + "_bitmap[offset + y / 8u * w + x]) >> (y % 8u)) & 1u;\n";
+      h += "  return (" + n + "_READ_BYTE(&" + n +
+           "_bitmap[offset + y / 8u * w + x]) >> (y % 8u)) & 1u;\n";
   }
   h += "}\n\n#endif\n";
   return h;

@@ -24,7 +24,7 @@ struct CHeaderOptions {
   CHeaderLayout layout = CHeaderLayout::Rows16;
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
   std::optional<int> ascent;  // rows above the baseline, written as NAME_ASCENT when known
-  std::string path = "-";  // the font's file, named in the first comment ("-": stdin)
+  std::string path = "-";     // the font's file, named in the first comment ("-": stdin)
 };
 
 // The font file's name as it may stand in a block comment ("/*" and "*/" broken).

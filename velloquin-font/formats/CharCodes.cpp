@@ -44,7 +44,8 @@ CharCodes CharCodes::List(const std::string& list, const std::string& source) {
                        " codes a font has characters for");
     }
     for (int code = first; code <= last; ++code) {
-      if (codes.Index(code) >= 0) throw ValueError(whole + " holds code " + HexCode(code) + " twice");
+      if (codes.Index(code) >= 0)
+        throw ValueError(whole + " holds code " + HexCode(code) + " twice");
       codes.Add(code);
     }
     if (comma == list.size()) break;
@@ -60,12 +61,14 @@ CharCodes CharCodes::OfGlyphs(std::vector<std::pair<int, int>> codes) {
   std::unordered_set<int> glyphs;  // the glyphs taken
   for (const auto& [code, glyph] : codes) {
     if (chosen.count_ == CharCount) break;
-    if (code < OwnCodesStart || code > MaxCode || chosen.Index(code) >= 0 || !glyphs.insert(glyph).second)
+    if (code < OwnCodesStart || code > MaxCode || chosen.Index(code) >= 0 ||
+        !glyphs.insert(glyph).second)
       continue;
     chosen.Add(code);
   }
   if (chosen.count_ == 0) return Run(DefaultFirstCode);
-  if (chosen.count_ == CharCount && chosen.codes_[CharCount - 1] - chosen.codes_[0] == CharCount - 1)
+  if (chosen.count_ == CharCount &&
+      chosen.codes_[CharCount - 1] - chosen.codes_[0] == CharCount - 1)
     return Run(chosen.codes_[0]);
   return chosen;
 }
@@ -115,8 +118,8 @@ int CharacterOf(const std::string& argument, const CharCodes& codes, const std::
   const int code = ParseNumber(argument, 0, MaxCode, what);
   const int index = codes.Index(code);
   if (index < 0) {
-    throw Exception("The font has no character of code U+" +
-                    Hex(static_cast<unsigned>(code), 4) + " (its codes are " + codes.Brief() + ")");
+    throw Exception("The font has no character of code U+" + Hex(static_cast<unsigned>(code), 4) +
+                    " (its codes are " + codes.Brief() + ")");
   }
   return index;
 }
@@ -150,8 +153,8 @@ std::string CodeName(int code) { return "U+" + Hex(static_cast<unsigned>(code), 
 
 std::string MissingGlyphsWarning(const std::vector<int>& missing, const CharCodes& codes) {
   constexpr std::size_t MaxNamed = 5;
-  std::string text = Count(static_cast<long long>(missing.size()), "code") + " of " + codes.Brief() +
-                     " " + (missing.size() == 1 ? "has" : "have") +
+  std::string text = Count(static_cast<long long>(missing.size()), "code") + " of " +
+                     codes.Brief() + " " + (missing.size() == 1 ? "has" : "have") +
                      " no glyph and stay blank, of width 0: ";
   const std::size_t named = std::min(missing.size(), MaxNamed);
   for (std::size_t k = 0; k < named; ++k) text += (k ? ", " : "") + CodeName(missing[k]);

@@ -20,7 +20,6 @@ std::string SlantProblem(const std::string& what, const std::string& value) {
 
 namespace {
 
-
 // The value of a line "KEY value" for key; throws for what no property may hold.
 void SetProperty(FontProperties& properties, std::string_view key, const std::string& value,
                  int line) {

@@ -25,7 +25,7 @@
 struct FontProperties {
   std::optional<CharCodes> codes;
   std::optional<SharedCodes> sharedCodes;  // never empty when present
-  std::optional<int> ascent;  // rows above the baseline, 0 to 65535
+  std::optional<int> ascent;               // rows above the baseline, 0 to 65535
   std::optional<std::string> family;
   std::optional<std::string> weight;
   std::optional<std::string> slant;  // IsSlant (BdfFont.h)

@@ -5,10 +5,10 @@
 
 #include "BdfImport.h"
 #include "BdfWriter.h"
-#include "LvglFont.h"
 #include "BitmapStrike.h"
 #include "Exception.h"
 #include "Hex.h"
+#include "LvglFont.h"
 #include "Messages.h"
 #include "PixelOutlines.h"
 #include "Psf.h"
@@ -88,8 +88,10 @@ ImportedFont ReadHex(std::string&& bytes, const ImportOptions& asked) {
 }
 
 ImportedFont ReadTrueType(std::string&& bytes, const ImportOptions& asked) {
-  const TrueTypeImportOptions options{.pixelSize = asked.pixelSize, .codes = asked.codes,
-                                      .sizes = asked.sizes, .crop = asked.crop,
+  const TrueTypeImportOptions options{.pixelSize = asked.pixelSize,
+                                      .codes = asked.codes,
+                                      .sizes = asked.sizes,
+                                      .crop = asked.crop,
                                       .shift = asked.shift};
   TrueTypeImport font;
   try {
@@ -218,17 +220,16 @@ ExportedFont WriteCFont(const FontFile::Font& font, const FontProperties& proper
   }
   std::vector<std::string>& warnings = exported.warnings;
   if (clamped > 0)
-    warnings.push_back(Count(clamped, "character is", "characters are") +
-                       " wider than 255 (the first: " + std::to_string(firstClamped) +
-                       ", width " + std::to_string(font.widths[firstClamped]) + "); " +
-                       (gfx ? "xAdvance holds 255 for them"
-                            : options.name + "_widths holds 255 for them"));
+    warnings.push_back(
+        Count(clamped, "character is", "characters are") +
+        " wider than 255 (the first: " + std::to_string(firstClamped) + ", width " +
+        std::to_string(font.widths[firstClamped]) + "); " +
+        (gfx ? "xAdvance holds 255 for them" : options.name + "_widths holds 255 for them"));
   if (leftOut > 0)
     warnings.push_back(Count(leftOut, "character is", "characters are") +
                        " left out: the gfx layout holds U+" + Hex(first, 4) + " to U+" +
-                       Hex(last, 4) + " only (the first left out: " +
-                       std::to_string(firstLeftOut) + ", U+" +
-                       Hex(options.codes.Code(firstLeftOut), 4) + ")");
+                       Hex(last, 4) + " only (the first left out: " + std::to_string(firstLeftOut) +
+                       ", U+" + Hex(options.codes.Code(firstLeftOut), 4) + ")");
   if (gfx && font.charHeight > 255)
     warnings.push_back("CharHeight " + std::to_string(font.charHeight) +
                        " is above 255: yAdvance is 255");
@@ -251,23 +252,71 @@ ExportedFont WriteLvglFontFile(const FontFile::Font& font, const FontProperties&
 const std::vector<OutsideFormat>& OutsideFormatTable() {
   using OutsideFormats::Kind;
   static const std::vector<OutsideFormat> table = {
-      {"BDF", "from-bdf", {".bdf"}, {Kind::Bdf}, MaxBdfSize, ReadBdf, WriteBdfFont,
+      {"BDF",
+       "from-bdf",
+       {".bdf"},
+       {Kind::Bdf},
+       MaxBdfSize,
+       ReadBdf,
+       WriteBdfFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
-      {"PSF", "from-psf", {".psf", ".psfu", ".psf.gz", ".psfu.gz"}, {Kind::Psf1, Kind::Psf2, Kind::Gzip},
-       MaxPsfSize, ReadPsf, WritePsfFont, {.codes = true, .sizes = true}},
-      {"hex", "from-hex", {".hex"}, {Kind::Hex}, MaxHexSize, ReadHex, WriteHexFont, {.codes = true}},
-      {"TrueType", "from-ttf", {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
+      {"PSF",
+       "from-psf",
+       {".psf", ".psfu", ".psf.gz", ".psfu.gz"},
+       {Kind::Psf1, Kind::Psf2, Kind::Gzip},
+       MaxPsfSize,
+       ReadPsf,
+       WritePsfFont,
+       {.codes = true, .sizes = true}},
+      {"hex",
+       "from-hex",
+       {".hex"},
+       {Kind::Hex},
+       MaxHexSize,
+       ReadHex,
+       WriteHexFont,
+       {.codes = true}},
+      {"TrueType",
+       "from-ttf",
+       {".ttf", ".otf", ".ttc", ".woff", ".woff2"},
        {Kind::TrueType, Kind::OpenType, Kind::Collection, Kind::Woff, Kind::Woff2},
-       MaxTrueTypeSize, ReadTrueType, WriteTrueTypeFont, {.codes = true, .baseline = true, .names = true}},
-      // Read by from-ttf: its first bytes are TrueType's.
-      {"OTB", "from-ttf", {".otb"}, {}, 0, nullptr, WriteOtbFont,
+       MaxTrueTypeSize,
+       ReadTrueType,
+       WriteTrueTypeFont,
        {.codes = true, .baseline = true, .names = true}},
-      {"text", "from-text", {".txt"}, {Kind::Text}, MaxTextSize, ReadText, nullptr,
+      // Read by from-ttf: its first bytes are TrueType's.
+      {"OTB",
+       "from-ttf",
+       {".otb"},
+       {},
+       0,
+       nullptr,
+       WriteOtbFont,
+       {.codes = true, .baseline = true, .names = true}},
+      {"text",
+       "from-text",
+       {".txt"},
+       {Kind::Text},
+       MaxTextSize,
+       ReadText,
+       nullptr,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
-      {"BMFont", "", {".fnt"}, {Kind::BmFont}, 0, nullptr, WriteBmFontFont,
+      {"BMFont",
+       "",
+       {".fnt"},
+       {Kind::BmFont},
+       0,
+       nullptr,
+       WriteBmFontFont,
        {.codes = true, .baseline = true, .names = true, .sizes = true}},
       // Written by to-c, which names the layout; read by no one but a compiler.
-      {"C", "", {".h"}, {Kind::CHeader}, 0, nullptr, WriteCFont,
+      {"C",
+       "",
+       {".h"},
+       {Kind::CHeader},
+       0,
+       nullptr,
+       WriteCFont,
        {.codes = true, .baseline = true, .sizes = true, .everyCharacter = true}},
       {"LVGL", "", {".c"}, {}, 0, nullptr, WriteLvglFontFile, {.codes = true, .baseline = true}},
   };

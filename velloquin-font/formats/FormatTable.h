@@ -16,21 +16,21 @@
 
 // The outside formats the tool reads and writes, one row each: what the format is
 // called, its files' extensions, the kinds of first bytes that OutsideFormats
-// recognises as it, its reader, its writer and what it can hold. The commands read a format through its row and nothing
-// else, so a format is added as one module (its reader beside its constants) and one
-// row here.
+// recognises as it, its reader, its writer and what it can hold. The commands read a format through
+// its row and nothing else, so a format is added as one module (its reader beside its constants)
+// and one row here.
 
 // What an import may be asked for. Each reader takes the options its format has and
 // leaves the others alone.
 struct ImportOptions {
   // Character i takes code Code(i); absent: the input's own codes.
   std::optional<CharCodes> codes;
-  SizeOptions sizes;           // MaxCharWidth and CharHeight asked for, and their limit
-  std::optional<int> ascent;   // BDF: row 0 is the top of this ascent, not the font's
-  int pixelSize = 16;          // outline fonts: the em in pixels
-  bool crop = false;           // cut glyphs that do not fit instead of refusing them
-  bool shift = false;          // move ink left of the origin right, widen to the ink
-  bool force = false;          // text: allow sizes up to 65535, and W and H of 0
+  SizeOptions sizes;          // MaxCharWidth and CharHeight asked for, and their limit
+  std::optional<int> ascent;  // BDF: row 0 is the top of this ascent, not the font's
+  int pixelSize = 16;         // outline fonts: the em in pixels
+  bool crop = false;          // cut glyphs that do not fit instead of refusing them
+  bool shift = false;         // move ink left of the origin right, widen to the ink
+  bool force = false;         // text: allow sizes up to 65535, and W and H of 0
 };
 
 // A warning of an import, for the user; line (from 1) when it is about a line of the
@@ -59,7 +59,7 @@ struct ImportError {
 
 // What an export may be asked for beyond the font's properties.
 struct ExportOptions {
-  bool psf1 = false;  // PSF: PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
+  bool psf1 = false;   // PSF: PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
   bool woff2 = false;  // TrueType: compressed as WOFF2
   BmFontForm bmFontForm = BmFontForm::Text;  // BMFont: the description's form
   // The output's file name, without its directory: what files written beside it (a
@@ -100,12 +100,12 @@ struct FormatHolds {
 };
 
 struct OutsideFormat {
-  std::string name;                     // as the help names it: "BDF"
-  std::string importCommand;            // the tool's command that reads it: "from-bdf"
-                                        // ("" when it has no reader)
-  std::vector<std::string> extensions;  // of its files, with the dot: ".bdf"
+  std::string name;                         // as the help names it: "BDF"
+  std::string importCommand;                // the tool's command that reads it: "from-bdf"
+                                            // ("" when it has no reader)
+  std::vector<std::string> extensions;      // of its files, with the dot: ".bdf"
   std::vector<OutsideFormats::Kind> kinds;  // the first bytes that OutsideFormats tells
-  std::size_t maxInput = 0;             // the most bytes of an input read
+  std::size_t maxInput = 0;                 // the most bytes of an input read
   // Reads bytes (at most maxInput of them). Throws ImportError for an input that is not
   // of the format or cannot be taken as asked, Exception (unnamed) for a font that does
   // not fit as asked.

@@ -26,5 +26,4 @@ struct Placement {
 // by as many columns as its ink reaches left of the origin and widens to its ink, as far
 // as MaxCharWidth. A width above MaxCharWidth is cut to it; the pixels outside what the
 // editor shows of the character (Glyph) are dropped. Both are told in problems.
-Placement PlaceGlyph(const LitPixels& pixels, int advance, bool shift, FontFile::Font& font,
-                     int i);
+Placement PlaceGlyph(const LitPixels& pixels, int advance, bool shift, FontFile::Font& font, int i);

@@ -90,7 +90,8 @@ HexImport ImportHex(const std::vector<HexGlyph>& glyphs, const HexImportOptions&
   } else {
     std::vector<std::pair<int, int>> own;
     own.reserve(glyphs.size());
-    for (std::size_t g = 0; g < glyphs.size(); ++g) own.emplace_back(glyphs[g].code, static_cast<int>(g));
+    for (std::size_t g = 0; g < glyphs.size(); ++g)
+      own.emplace_back(glyphs[g].code, static_cast<int>(g));
     result.codes = CharCodes::OfGlyphs(std::move(own));
   }
   const CharCodes& codes = result.codes;
@@ -110,11 +111,10 @@ HexImport ImportHex(const std::vector<HexGlyph>& glyphs, const HexImportOptions&
                                      std::to_string(lineOf[i]) + " already"};
     }
     if (glyph.width > ColumnCount) {
-      throw HexError{glyph.line, "the glyph of " + CodeName(glyph.code) + " is " +
-                                     std::to_string(glyph.width) +
-                                     " pixels wide; a character has at most " +
-                                     std::to_string(ColumnCount) +
-                                     " columns (--codes can leave it out)"};
+      throw HexError{glyph.line,
+                     "the glyph of " + CodeName(glyph.code) + " is " + std::to_string(glyph.width) +
+                         " pixels wide; a character has at most " + std::to_string(ColumnCount) +
+                         " columns (--codes can leave it out)"};
     }
     lineOf[i] = glyph.line;
     font.widths[i] = glyph.width;

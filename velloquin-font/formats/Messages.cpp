@@ -106,7 +106,9 @@ std::string Hex(unsigned value, int digits) {
 
 std::string Count(long long count, const std::string& singular, const std::string& plural) {
   return std::to_string(count) + " " +
-         (count == 1 ? singular : plural.empty() ? singular + "s" : plural);
+         (count == 1       ? singular
+          : plural.empty() ? singular + "s"
+                           : plural);
 }
 
 std::string ListOf(const std::vector<std::string>& names) {

@@ -58,16 +58,16 @@ struct PsfImportOptions {
   // Character i takes code Code(i); when absent, CharCodes::OfGlyphs of the font's
   // codes (glyph g is code g when the font has no table).
   std::optional<CharCodes> codes;
-  std::optional<int> maxCharWidth;  // the font's width when absent
-  std::optional<int> charHeight;    // the font's height when absent
+  std::optional<int> maxCharWidth;       // the font's width when absent
+  std::optional<int> charHeight;         // the font's height when absent
   int sizeLimit = FontFile::UsualLimit;  // largest MaxCharWidth and CharHeight allowed
-  bool crop = false;                // cut glyphs that do not fit instead of refusing them
+  bool crop = false;                     // cut glyphs that do not fit instead of refusing them
 };
 
 struct PsfImport {
   FontFile::Font font;
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // the code map used
-  SharedCodes sharedCodes;  // the other codes the table gives the glyphs taken
+  SharedCodes sharedCodes;            // the other codes the table gives the glyphs taken
   std::vector<std::string> warnings;  // what was left out, for the user
 };
 
@@ -96,7 +96,7 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options);
 struct PsfExportOptions {
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // character i has code Code(i)
   SharedCodes sharedCodes;  // more codes of characters' glyphs, written after Code(i)
-  bool psf1 = false;  // PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
+  bool psf1 = false;        // PSF 1 (8 columns, a UCS-2 table) instead of PSF 2
 };
 
 struct PsfExport {

@@ -135,7 +135,8 @@ PsfImport ImportPsf(const PsfFont& psf, const PsfImportOptions& options) {
   for (int g = 0; g < psf.glyphCount; ++g) {
     if (used[static_cast<std::size_t>(g)]) continue;
     const std::string_view bitmap(psf.bitmaps.data() + g * psf.GlyphBytes(), psf.GlyphBytes());
-    unused += named[static_cast<std::size_t>(g)] || bitmap.find_first_not_of('\0') != std::string_view::npos;
+    unused += named[static_cast<std::size_t>(g)] ||
+              bitmap.find_first_not_of('\0') != std::string_view::npos;
   }
   if (unused > 0) {
     result.warnings.push_back("skipped " + Count(unused, "glyph") + " without a code in " +

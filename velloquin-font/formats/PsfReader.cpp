@@ -60,7 +60,9 @@ std::string Gunzip(std::string_view bytes) {
 }
 
 std::uint32_t U32(std::string_view bytes, std::size_t at) {
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
+  const auto byte = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k]));
+  };
   return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
@@ -84,7 +86,8 @@ class Taken {
  public:
   void Add(PsfFont& psf, int code, int glyph) {
     // At most 0x110000 bits; as many as the largest code needs, usually a few thousand.
-    if (static_cast<std::size_t>(code) >= seen_.size()) seen_.resize(static_cast<std::size_t>(code) + 1);
+    if (static_cast<std::size_t>(code) >= seen_.size())
+      seen_.resize(static_cast<std::size_t>(code) + 1);
     if (seen_[code]) return;
     seen_[code] = true;
     psf.codes.emplace_back(code, glyph);
@@ -106,14 +109,16 @@ void ReadTable1(std::string_view bytes, std::size_t at, PsfFont& psf) {
     bool sequences = false;
     for (;;) {
       if (at + 2 > bytes.size()) TableEnds(glyph);
-      const int code = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+      const int code =
+          static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
       at += 2;
       if (code == Psf1TableEnd) break;
       if (code >= 0xD800 && code <= 0xDFFF) {
         // A surrogate is no character, and would be no UTF-8 in a PSF 2 written of it.
         throw PsfError{"the Unicode entry of glyph " + std::to_string(glyph) + " holds U+" +
-                       Hex(static_cast<unsigned>(code), 4) + ", a surrogate, which is no character (at byte " +
-                       std::to_string(at - 2) + ")"};
+                       Hex(static_cast<unsigned>(code), 4) +
+                       ", a surrogate, which is no character (at byte " + std::to_string(at - 2) +
+                       ")"};
       }
       if (code == Psf1SequenceStart) {
         sequences = true;
@@ -141,7 +146,12 @@ void ReadTable2(std::string_view bytes, std::size_t at, PsfFont& psf) {
         ++at;
         continue;
       }
-      const int length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+      const int length = lead < 0x80   ? 1
+                         : lead < 0xC2 ? 0
+                         : lead < 0xE0 ? 2
+                         : lead < 0xF0 ? 3
+                         : lead < 0xF5 ? 4
+                                       : 0;
       int code = length == 1 ? lead : lead & (0x7F >> length);
       bool valid = length > 0;
       for (int k = 1; valid && k < length; ++k) {
@@ -182,10 +192,12 @@ PsfFont ParsePsf2(std::string_view bytes) {
   const std::uint32_t version = U32(bytes, 4), headerSize = U32(bytes, 8), flags = U32(bytes, 12),
                       count = U32(bytes, 16), glyphBytes = U32(bytes, 20), height = U32(bytes, 24),
                       width = U32(bytes, 28);
-  if (version != Psf2Version) throw PsfError{"it is PSF 2 of version " + std::to_string(version) + ", not 0"};
+  if (version != Psf2Version)
+    throw PsfError{"it is PSF 2 of version " + std::to_string(version) + ", not 0"};
   if (headerSize < Psf2HeaderSize || headerSize > bytes.size()) {
-    throw PsfError{"its header size " + std::to_string(headerSize) + " is outside " + std::to_string(Psf2HeaderSize) + ".." +
-                   std::to_string(bytes.size()) + " (the file's size)"};
+    throw PsfError{"its header size " + std::to_string(headerSize) + " is outside " +
+                   std::to_string(Psf2HeaderSize) + ".." + std::to_string(bytes.size()) +
+                   " (the file's size)"};
   }
   if (count == 0) throw PsfError{"it has no glyphs"};
   if (width == 0 || height == 0) {
@@ -194,8 +206,8 @@ PsfFont ParsePsf2(std::string_view bytes) {
   const std::uint64_t expected = (std::uint64_t{width} + 7) / 8 * height;
   if (glyphBytes != expected) {
     throw PsfError{"its glyphs of " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels take " + Count(static_cast<long long>(expected), "byte") + " each, not " +
-                   std::to_string(glyphBytes) + " as its header says"};
+                   " pixels take " + Count(static_cast<long long>(expected), "byte") +
+                   " each, not " + std::to_string(glyphBytes) + " as its header says"};
   }
   // The glyphs fit the file (checked next), which has at most MaxPsfSize bytes: width,
   // height and the count fit an int.
@@ -225,7 +237,8 @@ PsfFont ParsePsf(std::string_view bytes) {
   } else if (kind == Kind::Psf1) {
     psf = ParsePsf1(bytes);
   } else {
-    throw PsfError{"it is not a console font: it starts with neither PSF 1's nor PSF 2's magic number"};
+    throw PsfError{
+        "it is not a console font: it starts with neither PSF 1's nor PSF 2's magic number"};
   }
   return psf;
 }

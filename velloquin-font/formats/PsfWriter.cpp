@@ -14,7 +14,7 @@ using namespace PsfFormat;
 
 namespace {
 
-constexpr int GlyphCount = 256;  // the console (fbcon) takes 256 or 512 glyphs only
+constexpr int GlyphCount = 256;   // the console (fbcon) takes 256 or 512 glyphs only
 constexpr int ConsoleBlank = 32;  // the position the console clears the screen with
 constexpr int LargestUcs2Code = Psf1SequenceStart - 1;  // the two above mark PSF 1's table
 
@@ -79,7 +79,8 @@ std::vector<std::vector<int>> TableCodes(const CharCodes& codes, const std::vect
     return text;
   };
   if (!orphans.empty()) {
-    warnings.push_back("left out the shared codes of " + Count(static_cast<long long>(orphans.size()), "code") +
+    warnings.push_back("left out the shared codes of " +
+                       Count(static_cast<long long>(orphans.size()), "code") +
                        " that no character has in " + codes.Brief() + ": " + named(orphans));
   }
   if (!clashing.empty()) {
@@ -100,7 +101,8 @@ std::vector<std::vector<int>> TableCodes(const CharCodes& codes, const std::vect
     std::sort(beyondConsole.begin(), beyondConsole.end());
     warnings.push_back(Count(static_cast<long long>(beyondConsole.size()), "code") +
                        " above U+FFFF, which the Linux console takes as their last 16 bits "
-                       "(setfont loads U+1F600 as U+F600): " + named(beyondConsole));
+                       "(setfont loads U+1F600 as U+F600): " +
+                       named(beyondConsole));
   }
   return tableOf;
 }
@@ -139,8 +141,8 @@ std::vector<int> Positions(const FontFile::Font& font, const CharCodes& codes,
 
 PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) {
   const CharCodes& codes = options.codes;
-  for (const auto& [what, value] : {std::pair{"MaxCharWidth", font.maxCharWidth},
-                                    std::pair{"CharHeight", font.charHeight}}) {
+  for (const auto& [what, value] :
+       {std::pair{"MaxCharWidth", font.maxCharWidth}, std::pair{"CharHeight", font.charHeight}}) {
     if (value < 1 || value > ColumnCount) {
       throw Exception(std::string(what) + " " + std::to_string(value) +
                       " is outside 1..16: a console font's cell holds what the editor shows of "
@@ -169,7 +171,8 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
     }
     const int code = codes.Code(i);
     if (code >= 0xD800 && code <= 0xDFFF) {
-      throw Exception(Character(i, code) + " has a surrogate code, which is no character: a "
+      throw Exception(Character(i, code) +
+                      " has a surrogate code, which is no character: a "
                       "console font's table holds characters only; give --codes without it");
     }
     if (options.psf1 && code > LargestUcs2Code) {
@@ -188,7 +191,9 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
                     " columns, being wider than MaxCharWidth: " + list);
   }
   if (std::find(coded.begin(), coded.end(), true) == coded.end())
-    throw Exception("no character has both a width above 0 and a code: a console font needs at least one glyph");
+    throw Exception(
+        "no character has both a width above 0 and a code: a console font needs at least one "
+        "glyph");
 
   PsfExport result;
   const std::vector<std::vector<int>> tableOf = TableCodes(codes, coded, options, result.warnings);
@@ -203,9 +208,8 @@ PsfExport WritePsf(const FontFile::Font& font, const PsfExportOptions& options) 
     out += Psf2Magic;
     for (const std::uint32_t field :
          {Psf2Version, static_cast<std::uint32_t>(Psf2HeaderSize), Psf2HasTable,
-          static_cast<std::uint32_t>(GlyphCount),
-          static_cast<std::uint32_t>(rowBytes * height), static_cast<std::uint32_t>(height),
-          static_cast<std::uint32_t>(cellWidth)})
+          static_cast<std::uint32_t>(GlyphCount), static_cast<std::uint32_t>(rowBytes * height),
+          static_cast<std::uint32_t>(height), static_cast<std::uint32_t>(cellWidth)})
       PutU32(out, field);
   }
   for (const int i : characterAt) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "Values.h"
 #include "Exception.h"
 #include "Messages.h"
+#include "Values.h"
 
 namespace {
 
@@ -53,27 +53,32 @@ SharedCodes ParseSharedCodes(const std::string& text) {
   std::set<int> seen;
   std::size_t total = 0;
   const auto once = [&](int code) {
-    if (!seen.insert(code).second) throw ValueError("shared-codes holds code " + HexCode(code) + " twice");
+    if (!seen.insert(code).second)
+      throw ValueError("shared-codes holds code " + HexCode(code) + " twice");
   };
   for (const std::string& group : Split(text, ';')) {
     const std::size_t equals = group.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == group.size())
       throw ValueError("shared-codes group '" + Excerpt(group) + "' is not CODE=LIST");
-    const int code = ParseNumber(group.substr(0, equals), 0, MaxCode, "the code of '" + Excerpt(group) + "'");
+    const int code =
+        ParseNumber(group.substr(0, equals), 0, MaxCode, "the code of '" + Excerpt(group) + "'");
     once(code);
     std::vector<int>& shared = codes.byCode[code];
     for (const std::string& item : Split(group.substr(equals + 1), ',')) {
       const std::string what = "'" + Excerpt(item) + "' in shared-codes";
-      if (item.empty()) throw ValueError("shared-codes group '" + Excerpt(group) + "' has an empty entry");
+      if (item.empty())
+        throw ValueError("shared-codes group '" + Excerpt(group) + "' has an empty entry");
       const std::size_t dash = item.find('-', 1);
-      const int first = ParseNumber(item.substr(0, dash), 0, MaxCode, dash == std::string::npos ? what : "the start of " + what);
-      const int last = dash == std::string::npos
-                           ? first
-                           : ParseNumber(item.substr(dash + 1), first, MaxCode, "the end of " + what);
+      const int first = ParseNumber(item.substr(0, dash), 0, MaxCode,
+                                    dash == std::string::npos ? what : "the start of " + what);
+      const int last = dash == std::string::npos ? first
+                                                 : ParseNumber(item.substr(dash + 1), first,
+                                                               MaxCode, "the end of " + what);
       // The file is at most 64 KiB, but a range may name a million codes.
       total += static_cast<std::size_t>(last - first) + 1;
       if (total > MaxSharedCodes)
-        throw ValueError("shared-codes holds more than " + std::to_string(MaxSharedCodes) + " codes");
+        throw ValueError("shared-codes holds more than " + std::to_string(MaxSharedCodes) +
+                         " codes");
       for (int c = first; c <= last; ++c) {
         once(c);
         shared.push_back(c);

@@ -8,9 +8,7 @@
 // How large a MaxCharWidth, CharHeight or width an import or a command accepts: what a
 // usual font has (16, a character's columns and rows) unless forced, then whatever the
 // file's 16-bit fields hold.
-constexpr int SizeLimit(bool force) {
-  return force ? FontFile::ForcedLimit : FontFile::UsualLimit;
-}
+constexpr int SizeLimit(bool force) { return force ? FontFile::ForcedLimit : FontFile::UsualLimit; }
 
 // What ends a message refusing a size over SizeLimit(force): that --force lifts the
 // limit (" (--force allows up to 65535)"), or "" when it was given.

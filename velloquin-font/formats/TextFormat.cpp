@@ -7,13 +7,12 @@
 
 #include "FontProperties.h"
 #include "Glyph.h"
-#include "Sizes.h"
 #include "Messages.h"
+#include "Sizes.h"
 
 using namespace FontFormat;
 
 namespace {
-
 
 // The lines of a text one at a time, without their ends ("\n" or "\r\n"); a
 // byte-order mark is skipped. One line at a time, so that a text of many short lines
@@ -81,8 +80,8 @@ class TextReader {
       if (lines_.Current().empty()) continue;
       if (inHeader && IsPropertyLine(lines_.Current())) {
         propertyLines.append(static_cast<std::size_t>(lines_.Number() - 1) -
-                                 static_cast<std::size_t>(std::count(propertyLines.begin(),
-                                                                     propertyLines.end(), '\n')),
+                                 static_cast<std::size_t>(
+                                     std::count(propertyLines.begin(), propertyLines.end(), '\n')),
                              '\n');
         propertyLines.append(lines_.Current()).append("\n");
         continue;
@@ -95,10 +94,10 @@ class TextReader {
     const auto missing = std::find(lineOf.begin(), lineOf.end(), 0);
     if (missing != lineOf.end()) {
       const int count = static_cast<int>(std::count(lineOf.begin(), lineOf.end(), 0));
-      Fail(lines_.Number(),
-           Count(count, "character is", "characters are") + " missing, the first char " +
-               std::to_string(missing - lineOf.begin()) + " (a font has all " +
-               std::to_string(CharCount) + ")");
+      Fail(lines_.Number(), Count(count, "character is", "characters are") +
+                                " missing, the first char " +
+                                std::to_string(missing - lineOf.begin()) + " (a font has all " +
+                                std::to_string(CharCount) + ")");
     }
     return font_;
   }
@@ -129,8 +128,8 @@ class TextReader {
                         word.find_first_not_of("0123456789") == std::string_view::npos;
     if (digits) value = std::stoll(std::string(significant));
     if (!digits || value > max) {
-      Fail(line,
-           what + " '" + Excerpt(word) + "' is not a whole number from 0 to " + std::to_string(max));
+      Fail(line, what + " '" + Excerpt(word) + "' is not a whole number from 0 to " +
+                     std::to_string(max));
     }
     return static_cast<int>(value);
   }
@@ -149,7 +148,8 @@ class TextReader {
     for (const auto& [name, value] : {std::pair{"MaxCharWidth", font_.maxCharWidth},
                                       std::pair{"CharHeight", font_.charHeight}}) {
       if (value > Limit(FontFile::UsualLimit) || (!force_ && value < 1))
-        Fail(1, std::string(name) + " " + std::to_string(value) + " is not 1 to " + std::to_string(FontFile::UsualLimit) + Hint());
+        Fail(1, std::string(name) + " " + std::to_string(value) + " is not 1 to " +
+                    std::to_string(FontFile::UsualLimit) + Hint());
     }
   }
 
@@ -211,16 +211,15 @@ class TextReader {
       const std::string_view row = lines_.Next() ? lines_.Current() : std::string_view();
       const std::vector<std::string_view> words = Words(row);
       if (words.empty() || words[0] == "char") {
-        Fail(lines_.Number(),
-             "char " + std::to_string(i) + " has only " + std::to_string(r) + " of its " +
-                 Count(rows, "row") + " (CharHeight " + std::to_string(font_.charHeight) + ")");
+        Fail(lines_.Number(), "char " + std::to_string(i) + " has only " + std::to_string(r) +
+                                  " of its " + Count(rows, "row") + " (CharHeight " +
+                                  std::to_string(font_.charHeight) + ")");
       }
       if (!IsRow(row))
         Fail(lines_.Number(), what + " is '" + Excerpt(row) + "': only '#' and '.' are pixels");
       if (row.size() != columns) {
-        Fail(lines_.Number(), what + " has " +
-                                  Count(static_cast<long long>(row.size()), "pixel") + ", not " +
-                                  std::to_string(columns) + " (its width)");
+        Fail(lines_.Number(), what + " has " + Count(static_cast<long long>(row.size()), "pixel") +
+                                  ", not " + std::to_string(columns) + " (its width)");
       }
       for (std::size_t c = 0; c < columns; ++c)
         if (row[c] == '#') font_.rows[i][r] |= ColumnMask(static_cast<int>(c));

@@ -150,7 +150,7 @@ void SetSize(FT_Face face, int pixelSize) {
   for (int k = 0; !FT_IS_SCALABLE(face) && k < face->num_fixed_sizes; ++k)
     sizes += (k ? ", " : "") + std::to_string((face->available_sizes[k].y_ppem + 32) >> 6);
   FaceInBudget::Check(error, "has no glyphs of " + std::to_string(pixelSize) + " pixels" +
-                            (sizes.empty() ? "" : " (its sizes: " + sizes + ")"));
+                                 (sizes.empty() ? "" : " (its sizes: " + sizes + ")"));
 }
 
 // Loads the glyph of code (glyph index index) and renders it as a monochrome bitmap
@@ -204,7 +204,8 @@ void ForEachLitPixel(FT_GlyphSlot slot, Visit visit) {
 
 // The glyph's advance in whole pixels, at most just past any size a font may have.
 int Advance(FT_GlyphSlot slot) {
-  return static_cast<int>(std::clamp<FT_Pos>((slot->advance.x + 32) >> 6, 0, FontFile::ForcedLimit + 1));
+  return static_cast<int>(
+      std::clamp<FT_Pos>((slot->advance.x + 32) >> 6, 0, FontFile::ForcedLimit + 1));
 }
 
 struct Layout {
@@ -319,7 +320,8 @@ std::string Remedy(FT_Face face, const std::vector<FT_UInt>& glyphs, const CharC
       sizes.charHeight = need.neededRows;
       text += " --height " + std::to_string(need.neededRows);
     }
-    if (!text.empty() && Fits(face, glyphs, codes, remedied, options.pixelSize)) return text.substr(1);
+    if (!text.empty() && Fits(face, glyphs, codes, remedied, options.pixelSize))
+      return text.substr(1);
   }
   return "";
 }
@@ -342,8 +344,8 @@ CharCodes FaceCodes(FT_Face face, bool& more, bool& none) {
   std::vector<std::pair<int, int>> codes;
   more = false;
   FT_UInt index = 0;
-  for (FT_ULong code = FT_Get_Next_Char(face, OwnCodesStart - 1, &index); index != 0 && code <= 0x10FFFF;
-       code = FT_Get_Next_Char(face, code, &index)) {
+  for (FT_ULong code = FT_Get_Next_Char(face, OwnCodesStart - 1, &index);
+       index != 0 && code <= 0x10FFFF; code = FT_Get_Next_Char(face, code, &index)) {
     if (codes.size() == static_cast<std::size_t>(CharCount)) {
       more = true;
       break;
@@ -384,8 +386,9 @@ TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOption
   }
   if (none) throw TrueTypeError{"has no character from " + CodeName(OwnCodesStart) + " up"};
   if (missing.size() == static_cast<std::size_t>(codes.Count())) {
-    throw TrueTypeError{codes.Count() == 0 ? "has no character from " + CodeName(OwnCodesStart) + " up"
-                                           : "has no glyph for any of the codes " + codes.Brief()};
+    throw TrueTypeError{codes.Count() == 0
+                            ? "has no character from " + CodeName(OwnCodesStart) + " up"
+                            : "has no glyph for any of the codes " + codes.Brief()};
   }
 
   Layout layout = LayOut(face, glyphs, codes, options, options.pixelSize, false);
@@ -403,8 +406,8 @@ TrueTypeImport ImportTrueType(std::string_view bytes, const TrueTypeImportOption
   }
   if (!missing.empty()) result.warnings.push_back(MissingGlyphsWarning(missing, codes));
   if (more) {
-    result.warnings.push_back("took the font's first " + std::to_string(CharCount) + " codes from " +
-                              CodeName(OwnCodesStart) + ", up to " +
+    result.warnings.push_back("took the font's first " + std::to_string(CharCount) +
+                              " codes from " + CodeName(OwnCodesStart) + ", up to " +
                               CodeName(codes.Code(CharCount - 1)) +
                               "; it has more (--codes or --first-code takes others)");
   }

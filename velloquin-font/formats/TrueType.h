@@ -42,7 +42,7 @@ struct TrueTypeImportOptions {
 struct TrueTypeImport {
   FontFile::Font font;
   CharCodes codes = CharCodes::Run(DefaultFirstCode);  // the codes taken
-  int ascent = 0;                     // the rows above the baseline
+  int ascent = 0;                                      // the rows above the baseline
   std::optional<std::string> family;  // the face's family name, when printable UTF-8
   std::string weight;  // "Bold" for a bold face, else "Medium", as BDF's readers read it
   std::string slant;   // "I" for an italic or oblique face, else "R"
