@@ -31,10 +31,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "Exception.h"
 #include "FontDocument.h"
+#include "FontFile.h"
 #include "FuzzCheck.h"
+#include "OutsideFormats.h"
 #include "TApplication.h"
 #include "Unit1.h"
 
@@ -346,16 +349,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(data, size);
   changes = 0;
   bool started = true;
+  bool namedOther = false;
   try {
     form->StartUp(fontPath);
   } catch (const EOutOfResources&) {
     started = false;
+  } catch (const Exception& error) {
+    // A file of another format, refused for what it is before anything is drawn.
+    started = false;
+    namedOther = true;
+    Check(std::string(error.what()).find(", not a font of this editor") != std::string::npos,
+          "the start-up failed: ", error.what());
   }
   const std::string original(reinterpret_cast<const char*>(data), size);
-  // Only a raster over the limit refuses a font: the sheet's, or character 0's editor
-  // when the slider cannot cut its width (MaxCharWidth 0).
+  const bool otherFormat = FontFile::OtherFormat(std::string_view(original).substr(
+                               0, OutsideFormats::LeadBytes)) != OutsideFormats::Kind::None;
+  Check(namedOther == otherFormat, namedOther ? "named another format" : "took another format");
+  // Else only a raster over the limit refuses a font: the sheet's, or character 0's
+  // editor when the slider cannot cut its width (MaxCharWidth 0).
   const int maxCharWidth = WordAt(original, 0), charHeight = WordAt(original, 2);
-  const bool refused = TooLarge(44 * maxCharWidth, 22 * charHeight) ||
+  const bool refused = otherFormat || TooLarge(44 * maxCharWidth, 22 * charHeight) ||
                        (maxCharWidth == 0 && TooLarge(16 * WordAt(original, 6), 16 * charHeight));
   Check(started != refused, started ? "started" : "refused", " on a font of MaxCharWidth ",
         maxCharWidth, ", CharHeight ", charHeight);
