@@ -7,6 +7,11 @@ src=$(cd "$1" && pwd)
 . "$src/tests/support/require_tools.sh"
 vq_require_tools clang-format git
 cd "$src"
+# The files are the ones git tracks: a tree without its history has no list to check.
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "SKIP: $src is not a git checkout"
+  exit 77
+fi
 mapfile -t files < <(git ls-files -- '*.c' '*.cpp' '*.h')
 [ "${#files[@]}" -gt 0 ] || { echo "FAIL: git lists no C or C++ file" >&2; exit 1; }
 differ=()
