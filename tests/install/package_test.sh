@@ -55,7 +55,8 @@ owners=$(awk '{ print $2 }' <<<"$contents" | sort -u)
 # Unpacked: stripped programs that run, compressed pages, the tool's page as built.
 dpkg-deb -x "$deb" "$work/root"
 for program in velloquin velloquin-font; do
-  file -b "$work/root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  kind=$(file -b "$work/root/usr/bin/$program")
+  grep -q ', stripped' <<<"$kind" || fail "$program is not stripped"
 done
 "$work/root/usr/bin/velloquin-font" --help >/dev/null || fail "the packaged velloquin-font does not run"
 for page in "$work"/root/usr/share/man/man[15]/*.gz; do

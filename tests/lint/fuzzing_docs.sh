@@ -44,7 +44,7 @@ grep -q "^${numbers[$count]} libFuzzer targets" <<<"$section" ||
   fail "the Fuzzing section does not start with '${numbers[$count]} libFuzzer targets'"
 for target in $targets; do
   grep -q "^- \`${target}_fuzzer\`: " <<<"$section" || fail "no paragraph for ${target}_fuzzer"
-  tr '\n' ' ' <<<"$section" | grep -q "\`${target}_fuzz_regressions\`" ||
+  grep -q "\`${target}_fuzz_regressions\`" <<<"$(tr '\n' ' ' <<<"$section")" ||
     fail "${target}_fuzz_regressions is not named among the regression runs"
 done
 
