@@ -169,7 +169,8 @@ TEST(ToolSafety, AnOutputOpenedByTheShellIsNeverAnInput) {
   });
 }
 
-// A standard descriptor the caller closed is not taken by a file the program opens.
+// A standard descriptor the caller closed is not taken by a file the program opens, and
+// what goes to a closed standard output fails.
 TEST(ToolSafety, ClosedStandardDescriptorsTakeNoFile) {
   const std::string bdfWithWarning =
       "printf 'STARTFONT 2.1\\nFONTBOUNDINGBOX 1 1 0 0\\nCHARS 1\\nSTARTCHAR lost\\nENCODING 5\\n"
@@ -180,6 +181,12 @@ TEST(ToolSafety, ClosedStandardDescriptorsTakeNoFile) {
        0, "", isFont},
       {"all three", "", "velloquin-font new z.font --max-width 2 --height 2 <&- >&- 2>&-", 0, "",
        isFont},
+      // An output to a closed standard output is not written, and the run says so.
+      {"standard output written", "", "velloquin-font new - --max-width 2 --height 2 >&-", 1,
+       "velloquin-font: Cannot write the standard output (Bad file descriptor)"},
+      {"standard output printed", "velloquin-font new z.font --max-width 2 --height 2",
+       "velloquin-font show z.font 0 >&-", 1,
+       "velloquin-font: Cannot write the standard output (Bad file descriptor)"},
   });
 }
 
