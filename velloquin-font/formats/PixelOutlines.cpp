@@ -145,25 +145,18 @@ std::string GlyfEntry(const std::vector<Contour>& contours, int units, SfntBox& 
   int x = 0, y = 0;
   for (const Contour& contour : contours) {
     for (const OutlinePoint& point : contour) {
-      int flag = 0x01;
+      // One coordinate's delta into its data, and the flag bits that say how.
+      const auto put = [](int delta, int byteBit, int sameBit, SfntData& data) {
+        if (delta == 0) return sameBit;
+        if (delta >= -255 && delta <= 255) {
+          data.U8(std::abs(delta));
+          return byteBit | (delta > 0 ? sameBit : 0);
+        }
+        data.I16(delta);
+        return 0;
+      };
       const int dx = point.x * units - x, dy = point.y * units - y;
-      if (dx == 0)
-        flag |= 0x10;
-      else if (dx >= -255 && dx <= 255) {
-        flag |= 0x02 | (dx > 0 ? 0x10 : 0);
-        xs.U8(std::abs(dx));
-      } else {
-        xs.I16(dx);
-      }
-      if (dy == 0)
-        flag |= 0x20;
-      else if (dy >= -255 && dy <= 255) {
-        flag |= 0x04 | (dy > 0 ? 0x20 : 0);
-        ys.U8(std::abs(dy));
-      } else {
-        ys.I16(dy);
-      }
-      flags.U8(flag);
+      flags.U8(0x01 | put(dx, 0x02, 0x10, xs) | put(dy, 0x04, 0x20, ys));
       x = point.x * units;
       y = point.y * units;
     }
