@@ -499,8 +499,8 @@ void Output::CreateTemporary(const struct stat* replaced) {
     if (Injected(OutputStep::CreateUnnamed, path_) == 0) {
       fd_ = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
       if (fd_ >= 0) {
-        struct stat file {
-        }, linked{};
+        struct stat file {};
+        struct stat linked {};
         linkFd_ = ::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_PATH | O_CLOEXEC);
         if (linkFd_ < 0 || ::fstat(fd_, &file) != 0 || ::fstat(linkFd_, &linked) != 0 ||
             file.st_dev != linked.st_dev || file.st_ino != linked.st_ino) {
@@ -606,8 +606,8 @@ void Output::Place(bool keepOld) {
   if (lockFd_ >= 0) {
     // Between the lock and now the name may have been given to another file, which
     // nobody asked to replace.
-    struct stat locked {
-    }, named{};
+    struct stat locked {};
+    struct stat named {};
     if (::fstat(lockFd_, &locked) != 0 || ::lstat(target_.c_str(), &named) != 0 ||
         locked.st_dev != named.st_dev || locked.st_ino != named.st_ino)
       Fail("the file was replaced or removed while it was written");
