@@ -8,6 +8,7 @@
 #include "FontFormat.h"
 #include "Glyph.h"
 #include "InkBox.h"
+#include "Messages.h"
 #include "PngEncoder.h"
 
 namespace {
@@ -23,30 +24,6 @@ struct BmChar {
   int x = 0, y = 0, width = 0, height = 0;
   int xoffset = 0, yoffset = 0, xadvance = 0;
 };
-
-// Whether text is UTF-8 throughout (no overlong forms, surrogates or codes past U+10FFFF).
-bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80                   ? 1
-                       : lead >= 0xC2 && lead < 0xE0 ? 2
-                       : lead >= 0xE0 && lead < 0xF0 ? 3
-                       : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                     : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = code << 6 | (next & 0x3F);
-    }
-    if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code < 0xE000))) ||
-        (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
-      return false;
-    i += length;
-  }
-  return true;
-}
 
 // name as every form can quote it: ", = and control characters made _, and every byte
 // above 0x7F too when name is not UTF-8.

@@ -1,6 +1,9 @@
 #include "Messages.h"
 
+#include <QByteArrayView>
 #include <QChar>
+#include <QString>
+#include <QStringDecoder>
 #include <iostream>
 
 namespace {
@@ -116,4 +119,12 @@ std::string ListOf(const std::vector<std::string>& names) {
   for (std::size_t k = 0; k < names.size(); ++k)
     text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
   return text;
+}
+
+bool IsUtf8(std::string_view text) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  // The decoding is lazy: it happens, and finds the errors, as it becomes a QString.
+  const QString decoded =
+      decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  return !decoder.hasError();
 }

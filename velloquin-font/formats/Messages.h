@@ -21,6 +21,10 @@ void Warn(const std::string& text);
 // is kept as it is.
 std::string Shown(std::string_view text);
 
+// Whether text is UTF-8 throughout: no overlong forms, surrogates, codes past U+10FFFF
+// or sequence cut short.
+bool IsUtf8(std::string_view text);
+
 // Shown of the first few dozen bytes of text, "..." marking a cut: for quoting a word
 // or a line of an input, which may be megabytes long.
 std::string Excerpt(std::string_view text);
